@@ -1,0 +1,57 @@
+// The exception classes of the calculator: every failure of a run is one of these, carrying the
+// one message text that the error box shows.
+#pragma once
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+  public:
+    explicit Exception(std::string message);
+
+    const std::string& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+    // The class name as the start-up failure box names it.
+    virtual const char* ClassName() const noexcept { return "Exception"; }
+    // Where the exception was made (return address of the raising code), for the start-up box.
+    const void* RaiseAddress() const noexcept { return raiseAddress_; }
+    void SetRaiseAddress(const void* address) noexcept { raiseAddress_ = address; }
+
+  private:
+    std::string message_;
+    const void* raiseAddress_ = nullptr;
+};
+
+#define VEKTRANO_EXCEPTION_CLASS(Name, Base)                                                       \
+    class Name : public Base {                                                                     \
+      public:                                                                                      \
+        using Base::Base;                                                                          \
+        const char* ClassName() const noexcept override { return #Name; }                          \
+    }
+
+VEKTRANO_EXCEPTION_CLASS(EConvertError, Exception);
+VEKTRANO_EXCEPTION_CLASS(EExternal, Exception);
+VEKTRANO_EXCEPTION_CLASS(EMathError, EExternal);
+
+class EInvalidOp : public EMathError {
+  public:
+    EInvalidOp() : EMathError("Invalid floating point operation") {}
+    const char* ClassName() const noexcept override { return "EInvalidOp"; }
+};
+
+class EZeroDivide : public EMathError {
+  public:
+    EZeroDivide() : EMathError("Floating point division by zero") {}
+    const char* ClassName() const noexcept override { return "EZeroDivide"; }
+};
+
+class EOverflow : public EMathError {
+  public:
+    EOverflow() : EMathError("Floating point overflow") {}
+    const char* ClassName() const noexcept override { return "EOverflow"; }
+};
+
+// Out-of-line raisers keep the throw sites off the hot paths of the checked arithmetic.
+[[noreturn]] void RaiseInvalidOp();
+[[noreturn]] void RaiseZeroDivide();
+[[noreturn]] void RaiseOverflow();

@@ -1,0 +1,23 @@
+#include "runtime/fpenv.h"
+
+#include <cfenv>
+
+void SetFloatingPointEnvironment() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::uint16_t cw = kX87ControlWord;
+    asm volatile("fldcw %0" : : "m"(cw));
+    std::uint32_t csr = kMxcsr;
+    asm volatile("ldmxcsr %0" : : "m"(csr));
+}
+
+std::uint16_t CurrentX87ControlWord() {
+    std::uint16_t cw = 0;
+    asm volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+
+std::uint32_t CurrentMxcsr() {
+    std::uint32_t csr = 0;
+    asm volatile("stmxcsr %0" : "=m"(csr));
+    return csr & ~0x3FU; // without the sticky flag bits
+}

@@ -1,0 +1,202 @@
+// The launch model and the flight integration without any window, against the figures of known
+// runs (field units in, as the window reads them).
+#include "runtime/exceptions.h"
+#include "sim/flight.h"
+#include "sim/launch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+struct Fields {
+    double pressure = 10, volume = 2, length = 50, diameter = 5, mass = 50, kappa = 1.4,
+           gravity = 9.80665, density = 1.18, cw = 0.33, rocketDiameter = 4.4;
+};
+
+LaunchResult Launch(const Fields& f) {
+    return ComputeLaunch({f.pressure, f.volume, f.length, f.diameter, f.mass, f.kappa, f.gravity});
+}
+
+std::string Hex(double x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%a", x);
+    return buf;
+}
+
+TEST(Launch, DefaultFields) {
+    const LaunchResult r = Launch({});
+    EXPECT_NEAR(r.tubeVolume, 0.000981747704246810, 1e-18) << Hex(r.tubeVolume);
+    EXPECT_NEAR(r.energy, 458.5926, 1e-4) << Hex(r.energy);
+    EXPECT_NEAR(r.launchSpeed, 134.7129, 1e-4) << Hex(r.launchSpeed);
+    EXPECT_EQ(r.mass, 0.05);
+    EXPECT_EQ(r.gravity, 9.80665);
+}
+
+TEST(Launch, ZeroExponentKeepsThePressure) {
+    Fields f;
+    f.kappa = 0;
+    const LaunchResult r = Launch(f);
+    // p2 = p1 and E = Vt · p1 up to rounding.
+    EXPECT_NEAR(r.energy, r.tubeVolume * 1e6, 1e-9);
+}
+
+TEST(Launch, ZeroTubeLengthGivesZeroResults) {
+    Fields f;
+    f.length = 0;
+    const LaunchResult r = Launch(f);
+    EXPECT_EQ(r.tubeVolume, 0.0);
+    EXPECT_EQ(r.energy, 0.0);
+    EXPECT_EQ(r.launchSpeed, 0.0);
+}
+
+struct LaunchFault {
+    const char* name;
+    std::function<void(Fields&)> change;
+    const char* message;
+};
+
+class LaunchFaults : public testing::TestWithParam<LaunchFault> {};
+
+TEST_P(LaunchFaults, RaiseTheirFault) {
+    Fields f;
+    GetParam().change(f);
+    try {
+        Launch(f);
+        FAIL() << "no fault";
+    } catch (const EMathError& e) {
+        EXPECT_EQ(e.Message(), GetParam().message);
+    }
+}
+
+constexpr const char* kInvalid = "Invalid floating point operation";
+constexpr const char* kZeroDivide = "Floating point division by zero";
+constexpr const char* kOverflow = "Floating point overflow";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LaunchFaults,
+    testing::Values(
+        LaunchFault{"KappaOne", [](Fields& f) { f.kappa = 1; }, kZeroDivide},
+        LaunchFault{"ChamberVolumeZero", [](Fields& f) { f.volume = 0; }, kInvalid},
+        LaunchFault{"PressureZero", [](Fields& f) { f.pressure = 0; }, kInvalid},
+        LaunchFault{"TubeDiameterZero", [](Fields& f) { f.diameter = 0; }, kInvalid},
+        LaunchFault{"ChamberVolumeNegative", [](Fields& f) { f.volume = -2; }, kInvalid},
+        LaunchFault{"MassZero", [](Fields& f) { f.mass = 0; }, kZeroDivide},
+        LaunchFault{"MassZeroAndNoEnergy",
+                    [](Fields& f) {
+                        f.mass = 0;
+                        f.length = 0;
+                    },
+                    kInvalid},
+        LaunchFault{"MassNegative", [](Fields& f) { f.mass = -50; }, kInvalid},
+        LaunchFault{"ZeroVolumeNegativeKappa",
+                    [](Fields& f) {
+                        f.volume = 0;
+                        f.kappa = -1.5;
+                    },
+                    kZeroDivide},
+        LaunchFault{"PressureBeyondDouble", [](Fields& f) { f.pressure = 1e304; }, kOverflow}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+Flight Fly(const Fields& f) {
+    Flight flight(Launch(f), {f.density, f.cw, f.rocketDiameter});
+    flight.Ascend();
+    flight.Descend();
+    return flight;
+}
+
+TEST(Flight, DefaultFieldsStepCountsAndResults) {
+    const Flight flight = Fly({});
+    EXPECT_EQ(flight.AscentSteps(), 5300);
+    EXPECT_EQ(flight.DescentSteps(), 7983);
+    EXPECT_NEAR(flight.ClimbHeight(), 211.39, 0.005);
+    EXPECT_EQ(flight.ClimbTime(), 5.301);
+    EXPECT_EQ(flight.FlightTime(), 13.284);
+    EXPECT_NEAR(flight.ImpactSpeed(), 39.00, 0.005);
+    EXPECT_LT(flight.Height(), 0.0);
+    EXPECT_NEAR(flight.Height(), -0.029, 0.001);
+}
+
+TEST(Flight, AscentEndsJustBelowZeroSpeed) {
+    const Fields f;
+    Flight flight(Launch(f), {f.density, f.cw, f.rocketDiameter});
+    flight.Ascend();
+    EXPECT_LE(flight.Speed(), 0.0);
+    EXPECT_NEAR(flight.Speed(), -0.00034, 0.00001);
+}
+
+struct FlightCase {
+    const char* name;
+    std::function<void(Fields&)> change;
+    double climbHeight, climbTime, flightTime, impactSpeed; // to the displayed digits
+};
+
+class FlightCases : public testing::TestWithParam<FlightCase> {};
+
+TEST_P(FlightCases, MatchKnownRuns) {
+    Fields f;
+    GetParam().change(f);
+    const Flight flight = Fly(f);
+    EXPECT_NEAR(flight.ClimbHeight(), GetParam().climbHeight, 0.005);
+    EXPECT_DOUBLE_EQ(flight.ClimbTime(), GetParam().climbTime);
+    EXPECT_NEAR(flight.FlightTime(), GetParam().flightTime, 0.005);
+    EXPECT_NEAR(flight.ImpactSpeed(), GetParam().impactSpeed, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FlightCases,
+    testing::Values(
+        FlightCase{"NoDragCw", [](Fields& f) { f.cw = 0; }, 927.20, 13.738, 27.49, 134.85},
+        FlightCase{"NoDragDiameter", [](Fields& f) { f.rocketDiameter = 0; }, 927.20, 13.738, 27.49,
+                   134.85},
+        FlightCase{"KappaTwo", [](Fields& f) { f.kappa = 2; }, 186.54, 5.101, 12.44, 38.40},
+        FlightCase{"NoTube", [](Fields& f) { f.length = 0; }, 2.00, 0.002, 0.64, 6.23}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Flight, StrongDragOverflowsInTheDescent) {
+    Fields f;
+    f.cw = 1000;
+    Flight flight(Launch(f), {f.density, f.cw, f.rocketDiameter});
+    flight.Ascend();
+    EXPECT_EQ(flight.AscentSteps(), 1);
+    EXPECT_NEAR(flight.ClimbHeight(), 1.81, 0.005);
+    EXPECT_EQ(flight.ClimbTime(), 0.002);
+    EXPECT_THROW(flight.Descend(), EOverflow);
+}
+
+TEST(Flight, ReversedDragOverflowsInTheAscent) {
+    Fields f;
+    f.cw = -0.33;
+    Flight flight(Launch(f), {f.density, f.cw, f.rocketDiameter});
+    EXPECT_THROW(flight.Ascend(), EOverflow);
+}
+
+TEST(Flight, NoGravityEndsAtTheStepBound) {
+    for (const double g : {0.0, -1.0}) {
+        Fields f;
+        f.gravity = g;
+        Flight flight(Launch(f), {f.density, f.cw, f.rocketDiameter});
+        try {
+            flight.Ascend();
+            FAIL() << "g " << g << ": the ascent ended";
+        } catch (const EFlightStepLimit& e) {
+            EXPECT_EQ(e.Message(), "Flight simulation exceeds 10000000 steps");
+        }
+    }
+}
+
+TEST(Flight, DescentFromRestWithoutGravityEndsAtTheStepBound) {
+    // Without drag and gravity the ascent ends at once for a rocket at rest, then it hangs.
+    Fields f;
+    f.gravity = 0;
+    f.length = 0;
+    Flight flight(Launch(f), {f.density, f.cw, f.rocketDiameter});
+    flight.Ascend();
+    EXPECT_EQ(flight.AscentSteps(), 1);
+    EXPECT_THROW(flight.Descend(), EFlightStepLimit);
+}
+
+} // namespace
