@@ -27,6 +27,7 @@ convert "$@" +append "$tmp/palette.png"
 convert "hicolor/32x32/apps/vektrano.png" -channel A -threshold 50% +channel \
   -dither None -remap "$tmp/palette.png" -strip PNG8:vektrano-32.png
 
+# shellcheck disable=SC2046 # the three words are wanted as $1 $2 $3
 set -- $(identify -format '%w %h %k' vektrano-32.png)
 if [ "$1" != 32 ] || [ "$2" != 32 ] || [ "$3" -gt 16 ]; then
   echo "render.sh: vektrano-32.png is $1 x $2 with $3 colours, wanted 32 x 32 with at most 16" >&2

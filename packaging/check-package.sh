@@ -1,0 +1,156 @@
+#!/bin/sh
+# Builds the Debian package and checks what it would install: every file in its place and nothing
+# else, the control fields, the icons at their sizes, and the desktop entry and metainfo valid.
+#
+#   packaging/check-package.sh [BUILD_DIR]
+#
+# BUILD_DIR (default: build-package in the source tree) is used as it is when it holds a
+# configured tree, else configured there as a Release build. Needs cmake, dpkg-dev,
+# desktop-file-utils and appstream (scripts/install-deps installs them).
+set -eu
+export LC_ALL=C
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$src/build-package}
+
+failures=0
+fail() {
+  echo "check-package: $*" >&2
+  failures=$((failures + 1))
+}
+
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli gzip; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "check-package: FAIL: $tool is missing (scripts/install-deps installs it)" >&2
+    exit 1
+  fi
+done
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVEKTRANO_BENCH=OFF
+fi
+build=$(cd "$build" && pwd)
+cmake --build "$build" --parallel 2
+
+# Asking for the target by name works with every generator and fails only when it is not defined.
+with_batch=no
+if cmake --build "$build" --target vektrano-batch >/dev/null 2>&1; then
+  with_batch=yes
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+deb=$work/vektrano_${version}_${arch}.deb
+
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  echo "check-package: FAIL: cpack -G DEB failed" >&2
+  exit 1
+fi
+if [ ! -f "$deb" ]; then
+  ls "$work" >&2
+  echo "check-package: FAIL: cpack made no $(basename "$deb")" >&2
+  exit 1
+fi
+
+# Control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = vektrano ] || fail "Package is '$(field Package)', not vektrano"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)', not $arch"
+for f in Maintainer Section Description; do
+  [ -n "$(field "$f")" ] || fail "control field $f is empty"
+done
+depends=$(field Depends)
+for p in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+  echo "$depends" | tr ',' '\n' | grep -Eq "^ *$p( |$)" || fail "Depends lacks $p: $depends"
+done
+
+root=$work/root
+dpkg -x "$deb" "$root"
+
+# Every file, and no other.
+expected="usr/bin/vektrano
+usr/share/applications/vektrano.desktop
+usr/share/icons/hicolor/16x16/apps/vektrano.png
+usr/share/icons/hicolor/32x32/apps/vektrano.png
+usr/share/icons/hicolor/48x48/apps/vektrano.png
+usr/share/icons/hicolor/64x64/apps/vektrano.png
+usr/share/icons/hicolor/128x128/apps/vektrano.png
+usr/share/icons/hicolor/256x256/apps/vektrano.png
+usr/share/icons/hicolor/scalable/apps/vektrano.svg
+usr/share/man/man1/vektrano.1.gz"
+if [ "$with_batch" = yes ]; then
+  expected="$expected
+usr/bin/vektrano-batch
+usr/share/man/man1/vektrano-batch.1.gz"
+fi
+metainfo=$(cd "$root" && { find usr/share/metainfo -name '*.metainfo.xml' 2>/dev/null || true; })
+if [ "$(echo "$metainfo" | grep -c .)" != 1 ]; then
+  fail "wanted one usr/share/metainfo/*.metainfo.xml, found: ${metainfo:-none}"
+else
+  expected="$expected
+$metainfo"
+fi
+(cd "$root" && find . ! -type d | sed 's|^\./||' | sort) >"$work/found"
+echo "$expected" | sort >"$work/expected"
+missing=$(comm -13 "$work/found" "$work/expected")
+extra=$(comm -23 "$work/found" "$work/expected")
+[ -z "$missing" ] || fail "missing from the package: $(echo "$missing" | tr '\n' ' ')"
+[ -z "$extra" ] || fail "not expected in the package: $(echo "$extra" | tr '\n' ' ')"
+
+for b in vektrano vektrano-batch; do
+  exe=$root/usr/bin/$b
+  [ -f "$exe" ] || continue
+  [ -x "$exe" ] || fail "usr/bin/$b is not executable"
+  # An install that kept the build tree's run path would load libraries from there.
+  if command -v readelf >/dev/null && readelf -d "$exe" | grep -E 'RPATH|RUNPATH' | grep -q "$build"; then
+    fail "usr/bin/$b keeps a run path into the build tree"
+  fi
+done
+
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
+for n in 16 32 48 64 128 256; do
+  png=$root/usr/share/icons/hicolor/${n}x${n}/apps/vektrano.png
+  [ -f "$png" ] || continue
+  size=$(png_size "$png")
+  [ "$size" = "${n}x${n}" ] || fail "hicolor/${n}x${n}/apps/vektrano.png is $size"
+done
+
+desktop=$root/usr/share/applications/vektrano.desktop
+if [ -f "$desktop" ]; then
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects vektrano.desktop"
+  exec_bin=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  [ -x "$root/usr/bin/$exec_bin" ] || fail "desktop entry starts '$exec_bin', which the package does not install"
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "desktop entry names icon '$icon', which the package does not install"
+fi
+
+if [ -n "$metainfo" ] && [ -f "$root/$metainfo" ]; then
+  LC_ALL=C.UTF-8 appstreamcli validate --no-net "$root/$metainfo" || fail "appstreamcli rejects $metainfo"
+  id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$root/$metainfo")
+  [ "$metainfo" = "usr/share/metainfo/$id.metainfo.xml" ] || fail "$metainfo holds the id '$id'"
+  launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$root/$metainfo")
+  [ -f "$root/usr/share/applications/$launchable" ] || fail "metainfo launches '$launchable', which the package does not install"
+fi
+
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  [ -f "$page" ] || continue
+  gzip -t "$page" || fail "$(basename "$page") is no gzip file"
+  if command -v groff >/dev/null; then
+    warnings=$(gzip -dc "$page" | groff -t -man -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+  fi
+done
+
+files=$(grep -c . "$work/found")
+if [ "$failures" -eq 0 ]; then
+  echo "check-package: PASS: $(basename "$deb"), $files files, vektrano-batch: $with_batch"
+else
+  echo "check-package: FAIL: $failures problem(s) in $(basename "$deb")"
+  exit 1
+fi
