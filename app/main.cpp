@@ -1,0 +1,33 @@
+// The program's entry: start-up in order, the message loop, and the last resort for a failure
+// before the loop runs.
+#include "runtime/fpenv.h"
+#include "toolkit/application.h"
+#include "toolkit/messagebox.h"
+#include "toolkit/separator.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <exception>
+
+int main(int argc, char** argv) {
+    SetFloatingPointEnvironment();
+
+    // Qt reads options such as -style, -reverse or -platform from its arguments; the program
+    // takes none, so Qt is given the program path alone.
+    static char fallbackName[] = "vektrano";
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int qtArgc = 1;
+    QApplication qtApplication(qtArgc, qtArgv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vektrano-32.png")));
+
+    try {
+        ReadDecimalSeparator();
+        TApplication application(QCoreApplication::applicationFilePath());
+        application.CreateForm(Form1);
+        return application.Run();
+    } catch (...) {
+        return ReportStartupFailure(std::current_exception());
+    }
+}
