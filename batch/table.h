@@ -1,0 +1,36 @@
+// The tab-separated input of the batch tool: a header naming input fields, then one row of field
+// texts per line. Qt-free, so it can be tested on its own.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace batch {
+
+inline constexpr int kFieldCount = 10; // Edit1 .. Edit10
+
+struct Header {
+    std::vector<int> fields; // field numbers 1..10, in the order of the columns
+};
+
+// A header line, or the reason it is none ("unknown field 'X'", "field 'Edit3' named twice").
+struct HeaderResult {
+    std::optional<Header> header;
+    std::string error;
+};
+HeaderResult ParseHeader(std::string_view line);
+
+// A row's texts, one per column of the header, or the reason it does not fit it
+// ("3 fields, the header names 2"). An empty line is a row of empty texts.
+struct RowResult {
+    std::optional<std::vector<std::string>> texts;
+    std::string error;
+};
+RowResult SplitRow(std::string_view line, const Header& header);
+
+// The line without its final carriage return, so files written on Windows read the same.
+std::string_view WithoutCarriageReturn(std::string_view line);
+
+} // namespace batch
