@@ -132,10 +132,9 @@ fi
 
 if [ -n "$metainfo" ] && [ -f "$root/$metainfo" ]; then
   LC_ALL=C.UTF-8 appstreamcli validate --no-net "$root/$metainfo" || fail "appstreamcli rejects $metainfo"
-  id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$root/$metainfo")
-  [ "$metainfo" = "usr/share/metainfo/$id.metainfo.xml" ] || fail "$metainfo holds the id '$id'"
-  launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$root/$metainfo")
-  [ -f "$root/usr/share/applications/$launchable" ] || fail "metainfo launches '$launchable', which the package does not install"
+  # The tree check adds what one file cannot show: the file name matches the id, and the desktop
+  # entry that the metainfo launches is there.
+  LC_ALL=C.UTF-8 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree rejects the installed tree"
 fi
 
 for page in "$root"/usr/share/man/man1/*.1.gz; do
