@@ -23,14 +23,16 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 set --
 for c in $palette; do set -- "$@" "xc:$c"; done
+set -- "$@" xc:none
 convert "$@" +append "$tmp/palette.png"
 convert "hicolor/32x32/apps/vektrano.png" -channel A -threshold 50% +channel \
   -dither None -remap "$tmp/palette.png" -strip PNG8:vektrano-32.png
 
-# shellcheck disable=SC2046 # the three words are wanted as $1 $2 $3
-set -- $(identify -format '%w %h %k' vektrano-32.png)
-if [ "$1" != 32 ] || [ "$2" != 32 ] || [ "$3" -gt 16 ]; then
-  echo "render.sh: vektrano-32.png is $1 x $2 with $3 colours, wanted 32 x 32 with at most 16" >&2
+# A palette without the transparent entry would paint the tile's corners in a colour.
+# shellcheck disable=SC2046 # the four words are wanted as $1 to $4
+set -- $(identify -format '%w %h %k %A' vektrano-32.png)
+if [ "$1" != 32 ] || [ "$2" != 32 ] || [ "$3" -gt 16 ] || [ "$4" = False ]; then
+  echo "render.sh: vektrano-32.png is $1 x $2 with $3 colours (alpha: $4), wanted 32 x 32 with at most 16 and transparency" >&2
   exit 1
 fi
 echo "render.sh: rendered the hicolor sizes and vektrano-32.png ($3 colours)"
