@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfenv>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -182,9 +183,14 @@ bool ConvertLong(std::u16string_view text, const NumberSyntax& s, bool& isZero,
         std::to_chars(exponentText + 1, exponentText + sizeof exponentText, power);
     (void)ec; // a 64-bit value always fits
     digits.append(exponentText, end);
+    // Converted with every floating-point fault masked and its flags discarded afterwards, so
+    // an environment with unmasked faults never traps here; errno stays as it was.
+    std::fenv_t environment;
+    std::feholdexcept(&environment);
     const int savedErrno = errno;
     magnitude = std::strtold(digits.c_str(), nullptr);
     errno = savedErrno;
+    std::fesetenv(&environment);
     return magnitude <= LDBL_MAX;
 }
 
@@ -281,7 +287,7 @@ class TextBuffer {
     std::u16string Text() const { return std::u16string(text_, static_cast<std::size_t>(size_)); }
 
   private:
-    char16_t text_[48];
+    char16_t text_[48] = {};
     int size_ = 0;
 };
 

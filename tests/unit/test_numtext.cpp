@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -310,6 +312,31 @@ TEST_F(NumTextComma, SubnormalTieIsSettledByItsLastDigits) {
     EXPECT_TRUE(SameBits(twice, 0.0L));
 }
 
+// Reading never traps, even where overflow, division by zero and invalid operation are unmasked
+// on the x87 unit, and leaves the control word and errno as they were.
+TEST_F(NumTextComma, ReadsWithFaultsSuppressed) {
+    std::uint16_t saved = 0;
+    asm volatile("fnstcw %0" : "=m"(saved));
+    const std::uint16_t unmasked = 0x1332;
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(unmasked));
+    std::uint16_t before = 0; // as the unit reports it back
+    asm volatile("fnstcw %0" : "=m"(before));
+    errno = 0;
+    std::string results;
+    for (const char16_t* text :
+         {u"1E4933", u"1,2E4932", u"1,18973149535723176502E4932", u"1E-4999", u"1E-4940",
+          u"12345678901234567890123E4910", u"12345678901234567890123E-4960", u"0,1", u"1E400"}) {
+        results += RejectionOf(text).empty() ? "+" : "-";
+    }
+    std::uint16_t after = 0;
+    asm volatile("fnstcw %0" : "=m"(after));
+    const int errnoAfter = errno;
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(saved));
+    EXPECT_EQ(results, "--+++-+++");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(errnoAfter, 0);
+}
+
 // Random digit strings with the separator anywhere and exponents across the whole range,
 // against strtold of the same digits.
 TEST_F(NumTextComma, RandomTextsMatchStrtold) {
@@ -335,7 +362,7 @@ TEST_F(NumTextComma, RandomTextsMatchStrtold) {
         }
         std::u16string text = U16(digits.substr(0, point)) + u',' + U16(digits.substr(point));
         if (i % 2)
-            text = u"-" + text;
+            text.insert(0, 1, u'-');
         text += U16("E" + std::to_string(exponent));
         const int fractionDigits = length - point;
         long double want = Reference(digits + "e" + std::to_string(exponent - fractionDigits));
