@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include <xmmintrin.h>
+
 static_assert(LDBL_MANT_DIG == 64, "numbers are read into the x87 80-bit extended format");
 
 namespace {
@@ -122,16 +124,49 @@ constexpr std::size_t kMaxSignificantDigits = 12000;
 constexpr std::int64_t kMaxDecimalExponent = 4933;
 constexpr std::int64_t kMinDecimalExponent = -4952;
 
+// strtold with no floating-point fault able to trap and errno left alone. Where every fault is
+// masked already (the environment of every run) it is called as it is; the flags it raises then
+// stay behind as sticky flags, which nothing reads, since faults are found by testing values.
+// Otherwise the whole environment is held and given back afterwards.
+long double StrtoldQuietly(const char* digits) {
+    std::uint16_t controlWord = 0;
+    asm("fnstcw %0" : "=m"(controlWord));
+    const bool x87Masked = (controlWord & 0x3F) == 0x3F;
+    const bool sseMasked = (_mm_getcsr() & 0x1F80) == 0x1F80;
+    const int savedErrno = errno;
+    long double result = 0;
+    if (x87Masked && sseMasked) {
+        result = std::strtold(digits, nullptr);
+    } else {
+        std::fenv_t environment;
+        std::feholdexcept(&environment);
+        result = std::strtold(digits, nullptr);
+        std::fesetenv(&environment);
+    }
+    errno = savedErrno;
+    return result;
+}
+
 // The correctly rounded value of digits x 10^power where the digits do not fit the fast path.
 // strtold rounds correctly; the string it gets has no decimal point, so the locale's point
 // plays no part, and it is at most kMaxSignificantDigits + 1 digits long.
 // Returns false where the value exceeds the extended range.
 bool ConvertLong(std::u16string_view text, const NumberSyntax& s, bool& isZero,
                  long double& magnitude) {
-    std::string digits;
-    digits.reserve(std::min<std::size_t>((s.intEnd - s.intBegin) + (s.fracEnd - s.fracBegin),
-                                         kMaxSignificantDigits + 1) +
-                   16);
+    // Kept digits, a sticky digit, 'e', a sign and 19 exponent digits: on the stack for texts
+    // of ordinary length.
+    const std::size_t capacity =
+        std::min<std::size_t>((s.intEnd - s.intBegin) + (s.fracEnd - s.fracBegin),
+                              kMaxSignificantDigits) +
+        24;
+    char local[160];
+    std::string heap;
+    char* digits = local;
+    if (capacity > sizeof local) {
+        heap.resize(capacity);
+        digits = heap.data();
+    }
+    std::size_t size = 0;
     std::int64_t power =
         static_cast<std::int64_t>(s.exponent) - static_cast<std::int64_t>(s.fracEnd - s.fracBegin);
     // Significant digits: from the first non-zero digit; the kept ones go into `digits`,
@@ -142,12 +177,12 @@ bool ConvertLong(std::u16string_view text, const NumberSyntax& s, bool& isZero,
     auto take = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const char c = static_cast<char>(text[i]);
-            if (digits.empty() && c == '0')
+            if (size == 0 && c == '0')
                 continue;
-            if (digits.size() < kMaxSignificantDigits) {
-                digits.push_back(c);
+            if (size < kMaxSignificantDigits) {
+                digits[size++] = c;
                 if (c != '0')
-                    lastNonZero = digits.size();
+                    lastNonZero = size;
             } else {
                 ++dropped;
                 sticky |= c != '0';
@@ -156,41 +191,31 @@ bool ConvertLong(std::u16string_view text, const NumberSyntax& s, bool& isZero,
     };
     take(s.intBegin, s.intEnd);
     take(s.fracBegin, s.fracEnd);
-    if (digits.empty()) {
+    if (size == 0) {
         isZero = true;
         return true;
     }
     isZero = false;
     power += dropped;
     if (sticky) {
-        digits.push_back('1');
+        digits[size++] = '1';
         --power;
     } else {
-        power += static_cast<std::int64_t>(digits.size() - lastNonZero);
-        digits.resize(lastNonZero);
+        power += static_cast<std::int64_t>(size - lastNonZero);
+        size = lastNonZero;
     }
     // The value is 0.DIGITS x 10^decimalExponent.
-    const std::int64_t decimalExponent = static_cast<std::int64_t>(digits.size()) + power;
+    const std::int64_t decimalExponent = static_cast<std::int64_t>(size) + power;
     if (decimalExponent > kMaxDecimalExponent)
         return false;
     if (decimalExponent < kMinDecimalExponent) {
         magnitude = 0.0L;
         return true;
     }
-    char exponentText[24];
-    exponentText[0] = 'e';
-    const auto [end, ec] =
-        std::to_chars(exponentText + 1, exponentText + sizeof exponentText, power);
-    (void)ec; // a 64-bit value always fits
-    digits.append(exponentText, end);
-    // Converted with every floating-point fault masked and its flags discarded afterwards, so
-    // an environment with unmasked faults never traps here; errno stays as it was.
-    std::fenv_t environment;
-    std::feholdexcept(&environment);
-    const int savedErrno = errno;
-    magnitude = std::strtold(digits.c_str(), nullptr);
-    errno = savedErrno;
-    std::fesetenv(&environment);
+    digits[size++] = 'e';
+    const auto result = std::to_chars(digits + size, digits + capacity - 1, power);
+    *result.ptr = '\0'; // a 64-bit exponent always fits the 22 places left
+    magnitude = StrtoldQuietly(digits);
     return magnitude <= LDBL_MAX;
 }
 
