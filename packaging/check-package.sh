@@ -18,12 +18,24 @@ fail() {
   echo "check-package: $*" >&2
   failures=$((failures + 1))
 }
+reported=
+die() {
+  echo "check-package: FAIL: $*"
+  reported=yes
+  exit 1
+}
+
+work=$(mktemp -d)
+# A step that stops the script (configure, build) still ends it with a FAIL line.
+finish() {
+  status=$?
+  rm -rf "$work"
+  [ "$status" -eq 0 ] || [ -n "$reported" ] || echo "check-package: FAIL: stopped with status $status"
+}
+trap finish EXIT
 
 for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli gzip; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "check-package: FAIL: $tool is missing (scripts/install-deps installs it)" >&2
-    exit 1
-  fi
+  command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps installs it)"
 done
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -38,23 +50,15 @@ if cmake --build "$build" --target vektrano-batch >/dev/null 2>&1; then
   with_batch=yes
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 deb=$work/vektrano_${version}_${arch}.deb
 
 if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
-  echo "check-package: FAIL: cpack -G DEB failed" >&2
-  exit 1
+  die "cpack -G DEB failed"
 fi
-if [ ! -f "$deb" ]; then
-  ls "$work" >&2
-  echo "check-package: FAIL: cpack made no $(basename "$deb")" >&2
-  exit 1
-fi
+[ -f "$deb" ] || die "cpack made no $(basename "$deb"), only: $(cd "$work" && find . -maxdepth 1 -name '*.deb' | tr '\n' ' ')"
 
 # Control fields.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -150,6 +154,5 @@ files=$(grep -c . "$work/found")
 if [ "$failures" -eq 0 ]; then
   echo "check-package: PASS: $(basename "$deb"), $files files, vektrano-batch: $with_batch"
 else
-  echo "check-package: FAIL: $failures problem(s) in $(basename "$deb")"
-  exit 1
+  die "$failures problem(s) in $(basename "$deb")"
 fi
