@@ -188,6 +188,16 @@ void TForm::SelectFirst() {
     }
 }
 
+bool TForm::focusNextPrevChild(bool next) {
+    if (!QWidget::focusNextPrevChild(next))
+        return false;
+    if (const QWidget* focus = focusWidget(); focus && client_->isAncestorOf(focus)) {
+        const QRect r(focus->mapTo(client_, QPoint()), focus->size());
+        ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+    }
+    return true;
+}
+
 void TForm::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
     ApplyFrameMargins();

@@ -31,6 +31,8 @@ class TForm : public QScrollArea {
     // to the screen density and places the window.
     void FinishLoading();
 
+    // Scrolls a control reached with the keyboard wholly into view, not just its caret.
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

@@ -1,0 +1,322 @@
+// The window toolkit on its own: the application title, the show request, the top-level handler
+// and its error box text, the start-up failure box, the decimal separator, and the controls.
+#include "gui_fixture.h"
+
+#include "runtime/exceptions.h"
+#include "runtime/extended.h"
+#include "runtime/fpenv.h"
+#include "toolkit/application.h"
+#include "toolkit/controls.h"
+#include "toolkit/messagebox.h"
+#include "toolkit/separator.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cfenv>
+#include <stdexcept>
+
+namespace {
+
+TEST(ApplicationTitleTest, FileNameUpToTheFirstDotWithTheRestInLowerCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CALC.EXE", "Calc"},
+        {"rocket.sim.exe", "rocket"},
+        {"C:\\Programme\\CALC.EXE", "Calc"},
+        {"/usr/bin/vektrano", "vektrano"},
+        {"/opt/VEKTRANO", "Vektrano"},
+        {"/opt/v1.0/bin/Rocket", "Rocket"},        // a dot in a directory does not count
+        {"C:\\a.b/c.d\\ROCKET.SIM.EXE", "Rocket"}, // the last separator of either kind
+        {"cALC.EXE", "calc"},                      // the first character stays as it is
+        {"/usr/bin/ÄPFEL", "Äpfel"},
+        {"/usr/bin/.hidden", ""},
+        {"/usr/bin/", ""},
+        {"", ""},
+    };
+    for (const auto& [path, title] : cases)
+        EXPECT_EQ(ApplicationTitleFromPath(QString::fromUtf8(path)), QString::fromUtf8(title))
+            << path;
+}
+
+TEST(ApplicationTitleTest, TakenOnceFromTheExecutable) {
+    ASSERT_NE(Application, nullptr);
+    EXPECT_EQ(Application->Title(), QStringLiteral("gui_tests"));
+    {
+        TApplication calc(QStringLiteral("CALC.EXE"));
+        EXPECT_EQ(Application, &calc);
+        EXPECT_EQ(Application->Title(), QStringLiteral("Calc"));
+    }
+    EXPECT_EQ(Application->Title(), QStringLiteral("gui_tests"));
+}
+
+TEST(ShowRequestTest, OnlyMaximisedAndMinimisedChangeTheState) {
+    const std::pair<int, TShowState> cases[] = {
+        {0, TShowState::Normal},    {1, TShowState::Normal},    {2, TShowState::Normal},
+        {3, TShowState::Maximized}, {4, TShowState::Normal},    {5, TShowState::Normal},
+        {6, TShowState::Normal},    {7, TShowState::Minimized}, {8, TShowState::Normal},
+        {10, TShowState::Normal},   {11, TShowState::Normal},   {-1, TShowState::Normal},
+    };
+    for (const auto& [request, state] : cases)
+        EXPECT_EQ(ShowStateForRequest(request), state) << request;
+}
+
+TEST(ErrorBoxTextTest, FullStopUnlessTheLastCharacterIsAFullStopOrBelowIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Floating point overflow", "Floating point overflow."},
+        {"Done.", "Done."},
+        {"Wow!", "Wow!"},
+        {"(see above)", "(see above)"},
+        {"a, b,", "a, b,"},
+        {"line\n", "line\n"},
+        {"trailing ", "trailing "},
+        {"'quoted'", "'quoted'"},
+        {"dash-", "dash-"},
+        {"Why?", "Why?."},
+        {"Note:", "Note:."},
+        {"slash/", "slash/."},
+        {"digit 7", "digit 7."},
+        {"Größe ä", "Größe ä."},
+        {"", ""},
+    };
+    for (const auto& [message, text] : cases)
+        EXPECT_EQ(ErrorBoxText(QString::fromUtf8(message)), QString::fromUtf8(text)) << message;
+}
+
+TEST(StartupFailureTextTest, NamesClassModuleOffsetAndMessage) {
+    struct Case {
+        const char* className;
+        const char* module;
+        unsigned long long offset;
+        const char* message;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"EOverflow", "vektrano", 0x1A2B, "Floating point overflow",
+         "Exception EOverflow in module vektrano at 00001A2B.\nFloating point overflow."},
+        {"Exception", "libfoo.so.1", 0, "Done.",
+         "Exception Exception in module libfoo.so.1 at 00000000.\nDone."},
+        // Only a full stop suppresses the added one here.
+        {"Exception", "vektrano", 0xdeadbeef, "Wow!",
+         "Exception Exception in module vektrano at DEADBEEF.\nWow!."},
+        {"Exception", "vektrano", 0x123456789AULL, "",
+         "Exception Exception in module vektrano at 123456789A.\n"},
+        // A message is taken as it is, placeholders included.
+        {"EConvertError", "vektrano", 16, "'%1 %2' is not a valid floating point value",
+         "Exception EConvertError in module vektrano at 00000010.\n"
+         "'%1 %2' is not a valid floating point value."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartupFailureText(QString::fromLatin1(c.className),
+                                     QString::fromLatin1(c.module), c.offset,
+                                     QString::fromUtf8(c.message)),
+                  QString::fromUtf8(c.text))
+            << c.message;
+}
+
+[[gnu::noinline]] void DivideByZero() {
+    volatile long double zero = 0.0L;
+    (void)(Ext(1.0L) / Ext(zero));
+}
+
+TEST(StartupFailureTest, ReportsTheClassTheModuleAndTheOffsetThenExitCodeOne) {
+    BoxRecorder recorder;
+    const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    struct Case {
+        std::function<void()> raise;
+        QString startsWith;
+        QString endsWith;
+    };
+    const Case cases[] = {
+        {[] { throw EConvertError("'x' is not a valid floating point value"); },
+         "Exception EConvertError in module " + executable + " at 00000000.\n",
+         "'x' is not a valid floating point value."},
+        // A fault knows where it was raised: inside this executable, which links the model.
+        {DivideByZero, "Exception EZeroDivide in module " + executable + " at ",
+         ".\nFloating point division by zero."},
+        {[] { throw std::runtime_error("no display."); },
+         "Exception std::runtime_error in module " + executable + " at 00000000.\n", "no display."},
+        {[] { throw 42; }, "Exception Exception in module " + executable + " at 00000000.\n",
+         "Unknown exception."},
+    };
+    for (const Case& c : cases) {
+        recorder.boxes.clear();
+        int exitCode = 0;
+        try {
+            c.raise();
+        } catch (...) {
+            exitCode = ReportStartupFailure(std::current_exception());
+        }
+        EXPECT_EQ(exitCode, 1);
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        const RecordedBox& box = recorder.boxes[0];
+        EXPECT_TRUE(box.text.startsWith(c.startsWith)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(c.endsWith)) << box.text.toStdString();
+        EXPECT_EQ(box.caption, QStringLiteral("Application Error"));
+        EXPECT_EQ(box.flags, 0x2010u);
+    }
+    // The fault's offset is a real one: eight hex digits, not zero.
+    recorder.boxes.clear();
+    try {
+        DivideByZero();
+    } catch (...) {
+        ReportStartupFailure(std::current_exception());
+    }
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral(" at ([0-9A-F]{8,})\\.\n")).match(recorder.boxes[0].text);
+    ASSERT_TRUE(match.hasMatch()) << recorder.boxes[0].text.toStdString();
+    EXPECT_NE(match.captured(1).toULongLong(nullptr, 16), 0u);
+}
+
+TEST(LocateAddressTest, NamesTheModuleThatHoldsTheAddress) {
+    const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const ModuleAddress own = LocateAddress(reinterpret_cast<const void*>(&DivideByZero));
+    EXPECT_EQ(own.moduleName, executable);
+    EXPECT_NE(own.offset, 0u);
+    const ModuleAddress qt = LocateAddress(reinterpret_cast<const void*>(&qVersion));
+    EXPECT_TRUE(qt.moduleName.startsWith(QStringLiteral("libQt6Core.so")))
+        << qt.moduleName.toStdString();
+    const ModuleAddress none = LocateAddress(nullptr);
+    EXPECT_EQ(none.moduleName, executable);
+    EXPECT_EQ(none.offset, 0u);
+}
+
+// --- The top-level handler -------------------------------------------------------------------
+
+TEST(TopLevelHandlerTest, EveryExceptionReachesTheBoxWithItsOwnMessage) {
+    BoxRecorder recorder;
+    struct Case {
+        std::function<void()> raise;
+        const char* text;
+    };
+    const Case cases[] = {
+        {[] { throw EConvertError("'abc' is not a valid floating point value"); },
+         "'abc' is not a valid floating point value."},
+        {[] { throw EOverflow(); }, "Floating point overflow."},
+        {[] { throw Exception("Ends with an exclamation mark!"); },
+         "Ends with an exclamation mark!"},
+        {[] { throw std::runtime_error("not one of ours"); }, "not one of ours."},
+        {[] { throw std::bad_alloc(); }, "std::bad_alloc."},
+        {[] { throw 42; }, "Unknown exception."},
+    };
+    for (const Case& c : cases) {
+        recorder.boxes.clear();
+        Dispatch(c.raise);
+        ASSERT_EQ(recorder.boxes.size(), 1u) << c.text;
+        EXPECT_EQ(recorder.boxes[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(recorder.boxes[0].caption, Application->Title());
+        EXPECT_EQ(recorder.boxes[0].flags, 0x10u);
+    }
+    recorder.boxes.clear();
+    Dispatch([] {});
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+TEST(TopLevelHandlerTest, RestoresTheFloatingPointEnvironmentBeforeTheBox) {
+    unsigned controlWordAtBox = 0;
+    unsigned mxcsrAtBox = 0;
+    int flagsAtBox = -1;
+    const MessageBoxFunction previous =
+        SetMessageBoxFunction([&](const QString&, const QString&, unsigned) {
+            controlWordAtBox = CurrentX87ControlWord();
+            mxcsrAtBox = CurrentMxcsr();
+            flagsAtBox = std::fetestexcept(FE_ALL_EXCEPT);
+        });
+    Dispatch([] {
+        // A run that left the units changed and a flag raised.
+        const std::uint16_t truncating = 0x0F7F;
+        asm volatile("fldcw %0" : : "m"(truncating));
+        std::fesetround(FE_TOWARDZERO);
+        std::feraiseexcept(FE_INEXACT);
+        throw EOverflow();
+    });
+    SetMessageBoxFunction(previous);
+    EXPECT_EQ(controlWordAtBox, kX87ControlWord);
+    EXPECT_EQ(mxcsrAtBox, kMxcsr);
+    EXPECT_EQ(flagsAtBox, 0);
+    EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
+}
+
+TEST(TopLevelHandlerTest, ReleasesAMouseGrabBeforeTheBox) {
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* grabberAtBox = &window;
+    const MessageBoxFunction previous = SetMessageBoxFunction(
+        [&](const QString&, const QString&, unsigned) { grabberAtBox = QWidget::mouseGrabber(); });
+    Dispatch([&] {
+        window.grabMouse();
+        ASSERT_EQ(QWidget::mouseGrabber(), &window);
+        throw EZeroDivide();
+    });
+    SetMessageBoxFunction(previous);
+    EXPECT_EQ(grabberAtBox, nullptr);
+}
+
+TEST(TopLevelHandlerTest, ButtonClickGoesThroughTheDispatch) {
+    BoxRecorder recorder;
+    TButton button;
+    int calls = 0;
+    TObject* sender = nullptr;
+    button.OnClick = [&](TObject* s) {
+        ++calls;
+        sender = s;
+        throw EInvalidOp();
+    };
+    button.click();
+    button.click();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(sender, &button);
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    EXPECT_EQ(recorder.boxes[1].text, QStringLiteral("Invalid floating point operation."));
+}
+
+// --- Decimal separator -------------------------------------------------------------------------
+
+TEST(SeparatorTest, OneCharacterOrThePoint) {
+    const std::pair<QString, char16_t> cases[] = {
+        {QStringLiteral(","), u','},      {QStringLiteral("."), u'.'},
+        {QString(QChar(0x066B)), 0x066B}, {QString(), u'.'},
+        {QStringLiteral(",,"), u'.'},     {QString::fromUtf16(u"\U0001D7CE"), u'.'},
+    };
+    for (const auto& [text, separator] : cases)
+        EXPECT_EQ(SeparatorFromLocaleText(text), separator) << text.toStdString();
+    EXPECT_EQ(SeparatorFromLocaleText(QLocale(QLocale::German).decimalPoint()), u',');
+    EXPECT_EQ(SeparatorFromLocaleText(QLocale(QLocale::English).decimalPoint()), u'.');
+}
+
+TEST(SeparatorTest, ReadAgainWhenTheLocaleChanges) {
+    SeparatorScope scope(u'x');
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    EXPECT_EQ(DecimalSeparator(), SeparatorFromLocaleText(QLocale::system().decimalPoint()));
+    EXPECT_NE(DecimalSeparator(), u'x');
+}
+
+// --- Controls --------------------------------------------------------------------------------
+
+TEST(LabelTest, SizesItselfToItsTextAndShowsItPlain) {
+    QWidget parent;
+    TLabel label(&parent);
+    label.move(168, 40);
+    for (const QString& text : {QStringLiteral("0"), QStringLiteral("123456789,10000000"),
+                                QStringLiteral("<b>bold</b> &amp;"), QStringLiteral("x")}) {
+        label.setText(text);
+        const QFontMetrics metrics(label.font());
+        EXPECT_EQ(label.geometry(),
+                  QRect(168, 40, metrics.horizontalAdvance(text), metrics.height()));
+        EXPECT_EQ(label.text(), text);
+    }
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    QFont bigger = label.font();
+    bigger.setPixelSize(30);
+    label.setFont(bigger);
+    EXPECT_EQ(label.height(), QFontMetrics(bigger).height());
+    EXPECT_EQ(label.x(), 168);
+}
+
+} // namespace

@@ -1,0 +1,752 @@
+// The calculator's window: its layout, the Start action end to end, the keyboard, sizing and
+// scrolling, and every failure as the user sees it, on the real widgets.
+#include "gui_fixture.h"
+
+#include "runtime/fpenv.h"
+#include "toolkit/application.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+// --- Layout ---------------------------------------------------------------------------------
+
+struct ControlSpec {
+    const char* name;
+    const char* kind; // TLabel, TEdit or TButton
+    int left, top, width, height;
+    const char* text;
+};
+
+const ControlSpec kControls[] = {
+    {"Label1", "TLabel", 8, 24, 144, 13, "Druckkammer Volumen in Liter"},
+    {"Edit1", "TEdit", 216, 16, 121, 21, "2"},
+    {"Label2", "TLabel", 8, 48, 101, 13, "Startrohr Länge in cm"},
+    {"Edit2", "TEdit", 216, 40, 121, 21, "50"},
+    {"Label3", "TLabel", 8, 72, 128, 13, "Startrohrdurchmesser in cm"},
+    {"Edit3", "TEdit", 216, 64, 121, 21, "5"},
+    {"Label4", "TLabel", 8, 96, 139, 13, "Druck in Druckkammer in Bar"},
+    {"Edit4", "TEdit", 216, 88, 121, 21, "10"},
+    {"Label5", "TLabel", 8, 120, 116, 13, "Rakete Masse in Gramm"},
+    {"Edit5", "TEdit", 216, 112, 121, 21, "50"},
+    {"Label13", "TLabel", 360, 24, 47, 13, "Luftdichte"},
+    {"Edit6", "TEdit", 472, 16, 121, 21, "1,18"},
+    {"Label18", "TLabel", 600, 24, 28, 13, "kg/m³"},
+    {"Label15", "TLabel", 360, 48, 41, 13, "Cw Wert"},
+    {"Edit7", "TEdit", 472, 40, 121, 21, "0,33"},
+    {"Label16", "TLabel", 360, 72, 101, 13, "Raketendurchmesser"},
+    {"Edit8", "TEdit", 472, 64, 121, 21, "4,4"},
+    {"Label17", "TLabel", 600, 72, 14, 13, "cm"},
+    {"Label26", "TLabel", 360, 96, 95, 13, "Adiabatenkonstante"},
+    {"Edit9", "TEdit", 472, 88, 121, 21, "1,4"},
+    {"Label28", "TLabel", 360, 120, 51, 13, "Gravitation"},
+    {"Edit10", "TEdit", 472, 112, 121, 21, "9,80665"},
+    {"Label29", "TLabel", 600, 120, 21, 13, "m/s²"},
+    {"Button1", "TButton", 360, 144, 73, 25, "Start"},
+    {"Label10", "TLabel", 8, 168, 112, 13, "Volumen Startrohr in m³:"},
+    {"Label11", "TLabel", 168, 168, 6, 13, "0"},
+    {"Label6", "TLabel", 8, 192, 134, 13, "Energie der Rakete in Joule:"},
+    {"Label8", "TLabel", 168, 192, 6, 13, "0"},
+    {"Label7", "TLabel", 8, 216, 133, 13, "Startgeschwindigkeit in m/s:"},
+    {"Label9", "TLabel", 168, 216, 6, 13, "0"},
+    {"Label12", "TLabel", 8, 248, 73, 13, "Steighöhe in m:"},
+    {"Label14", "TLabel", 168, 248, 6, 13, "0"},
+    {"Label19", "TLabel", 8, 272, 62, 13, "Steigzeit in s:"},
+    {"Label20", "TLabel", 168, 272, 6, 13, "0"},
+    {"Label21", "TLabel", 8, 296, 58, 13, "Flugzeit in s:"},
+    {"Label22", "TLabel", 168, 296, 6, 13, "0"},
+    {"Label23", "TLabel", 8, 320, 146, 13, "Auftrittsgeschwindigkeit in m/s:"},
+    {"Label24", "TLabel", 168, 320, 6, 13, "0"},
+    {"Label25", "TLabel", 536, 336, 105, 15, "Trevandel 09.06.2008"},
+};
+
+using LayoutTest = FormTest;
+
+TEST_F(LayoutTest, HoldsExactlyTheDesignedControls) {
+    const auto children = form->ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(children.size(), std::size(kControls));
+    for (const ControlSpec& spec : kControls) {
+        SCOPED_TRACE(spec.name);
+        auto* widget = form->ClientArea()->findChild<QWidget*>(QString::fromLatin1(spec.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_STREQ(widget->metaObject()->className(), spec.kind);
+        EXPECT_EQ(widget->pos(), QPoint(spec.left, spec.top));
+        const QString text = QString::fromUtf8(spec.text);
+        if (auto* label = qobject_cast<TLabel*>(widget)) {
+            EXPECT_EQ(label->text(), text);
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            // Auto-sized to its text in its own font: never cut, never wrapped.
+            const QFontMetrics metrics(label->font());
+            EXPECT_EQ(label->size(), QSize(metrics.horizontalAdvance(text), metrics.height()));
+            EXPECT_FALSE(label->wordWrap());
+            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+        } else {
+            EXPECT_EQ(widget->size(), QSize(spec.width, spec.height));
+            if (auto* edit = qobject_cast<TEdit*>(widget)) {
+                EXPECT_EQ(edit->text(), text);
+            }
+            if (auto* button = qobject_cast<TButton*>(widget)) {
+                EXPECT_EQ(button->text(), text);
+            }
+        }
+    }
+}
+
+TEST_F(LayoutTest, CaptionsEndBeforeTheColumnsBesideThem) {
+    // With the fallback font the longest captions must still stay clear of the value column.
+    for (const ControlSpec& spec : kControls) {
+        auto* label = form->ClientArea()->findChild<TLabel*>(QString::fromLatin1(spec.name));
+        if (!label || label->x() != 8)
+            continue;
+        SCOPED_TRACE(spec.name);
+        EXPECT_LT(label->x() + label->width(), label->y() < 160 ? 216 : 168);
+    }
+    for (const char* name : {"Label13", "Label15", "Label16", "Label26", "Label28"}) {
+        auto* label = form->ClientArea()->findChild<TLabel*>(QString::fromLatin1(name));
+        EXPECT_LT(label->x() + label->width(), 472) << name;
+    }
+}
+
+TEST_F(LayoutTest, TabOrderIsStartThenTheTenFields) {
+    QStringList order;
+    for (QWidget* w = form->Button1;;) {
+        order << w->objectName();
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        if (w == form->Button1)
+            break;
+    }
+    EXPECT_EQ(order, QStringList({"Button1", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6",
+                                  "Edit7", "Edit8", "Edit9", "Edit10"}));
+}
+
+TEST_F(LayoutTest, WindowAndCreditFonts) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vektrano v1.02"));
+    const QFont windowFont = form->ClientArea()->font();
+    EXPECT_EQ(windowFont.pixelSize(), 11);
+    EXPECT_EQ(windowFont.families().value(0), QStringLiteral("MS Sans Serif"));
+    EXPECT_TRUE(windowFont.families().contains(QStringLiteral("Liberation Sans")));
+    EXPECT_EQ(form->Edit1->font(), windowFont);
+    EXPECT_EQ(form->Label1->font(), windowFont);
+    // Where the Windows family is missing, the fallback is what is drawn.
+    if (!QFontInfo(windowFont).family().contains(QStringLiteral("MS Sans Serif"))) {
+        EXPECT_EQ(QFontInfo(windowFont).family(), QStringLiteral("Liberation Sans"));
+    }
+
+    const TLabel* credit = form->Label25;
+    EXPECT_EQ(credit->font().families().value(0), QStringLiteral("@Arial Unicode MS"));
+    EXPECT_TRUE(credit->font().families().contains(QStringLiteral("Liberation Sans")));
+    EXPECT_EQ(credit->font().pixelSize(), 11);
+    EXPECT_FALSE(credit->autoFillBackground()); // transparent: the window's colour shows through
+    EXPECT_EQ(credit->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    EXPECT_TRUE(form->Label1->autoFillBackground()); // the other labels are opaque
+    EXPECT_EQ(form->Label1->palette().color(QPalette::Window),
+              form->palette().color(QPalette::Window));
+}
+
+TEST_F(LayoutTest, ControlsCarryTheirCaptionsAsAccessibleNames) {
+    const std::pair<const char*, const char*> names[] = {
+        {"Edit1", "Druckkammer Volumen in Liter"},
+        {"Edit2", "Startrohr Länge in cm"},
+        {"Edit3", "Startrohrdurchmesser in cm"},
+        {"Edit4", "Druck in Druckkammer in Bar"},
+        {"Edit5", "Rakete Masse in Gramm"},
+        {"Edit6", "Luftdichte kg/m³"},
+        {"Edit7", "Cw Wert"},
+        {"Edit8", "Raketendurchmesser cm"},
+        {"Edit9", "Adiabatenkonstante"},
+        {"Edit10", "Gravitation m/s²"},
+        {"Label11", "Volumen Startrohr in m³:"},
+        {"Label8", "Energie der Rakete in Joule:"},
+        {"Label9", "Startgeschwindigkeit in m/s:"},
+        {"Label14", "Steighöhe in m:"},
+        {"Label20", "Steigzeit in s:"},
+        {"Label22", "Flugzeit in s:"},
+        {"Label24", "Auftrittsgeschwindigkeit in m/s:"},
+    };
+    for (const auto& [name, accessible] : names) {
+        auto* widget = form->ClientArea()->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_EQ(widget->accessibleName(), QString::fromUtf8(accessible)) << name;
+    }
+}
+
+TEST_F(LayoutTest, DenserScreenScalesTheLayoutButNotTheWindow) {
+    const QSize outer = form->DesignedBounds().size();
+    form->AdaptToDensity(120);
+    const QFont font = form->ClientArea()->font();
+    EXPECT_EQ(font.pixelSize(), 14); // 11 * 120 / 96, rounded
+    const int textHeight = QFontMetrics(font).height();
+    EXPECT_EQ(form->Edit10->pos(),
+              QPoint(MulDiv(472, textHeight, 13), MulDiv(112, textHeight, 13)));
+    EXPECT_EQ(form->Edit10->width(),
+              MulDiv(472 + 121, textHeight, 13) - MulDiv(472, textHeight, 13));
+    EXPECT_EQ(form->Edit10->height(), textHeight + 8);
+    EXPECT_EQ(form->Label25->font().pixelSize(), MulDiv(11, textHeight, 13));
+    const QFontMetrics labelMetrics(form->Label1->font());
+    EXPECT_EQ(form->Label1->width(), labelMetrics.horizontalAdvance(form->Label1->text()));
+    EXPECT_EQ(form->DesignedBounds().size(), outer);
+
+    const QPoint before = form->Edit10->pos();
+    form->AdaptToDensity(144); // once only
+    EXPECT_EQ(form->Edit10->pos(), before);
+}
+
+// --- Start-up and shut-down --------------------------------------------------------------------
+
+// Runs a fresh application's start-up the way the program does and inspects the window once the
+// loop runs; closing the main window must end the loop with exit code 0.
+int RunFreshApplication(int showRequest, const std::function<void()>& inspect) {
+    TApplication application(QStringLiteral("/usr/bin/vektrano"));
+    application.CreateForm(Form1);
+    EXPECT_EQ(application.MainForm(), Form1);
+    QTimer::singleShot(0, [&] {
+        inspect();
+        Form1->close();
+    });
+    const int exitCode = application.Run(showRequest);
+    EXPECT_NE(Form1, nullptr);
+    return exitCode;
+}
+
+TEST(StartupTest, FreshStartShowsTheDefaultWindow) {
+    SeparatorScope comma(u',');
+    bool inspected = false;
+    const int exitCode = RunFreshApplication(kShowDefault, [&] {
+        inspected = true;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Vektrano v1.02"));
+        EXPECT_EQ(Form1->frameGeometry(), QRect(192, 107, 652, 382));
+        EXPECT_EQ(QApplication::focusWidget(), Form1->Button1);
+        const QStringList fields{"2",    "50",   "5",   "10",  "50",
+                                 "1,18", "0,33", "4,4", "1,4", "9,80665"};
+        for (int i = 0; i < 10; ++i) {
+            auto* edit =
+                Form1->ClientArea()->findChild<TEdit*>(QStringLiteral("Edit%1").arg(i + 1));
+            EXPECT_EQ(edit->text(), fields[i]);
+        }
+        for (TLabel* label : {Form1->Label11, Form1->Label8, Form1->Label9, Form1->Label14,
+                              Form1->Label20, Form1->Label22, Form1->Label24})
+            EXPECT_EQ(label->text(), QStringLiteral("0"));
+        // Nothing needs scrolling at the designed size.
+        EXPECT_FALSE(Form1->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(Form1->verticalScrollBar()->isVisible());
+        // Enter right after start-up runs the defaults.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(Form1->Label24->text(), QStringLiteral("39,00"));
+    });
+    EXPECT_TRUE(inspected);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(Form1, nullptr); // the application destroyed its form
+}
+
+TEST(StartupTest, ShowRequestDecidesTheWindowState) {
+    struct Case {
+        int request;
+        Qt::WindowState state;
+    };
+    const Case cases[] = {{kShowMaximized, Qt::WindowMaximized},
+                          {kShowMinNoActive, Qt::WindowMinimized},
+                          {kShowDefault, Qt::WindowNoState},
+                          {1, Qt::WindowNoState},
+                          {0, Qt::WindowNoState}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        Qt::WindowStates seen;
+        EXPECT_EQ(RunFreshApplication(c.request, [&] { seen = Form1->windowState(); }), 0);
+        EXPECT_EQ(seen, c.state);
+    }
+}
+
+TEST(StartupTest, ClosingTheMainWindowEndsTheLoopWithOtherWindowsOpen) {
+    QWidget other;
+    other.show();
+    EXPECT_EQ(RunFreshApplication(kShowDefault, [] {}), 0);
+    EXPECT_TRUE(other.isVisible());
+}
+
+// --- The Start action ------------------------------------------------------------------------
+
+using StartTest = FormTest;
+
+TEST_F(StartTest, DefaultTextsGiveTheKnownResults) {
+    ClickStart();
+    EXPECT_EQ(ResultTexts(), kDefaultResults);
+    EXPECT_TRUE(recorder.boxes.empty());
+    // Every field keeps its text; a run writes none.
+    EXPECT_EQ(form->Edit9->text(), QStringLiteral("1,4"));
+}
+
+TEST_F(StartTest, ResultLabelsGrowToTheRightFromTheirLeftEdge) {
+    ClickStart();
+    for (TLabel* label : Results()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->x(), 168);
+        EXPECT_EQ(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()));
+        EXPECT_GT(label->width(), 6);
+    }
+    // A much longer text, and back to a short one: the label follows both ways.
+    form->Edit4->setText(QStringLiteral("1E200"));
+    ClickStart();
+    EXPECT_EQ(form->Label8->x(), 168);
+    EXPECT_EQ(form->Label8->width(),
+              QFontMetrics(form->Label8->font()).horizontalAdvance(form->Label8->text()));
+    form->Edit4->setText(QStringLiteral("10"));
+    ClickStart();
+    EXPECT_EQ(ResultTexts(), kDefaultResults);
+    EXPECT_EQ(form->Label8->width(),
+              QFontMetrics(form->Label8->font()).horizontalAdvance("458,59"));
+}
+
+struct RunCase {
+    const char* name;
+    int field;
+    const char* text;
+    QStringList results;
+};
+
+class StartCaseTest : public FormTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(StartCaseTest, ChangedFieldGivesItsResults) {
+    Field(GetParam().field)->setText(QString::fromUtf8(GetParam().text));
+    ClickStart();
+    EXPECT_TRUE(recorder.boxes.empty());
+    EXPECT_EQ(ResultTexts(), GetParam().results);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launch, StartCaseTest,
+    ::testing::Values(
+        // Whole exponents take the squaring path of power.
+        RunCase{"KappaTwo",
+                9,
+                "2",
+                {"0,00098175", "332,28", "114,43", "186,54", "5,101", "12,44", "38,40"}},
+        // No tube: no energy, no speed, yet the flight still runs (one ascent step).
+        RunCase{"NoTube", 2, "0", {"0,00000000", "0,00", "0,00", "2,00", "0,002", "0,64", "6,23"}},
+        RunCase{"NoDrag",
+                7,
+                "0",
+                {"0,00098175", "458,59", "134,71", "927,20", "13,738", "27,49", "134,85"}},
+        RunCase{"NoDiameter",
+                8,
+                "0",
+                {"0,00098175", "458,59", "134,71", "927,20", "13,738", "27,49", "134,85"}},
+        RunCase{"BlanksAroundNumber", 6, "  1,18  ", kDefaultResults}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// κ = 0 flies so high that only the launch labels are pinned down; the flight labels only need
+// to be numbers.
+TEST_F(StartTest, KappaZeroFliesToo) {
+    form->Edit9->setText(QStringLiteral("0"));
+    ClickStart();
+    EXPECT_TRUE(recorder.boxes.empty());
+    EXPECT_EQ(ResultTexts().mid(0, 3), QStringList({"0,00098175", "981,75", "197,67"}));
+    EXPECT_NE(form->Label22->text(), QStringLiteral("0"));
+}
+
+TEST_F(StartTest, PointSeparatorRejectsTheCommaDefaultsAtTheAdiabaticConstant) {
+    SeparatorScope point(u'.');
+    ClickStart();
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("'1,4' is not a valid floating point value."));
+    EXPECT_EQ(ResultTexts(), kFreshResults);
+
+    // The same numbers written with the point give the same results, with the point.
+    const std::pair<TEdit*, const char*> texts[] = {{form->Edit6, "1.18"},
+                                                    {form->Edit7, "0.33"},
+                                                    {form->Edit8, "4.4"},
+                                                    {form->Edit9, "1.4"},
+                                                    {form->Edit10, "9.80665"}};
+    for (const auto& [edit, text] : texts)
+        edit->setText(QString::fromLatin1(text));
+    ClickStart();
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(ResultTexts(),
+              QStringList({"0.00098175", "458.59", "134.71", "211.39", "5.301", "13.28", "39.00"}));
+}
+
+// --- Keyboard ---------------------------------------------------------------------------------
+
+using KeyboardTest = FormTest;
+
+TEST_F(KeyboardTest, TabWalksTheTabOrderAndWraps) {
+    QStringList seen;
+    for (int i = 0; i < 11; ++i) {
+        Key(Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(seen, QStringList({"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
+                                 "Edit8", "Edit9", "Edit10", "Button1"}));
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit10);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit9);
+}
+
+TEST_F(KeyboardTest, ShiftTabFromStartGoesToTheLastField) {
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit10);
+}
+
+TEST_F(KeyboardTest, ArrowsOnStartMoveAlongTheTabOrder) {
+    struct Case {
+        Qt::Key key;
+        const char* reached;
+    };
+    for (const Case& c : {Case{Qt::Key_Right, "Edit1"}, Case{Qt::Key_Down, "Edit1"},
+                          Case{Qt::Key_Left, "Edit10"}, Case{Qt::Key_Up, "Edit10"}}) {
+        form->Button1->setFocus(Qt::TabFocusReason);
+        Key(c.key);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.reached))
+            << QTest::toString(c.key);
+    }
+    EXPECT_EQ(ResultTexts(), kFreshResults);
+}
+
+TEST_F(KeyboardTest, ArrowsInAFieldMoveTheCaret) {
+    form->Edit10->setFocus(Qt::MouseFocusReason);
+    form->Edit10->setCursorPosition(3);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit10);
+    EXPECT_EQ(form->Edit10->cursorPosition(), 2);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(form->Edit10->cursorPosition(), 4);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit10);
+}
+
+TEST_F(KeyboardTest, EnterAndSpacePressStartOnlyWhileItHasTheFocus) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QTest::toString(key));
+        form.reset();
+        SetUp();
+        Key(key);
+        EXPECT_EQ(ResultTexts(), kDefaultResults);
+    }
+    form.reset();
+    SetUp();
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(ResultTexts(), kFreshResults);
+    for (TEdit* edit : {form->Edit1, form->Edit10}) {
+        edit->setFocus(Qt::TabFocusReason);
+        Key(Qt::Key_Return);
+        Key(Qt::Key_Enter);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(ResultTexts(), kFreshResults);
+    }
+}
+
+TEST_F(KeyboardTest, TabbingIntoAFieldSelectsItsText) {
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(form->Edit1->selectedText(), QStringLiteral("2"));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(form->Edit2->selectedText(), QStringLiteral("50"));
+    EXPECT_FALSE(form->Edit1->hasSelectedText());
+    form->Button1->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(form->Edit10->selectedText(), QStringLiteral("9,80665"));
+    // Typing replaces the selected text.
+    QTest::keyClicks(form->Edit10, QStringLiteral("1,5"));
+    EXPECT_EQ(form->Edit10->text(), QStringLiteral("1,5"));
+}
+
+TEST_F(KeyboardTest, ClickIntoAFieldPlacesTheCaret) {
+    TEdit* edit = form->Edit10; // "9,80665"
+    Click(edit, QPoint(edit->width() - 4, edit->height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_FALSE(edit->hasSelectedText());
+    EXPECT_EQ(edit->cursorPosition(), edit->text().size());
+    form->Button1->setFocus(Qt::TabFocusReason);
+    Click(edit, QPoint(2, edit->height() / 2));
+    EXPECT_FALSE(edit->hasSelectedText());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
+TEST_F(KeyboardTest, FieldTakesAnyTextOfAnyLength) {
+    const QString longText(100000, u'7');
+    form->Edit2->setFocus(Qt::TabFocusReason);
+    form->Edit2->setText(longText);
+    EXPECT_EQ(form->Edit2->text(), longText);
+    form->Edit3->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form->Edit3, QStringLiteral("x<b>&amp;"));
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("x<b>&amp;"));
+}
+
+// --- Sizing and scrolling -------------------------------------------------------------------
+
+using SizingTest = FormTest;
+
+QList<QRect> Geometries(const QWidget* client) {
+    QList<QRect> rects;
+    for (const QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        rects << w->geometry();
+    return rects;
+}
+
+TEST_F(SizingTest, SmallerWindowScrollsAllControlsTogether) {
+    const QList<QRect> designed = Geometries(form->ClientArea());
+    EXPECT_EQ(form->ContentExtent(), form->ClientArea()->size());
+    form->resize(300, 200);
+    // A top-level window's new size arrives from the platform as an event.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->verticalScrollBar()->isVisible(); }));
+    EXPECT_TRUE(form->horizontalScrollBar()->isVisible());
+
+    const QPoint editBefore = form->Edit10->mapTo(form.get(), QPoint());
+    const QPoint labelBefore = form->Label1->mapTo(form.get(), QPoint());
+    form->horizontalScrollBar()->setValue(100);
+    form->verticalScrollBar()->setValue(50);
+    EXPECT_EQ(form->Edit10->mapTo(form.get(), QPoint()), editBefore - QPoint(100, 50));
+    EXPECT_EQ(form->Label1->mapTo(form.get(), QPoint()), labelBefore - QPoint(100, 50));
+    EXPECT_EQ(Geometries(form->ClientArea()), designed);
+
+    // Scrolled to the end, the credit label is entirely inside the window.
+    form->horizontalScrollBar()->setValue(form->horizontalScrollBar()->maximum());
+    form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+    const QRect credit(form->Label25->mapTo(form->viewport(), QPoint()), form->Label25->size());
+    EXPECT_TRUE(form->viewport()->rect().contains(credit));
+
+    // Tabbing to a field out of sight scrolls it into view.
+    form->horizontalScrollBar()->setValue(0);
+    form->verticalScrollBar()->setValue(0);
+    form->Edit9->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit10);
+    const QRect edit(form->Edit10->mapTo(form->viewport(), QPoint()), form->Edit10->size());
+    EXPECT_TRUE(form->viewport()->rect().contains(edit));
+}
+
+TEST_F(SizingTest, LargerOrMaximisedWindowMovesNothing) {
+    const QList<QRect> designed = Geometries(form->ClientArea());
+    const QPoint origin = form->ClientArea()->mapTo(form.get(), QPoint());
+    form->resize(1000, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->width() == 1000; }));
+    EXPECT_FALSE(form->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form->verticalScrollBar()->isVisible());
+    EXPECT_EQ(Geometries(form->ClientArea()), designed);
+    EXPECT_EQ(form->ClientArea()->mapTo(form.get(), QPoint()), origin);
+    form->showMaximized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isMaximized(); }));
+    EXPECT_EQ(Geometries(form->ClientArea()), designed);
+    EXPECT_EQ(form->ClientArea()->mapTo(form.get(), QPoint()), origin);
+}
+
+TEST_F(SizingTest, ExtentFollowsAGrowingLabel) {
+    EXPECT_FALSE(form->horizontalScrollBar()->isVisible());
+    form->Label11->setText(QString(200, u'8'));
+    EXPECT_EQ(form->ContentExtent().width(), 168 + form->Label11->width());
+    EXPECT_EQ(form->ClientArea()->width(), form->ContentExtent().width());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->horizontalScrollBar()->isVisible(); }));
+}
+
+// --- Failures -------------------------------------------------------------------------------
+
+// Labels a failing run writes before it ends: nullptr keeps the label's earlier text.
+using Written = std::array<const char*, 7>;
+constexpr Written kNone{};
+constexpr Written kLaunch{"0,00098175", "458,59", "134,71"};
+
+struct FailureCase {
+    const char* name;
+    int field;
+    const char* text;
+    const char* message;
+    Written written;
+};
+
+constexpr FailureCase kFailures[] = {
+    {"NoNumber", 4, "abc", "'abc' is not a valid floating point value.", kNone},
+    {"Markup", 4, "<b>x</b>", "'<b>x</b>' is not a valid floating point value.", kNone},
+    {"Empty", 1, "", "'' is not a valid floating point value.", kNone},
+    {"ZeroMass", 5, "0", "Floating point division by zero.", kNone},
+    {"NegativeMass", 5, "-50", "Invalid floating point operation.", kNone},
+    {"KappaOne", 9, "1", "Floating point division by zero.", kNone},
+    {"NoChamber", 1, "0", "Invalid floating point operation.", kNone},
+    {"NegativeChamber", 1, "-2", "Invalid floating point operation.", kNone},
+    {"NoPressure", 4, "0", "Invalid floating point operation.", kNone},
+    {"NoTubeDiameter", 3, "0", "Invalid floating point operation.", kNone},
+    {"DensityNoNumber", 6, "abc", "'abc' is not a valid floating point value.", kLaunch},
+    {"DiameterNoNumber", 8, "4.4", "'4.4' is not a valid floating point value.", kLaunch},
+    {"AscentOverflow", 7, "-0,33", "Floating point overflow.", kLaunch},
+    {"DescentOverflow",
+     7,
+     "1000",
+     "Floating point overflow.",
+     {"0,00098175", "458,59", "134,71", "1,81", "0,002"}},
+    // Without gravity, or with it reversed, the ascent never ends by itself.
+    {"NoGravity",
+     10,
+     "0",
+     "Flight simulation exceeds 10000000 steps.",
+     {"0,00098175", "458,59", "135,44"}},
+    {"NegativeGravity",
+     10,
+     "-1",
+     "Flight simulation exceeds 10000000 steps.",
+     {"0,00098175", "458,59", "135,51"}},
+};
+
+class FailureTest : public FormTest, public ::testing::WithParamInterface<FailureCase> {
+  protected:
+    // What the labels must show after the failing run, given what they showed before it.
+    QStringList Expected(const QStringList& before) const {
+        QStringList expected = before;
+        for (int i = 0; i < 7; ++i)
+            if (const char* text = GetParam().written[i])
+                expected[i] = QString::fromLatin1(text);
+        return expected;
+    }
+    void ExpectOneErrorBox() const {
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0].text, QString::fromUtf8(GetParam().message));
+        EXPECT_EQ(recorder.boxes[0].caption, Application->Title());
+        EXPECT_EQ(recorder.boxes[0].flags, 0x10u);
+    }
+};
+
+TEST_P(FailureTest, AfterFreshStart) {
+    const FailureCase& c = GetParam();
+    Field(c.field)->setText(QString::fromUtf8(c.text));
+    ClickStart();
+    ExpectOneErrorBox();
+    EXPECT_EQ(ResultTexts(), Expected(kFreshResults));
+    EXPECT_EQ(Field(c.field)->text(), QString::fromUtf8(c.text));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
+}
+
+TEST_P(FailureTest, AfterAnEarlierRunKeepsTheLabelsItDidNotReach) {
+    const FailureCase& c = GetParam();
+    form->Edit9->setText(QStringLiteral("2"));
+    ClickStart();
+    const QStringList earlier = ResultTexts();
+    ASSERT_EQ(earlier.value(1), QStringLiteral("332,28"));
+    form->Edit9->setText(QStringLiteral("1,4"));
+
+    Field(c.field)->setText(QString::fromUtf8(c.text));
+    ClickStart();
+    ExpectOneErrorBox();
+    EXPECT_EQ(ResultTexts(), Expected(earlier));
+}
+
+TEST_P(FailureTest, CorrectedFieldGivesAFreshProcessesResults) {
+    const FailureCase& c = GetParam();
+    const QString original = Field(c.field)->text();
+    Field(c.field)->setText(QString::fromUtf8(c.text));
+    ClickStart();
+    ExpectOneErrorBox();
+    // No fault flag and no changed setting survives into the next run.
+    EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
+    EXPECT_EQ(CurrentMxcsr(), kMxcsr);
+
+    Field(c.field)->setText(original);
+    ClickStart();
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(ResultTexts(), kDefaultResults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, FailureTest, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, OverflowingTextFailsAtTheReadOfItsField) {
+    for (int field = 1; field <= 10; ++field) {
+        SCOPED_TRACE(field);
+        form.reset();
+        recorder.boxes.clear();
+        SetUp();
+        Field(field)->setText(QStringLiteral("1E309"));
+        ClickStart();
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Floating point overflow."));
+        // Edit6 to Edit8 are read after the launch labels are written.
+        const bool launchWritten = field >= 6 && field <= 8;
+        EXPECT_EQ(ResultTexts(),
+                  launchWritten ? kDefaultResults.mid(0, 3) + kFreshResults.mid(3) : kFreshResults);
+    }
+}
+
+TEST_F(FormTest, ErrorBoxIsCaptionedWithTheApplicationTitle) {
+    TApplication calc(QStringLiteral("C:\\Programme\\CALC.EXE"));
+    form->Edit4->setText(QStringLiteral("abc"));
+    ClickStart();
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].caption, QStringLiteral("Calc"));
+    EXPECT_NE(recorder.boxes[0].caption, form->windowTitle());
+}
+
+// --- The real message box ---------------------------------------------------------------------
+
+// Inspects the first modal box once it is open and closes every modal box from a timer, so the
+// real QMessageBox runs its own loop under test and a failure cannot leave it open.
+class ModalCloser : public QObject {
+  public:
+    explicit ModalCloser(std::function<void(QMessageBox*)> inspect) : inspect_(std::move(inspect)) {
+        timer_.callOnTimeout(this, [this] { Poll(); });
+        timer_.start(10);
+    }
+    int opened = 0;
+
+  private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        ++opened;
+        if (inspect_) {
+            auto inspect = std::exchange(inspect_, nullptr);
+            inspect(box);
+        }
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
+    }
+    std::function<void(QMessageBox*)> inspect_;
+    QTimer timer_;
+};
+
+TEST_F(FormTest, RealErrorBoxIsModalWithOneOkButtonAndPlainText) {
+    const MessageBoxFunction recording = SetMessageBoxFunction({});
+    form->Edit4->setText(QStringLiteral("<b>abc</b>"));
+    bool inspected = false;
+    ModalCloser closer([&](QMessageBox* box) {
+        inspected = true;
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->buttons().size(), 1);
+        EXPECT_NE(box->button(QMessageBox::Ok), nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("'<b>abc</b>' is not a valid floating point value."));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->windowTitle(), Application->Title());
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(box->parentWidget(), nullptr);
+        EXPECT_EQ(box->screen(), form->screen());
+        // The window takes no click and no key while the box is open.
+        form->Edit4->setText(QStringLiteral("10"));
+        ClickStart();
+        QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+        EXPECT_EQ(ResultTexts(), kFreshResults);
+        EXPECT_EQ(QApplication::activeModalWidget(), box);
+    });
+    ClickStart();
+    SetMessageBoxFunction(recording);
+    EXPECT_TRUE(inspected);
+    EXPECT_EQ(closer.opened, 1);
+    EXPECT_TRUE(recorder.boxes.empty());
+    EXPECT_EQ(ResultTexts(), kFreshResults);
+    // After OK the window is active again and Start works.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
+    ClickStart();
+    EXPECT_EQ(ResultTexts(), kDefaultResults);
+}
+
+} // namespace
