@@ -3,6 +3,7 @@
 #include "runtime/exceptions.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfenv>
 #include <cfloat>
@@ -93,26 +94,14 @@ constexpr long double kExactPowers[kMaxExactPower + 1] = {
     1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
     1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
-constexpr std::uint64_t kSmallPowers[20] = {1ULL,
-                                            10ULL,
-                                            100ULL,
-                                            1000ULL,
-                                            10000ULL,
-                                            100000ULL,
-                                            1000000ULL,
-                                            10000000ULL,
-                                            100000000ULL,
-                                            1000000000ULL,
-                                            10000000000ULL,
-                                            100000000000ULL,
-                                            1000000000000ULL,
-                                            10000000000000ULL,
-                                            100000000000000ULL,
-                                            1000000000000000ULL,
-                                            10000000000000000ULL,
-                                            100000000000000000ULL,
-                                            1000000000000000000ULL,
-                                            10000000000000000000ULL};
+// 10^0 .. 10^19, for joining digits into the 64-bit integer of the fast path.
+constexpr auto kSmallPowers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
 
 // Every halfway point between neighbouring extended values (subnormals included) has fewer
 // significant decimal digits than this (the smallest are odd multiples of 2^-16446: about
