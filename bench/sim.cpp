@@ -15,6 +15,9 @@ namespace {
 std::atomic<long> allocations{0};
 } // namespace
 
+// The counting replacement pairs malloc with free on purpose; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size))
