@@ -16,7 +16,7 @@ TApplication* Application = nullptr;
 
 namespace {
 
-void ReportException(std::exception_ptr exception, const QString& caption) noexcept {
+void ReportException(const std::exception_ptr& exception, const QString& caption) noexcept {
     try {
         // Cancel mode: no press or drag may stay pending behind the modal box.
         if (QWidget* grabber = QWidget::mouseGrabber())
@@ -101,7 +101,7 @@ int TApplication::Run(int showRequest) {
     return QCoreApplication::exec();
 }
 
-void TApplication::HandleException(std::exception_ptr exception) noexcept {
+void TApplication::HandleException(const std::exception_ptr& exception) noexcept {
     ReportException(exception, title_);
 }
 
@@ -116,7 +116,7 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void HandleException(std::exception_ptr exception) noexcept {
+void HandleException(const std::exception_ptr& exception) noexcept {
     if (Application) {
         Application->HandleException(exception);
         return;

@@ -53,7 +53,7 @@ class TApplication : public QObject {
     int Run(int showRequest = kShowDefault);
 
     // The top-level handler: reports one exception in the error box and returns. Never throws.
-    void HandleException(std::exception_ptr exception) noexcept;
+    void HandleException(const std::exception_ptr& exception) noexcept;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,4 +75,4 @@ void Dispatch(const std::function<void()>& handler) noexcept;
 
 // The top-level handler of the current Application (or, with none, one captioned with the
 // title of the running executable).
-void HandleException(std::exception_ptr exception) noexcept;
+void HandleException(const std::exception_ptr& exception) noexcept;

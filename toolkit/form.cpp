@@ -189,7 +189,8 @@ void TForm::SelectFirst() {
 }
 
 bool TForm::focusNextPrevChild(bool next) {
-    if (!QWidget::focusNextPrevChild(next))
+    // Past QScrollArea's own, which only brings a field's caret into view.
+    if (!QWidget::focusNextPrevChild(next)) // NOLINT(bugprone-parent-virtual-call)
         return false;
     if (const QWidget* focus = focusWidget(); focus && client_->isAncestorOf(focus)) {
         const QRect r(focus->mapTo(client_, QPoint()), focus->size());
@@ -233,5 +234,5 @@ void TForm::ApplyFrameMargins() {
 
 void TForm::keyPressEvent(QKeyEvent* event) {
     // Keys the controls leave alone do nothing here; the form does not scroll from the keyboard.
-    QWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call)
 }

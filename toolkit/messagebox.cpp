@@ -118,7 +118,7 @@ ModuleAddress LocateAddress(const void* address) {
     return {ExecutableName(), 0};
 }
 
-ExceptionReport DescribeException(std::exception_ptr exception) {
+ExceptionReport DescribeException(const std::exception_ptr& exception) {
     try {
         std::rethrow_exception(exception);
     } catch (const Exception& e) {
@@ -131,7 +131,7 @@ ExceptionReport DescribeException(std::exception_ptr exception) {
     }
 }
 
-int ReportStartupFailure(std::exception_ptr exception) noexcept {
+int ReportStartupFailure(const std::exception_ptr& exception) noexcept {
     try {
         SetFloatingPointEnvironment();
         const ExceptionReport report = DescribeException(exception);

@@ -48,8 +48,8 @@ struct ExceptionReport {
     QString message;
     const void* raiseAddress = nullptr;
 };
-ExceptionReport DescribeException(std::exception_ptr exception);
+ExceptionReport DescribeException(const std::exception_ptr& exception);
 
 // The last resort for an exception that escapes start-up before the message loop runs: shows the
 // start-up failure box ("Application Error", flags 0x2010) and returns the exit code, 1.
-int ReportStartupFailure(std::exception_ptr exception) noexcept;
+int ReportStartupFailure(const std::exception_ptr& exception) noexcept;
