@@ -102,7 +102,7 @@ void TForm::FinishLoading() {
 
 void TForm::AdaptToDensity(int pixelsPerInch) {
     const int designPpi = DesignProperty("PixelsPerInch", 96);
-    if (densityAdapted_ || pixelsPerInch <= 0 || pixelsPerInch == designPpi)
+    if (densityAdapted_ || pixelsPerInch <= 0 || designPpi <= 0 || pixelsPerInch == designPpi)
         return;
     densityAdapted_ = true;
 

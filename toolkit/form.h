@@ -51,5 +51,5 @@ class TForm : public QScrollArea {
     bool outerSizeApplied_ = false;
 };
 
-// Rounds a * b / c to the nearest integer, halves away from zero.
+// Rounds a * b / c to the nearest integer, halves away from zero; c must not be 0.
 int MulDiv(int a, int b, int c);

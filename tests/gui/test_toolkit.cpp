@@ -40,6 +40,9 @@ TEST(ApplicationTitleTest, FileNameUpToTheFirstDotWithTheRestInLowerCase) {
     for (const auto& [path, title] : cases)
         EXPECT_EQ(ApplicationTitleFromPath(QString::fromUtf8(path)), QString::fromUtf8(title))
             << path;
+    // A path longer than 255 characters still gives the whole name, not a cut one.
+    const QString deep = QStringLiteral("/d").repeated(200) + QStringLiteral("/VEKTRANO.EXE");
+    EXPECT_EQ(ApplicationTitleFromPath(deep), QStringLiteral("Vektrano"));
 }
 
 TEST(ApplicationTitleTest, TakenOnceFromTheExecutable) {
