@@ -6,6 +6,7 @@
 // one of kSeparators, some of them odd on purpose, with the rest as UTF-16LE.
 #include "numtext/numtext.h"
 #include "runtime/exceptions.h"
+#include "tests/support/numtext_reference.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,20 +128,8 @@ Reading ReadAgain(std::u16string_view t, char16_t separator) {
     return r;
 }
 
-// X of |x| rounded to 18 digits, by printf.
-int DecimalExponentOf(double x) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(x));
-    return std::atoi(std::strchr(buf, 'e') + 1) + 1;
-}
-
-long double Tolerance(double x, int retained) {
-    const int exponent = DecimalExponentOf(x);
-    const long double unit = std::pow(10.0L, exponent - retained);
-    const long double unit18 = std::pow(10.0L, exponent - 18);
-    return (unit + unit18) * 0.5L * (1 + 1e-15L) +
-           std::fabs(static_cast<long double>(x)) * 0x1p-62L;
-}
+using numtext_reference::DecimalExponentOf;
+using numtext_reference::Tolerance;
 
 bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';

@@ -19,14 +19,14 @@ namespace {
 
 // --- Layout ---------------------------------------------------------------------------------
 
-struct ControlSpec {
+struct ControlRow {
     const char* name;
     const char* kind; // TLabel, TEdit or TButton
     int left, top, width, height;
     const char* text;
 };
 
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {"Label1", "TLabel", 8, 24, 144, 13, "Druckkammer Volumen in Liter"},
     {"Edit1", "TEdit", 216, 16, 121, 21, "2"},
     {"Label2", "TLabel", 8, 48, 101, 13, "Startrohr Länge in cm"},
@@ -73,13 +73,13 @@ using LayoutTest = FormTest;
 TEST_F(LayoutTest, HoldsExactlyTheDesignedControls) {
     const auto children = form->ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     EXPECT_EQ(children.size(), std::size(kControls));
-    for (const ControlSpec& spec : kControls) {
-        SCOPED_TRACE(spec.name);
-        auto* widget = form->ClientArea()->findChild<QWidget*>(QString::fromLatin1(spec.name));
+    for (const ControlRow& control : kControls) {
+        SCOPED_TRACE(control.name);
+        auto* widget = form->ClientArea()->findChild<QWidget*>(QString::fromLatin1(control.name));
         ASSERT_NE(widget, nullptr);
-        EXPECT_STREQ(widget->metaObject()->className(), spec.kind);
-        EXPECT_EQ(widget->pos(), QPoint(spec.left, spec.top));
-        const QString text = QString::fromUtf8(spec.text);
+        EXPECT_STREQ(widget->metaObject()->className(), control.kind);
+        EXPECT_EQ(widget->pos(), QPoint(control.left, control.top));
+        const QString text = QString::fromUtf8(control.text);
         if (auto* label = qobject_cast<TLabel*>(widget)) {
             EXPECT_EQ(label->text(), text);
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
@@ -89,7 +89,7 @@ TEST_F(LayoutTest, HoldsExactlyTheDesignedControls) {
             EXPECT_FALSE(label->wordWrap());
             EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
         } else {
-            EXPECT_EQ(widget->size(), QSize(spec.width, spec.height));
+            EXPECT_EQ(widget->size(), QSize(control.width, control.height));
             if (auto* edit = qobject_cast<TEdit*>(widget)) {
                 EXPECT_EQ(edit->text(), text);
             }
@@ -102,11 +102,11 @@ TEST_F(LayoutTest, HoldsExactlyTheDesignedControls) {
 
 TEST_F(LayoutTest, CaptionsEndBeforeTheColumnsBesideThem) {
     // With the fallback font the longest captions must still stay clear of the value column.
-    for (const ControlSpec& spec : kControls) {
-        auto* label = form->ClientArea()->findChild<TLabel*>(QString::fromLatin1(spec.name));
+    for (const ControlRow& control : kControls) {
+        auto* label = form->ClientArea()->findChild<TLabel*>(QString::fromLatin1(control.name));
         if (!label || label->x() != 8)
             continue;
-        SCOPED_TRACE(spec.name);
+        SCOPED_TRACE(control.name);
         EXPECT_LT(label->x() + label->width(), label->y() < 160 ? 216 : 168);
     }
     for (const char* name : {"Label13", "Label15", "Label16", "Label26", "Label28"}) {

@@ -1,5 +1,6 @@
 // Number texts: reading field texts, the decimal form, the fixed and the general layout.
 #include "numtext/numtext.h"
+#include "tests/support/numtext_reference.h"
 
 #include "runtime/exceptions.h"
 
@@ -645,22 +646,8 @@ double RandomFiniteDouble(std::mt19937_64& random) {
     }
 }
 
-// X of the magnitude rounded to 18 digits, taken from printf rather than from the code under test.
-int DecimalExponentOf(double x) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(x));
-    return std::atoi(std::strchr(buf, 'e') + 1) + 1;
-}
-
-// How far a text that retains `retained` digits of x may lie from x: half a unit of the last
-// retained digit, half a unit of the 18th digit (the first rounding), and the reading back.
-long double Tolerance(double x, int retained) {
-    const int exponent = DecimalExponentOf(x);
-    const long double unit = std::pow(10.0L, exponent - retained);
-    const long double unit18 = std::pow(10.0L, exponent - 18);
-    return (unit + unit18) * 0.5L * (1 + 1e-15L) +
-           std::fabs(static_cast<long double>(x)) * 0x1p-62L;
-}
+using numtext_reference::DecimalExponentOf;
+using numtext_reference::Tolerance;
 
 // The general format keeps 15 significant digits: reading its text gives back the double to
 // within half a unit of the 15th digit, and the text of what was read is the same text.
