@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -314,6 +315,10 @@ struct RunCase {
     QStringList results;
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << "Edit" << c.field << " \"" << c.text << '"';
+}
+
 class StartCaseTest : public FormTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(StartCaseTest, ChangedFieldGivesItsResults) {
@@ -564,6 +569,10 @@ struct FailureCase {
     const char* message;
     Written written;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << "Edit" << c.field << " \"" << c.text << '"';
+}
 
 constexpr FailureCase kFailures[] = {
     {"NoNumber", 4, "abc", "'abc' is not a valid floating point value.", kNone},
