@@ -78,8 +78,13 @@ int main(int argc, char** argv) {
     ReadDecimalSeparator();
     if (parser.isSet(separatorOption)) {
         const QString separator = parser.value(separatorOption);
-        if (separator.size() != 1)
-            return Fail(batch::kExitMalformedInput, "--separator takes one character");
+        // A digit, a sign, an exponent letter, a blank or the column tab would change how the
+        // texts read, not just the separator.
+        static const QString reserved = QStringLiteral("0123456789+-Ee \t");
+        if (separator.size() != 1 || reserved.contains(separator.at(0)))
+            return Fail(batch::kExitMalformedInput,
+                        "--separator takes one character other than a digit, '+', '-', 'E', 'e', "
+                        "a space or a tab");
         SetDecimalSeparator(separator.at(0).unicode());
     }
 
