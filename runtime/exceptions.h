@@ -22,16 +22,24 @@ class Exception : public std::exception {
     const void* raiseAddress_ = nullptr;
 };
 
-#define VEKTRANO_EXCEPTION_CLASS(Name, Base)                                                       \
-    class Name : public Base {                                                                     \
-      public:                                                                                      \
-        using Base::Base;                                                                          \
-        const char* ClassName() const noexcept override { return #Name; }                          \
-    }
+class EConvertError : public Exception {
+  public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EConvertError"; }
+};
 
-VEKTRANO_EXCEPTION_CLASS(EConvertError, Exception);
-VEKTRANO_EXCEPTION_CLASS(EExternal, Exception);
-VEKTRANO_EXCEPTION_CLASS(EMathError, EExternal);
+// The faults that the processor or the operating system signals.
+class EExternal : public Exception {
+  public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EExternal"; }
+};
+
+class EMathError : public EExternal {
+  public:
+    using EExternal::EExternal;
+    const char* ClassName() const noexcept override { return "EMathError"; }
+};
 
 class EInvalidOp : public EMathError {
   public:
