@@ -7,6 +7,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -413,7 +414,7 @@ TEST_F(KeyboardTest, ArrowsOnStartMoveAlongTheTabOrder) {
         form->Button1->setFocus(Qt::TabFocusReason);
         Key(c.key);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.reached))
-            << QTest::toString(c.key);
+            << QKeySequence(c.key).toString().toStdString();
     }
     EXPECT_EQ(ResultTexts(), kFreshResults);
 }
@@ -434,7 +435,7 @@ TEST_F(KeyboardTest, ArrowsInAFieldMoveTheCaret) {
 
 TEST_F(KeyboardTest, EnterAndSpacePressStartOnlyWhileItHasTheFocus) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        SCOPED_TRACE(QTest::toString(key));
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         form.reset();
         SetUp();
         Key(key);
