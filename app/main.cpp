@@ -12,6 +12,8 @@
 #include <exception>
 
 int main(int argc, char** argv) {
+    // Before any window or conversion: every computation of the process runs in this environment
+    // (runtime/fpenv.h), and the top-level handler loads it again after each fault.
     SetFloatingPointEnvironment();
 
     // Qt reads options such as -style, -reverse or -platform from its arguments; the program

@@ -57,9 +57,12 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Runs the Vektrano rocket calculator once per row of a tab-separated table.\n"
-        "The header names input fields (Edit1 to Edit10); each output line holds the seven "
-        "result texts and the error text."));
-    parser.addHelpOption();
+        "The header names input fields (Edit1 to Edit10); each output line holds\n"
+        "the seven result texts and the error text."));
+    // Not addHelpOption(): its --help-all would list Qt's options, which this tool never reads.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Displays this help."));
+    parser.addOption(helpOption);
     parser.addVersionOption();
     const QCommandLineOption separatorOption(
         QStringLiteral("separator"),
@@ -70,6 +73,10 @@ int main(int argc, char** argv) {
                                  QStringLiteral("Input table; standard input if absent or '-'."),
                                  QStringLiteral("[file]"));
     parser.process(arguments);
+    if (parser.isSet(helpOption)) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
 
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
