@@ -48,28 +48,6 @@ std::string Hex(long double v) {
     return buf;
 }
 
-// UTF-8 written out by hand, apart from the module's own encoder.
-std::string Utf8(std::u16string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t cp = text[i];
-        const bool high = cp >= 0xD800 && cp < 0xDC00;
-        const bool low = cp >= 0xDC00 && cp < 0xE000;
-        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            cp = 0x10000 + ((cp & 0x3FF) << 10) + (text[i + 1] & 0x3FF);
-            ++i;
-        } else if (high || low) {
-            cp = 0xFFFD;
-        }
-        int extra = cp < 0x80 ? 0 : cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
-        static constexpr unsigned char kLead[4] = {0x00, 0xC0, 0xE0, 0xF0};
-        out.push_back(static_cast<char>(kLead[extra] | (cp >> (6 * extra))));
-        while (extra-- > 0)
-            out.push_back(static_cast<char>(0x80 | ((cp >> (6 * extra)) & 0x3F)));
-    }
-    return out;
-}
-
 // The grammar once more, in another shape: spans found with find_first_not_of, the exponent's
 // stop found from its significant digits.
 struct Reading {
@@ -266,8 +244,8 @@ void CheckText(std::u16string_view text, char16_t separator) {
     } catch (const EConvertError& e) {
         if (wantAccepted)
             Fail("a number text is accepted", Printable(text) + " want " + Hex(want));
-        if (e.Message() != "'" + Utf8(text) + "' is not a valid floating point value")
-            Fail("the message quotes the text exactly", Printable(text) + ": " + e.Message());
+        if (e.Message() != u"'" + std::u16string(text) + u"' is not a valid floating point value")
+            Fail("the message quotes the text exactly", Printable(text) + ": " + e.what());
         return;
     } catch (...) {
         Fail("only EConvertError leaves ParseNumberText", Printable(text));

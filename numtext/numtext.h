@@ -34,6 +34,3 @@ inline constexpr int kNoPlaceLimit = 9999;
 // The 18-digit correctly rounded digits of value, then half away from zero to
 // min(exponent + digits, precision) digits; a value that rounds to nothing is an unsigned zero.
 DecimalForm MakeDecimalForm(double value, int precision, int digits);
-
-// UTF-16 to UTF-8, for messages; a lone surrogate becomes U+FFFD.
-std::string ToUtf8(std::u16string_view text);

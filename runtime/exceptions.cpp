@@ -1,8 +1,23 @@
 #include "runtime/exceptions.h"
 
+#include "runtime/utf.h"
+
 #include <utility>
 
-Exception::Exception(std::string message) : message_(std::move(message)) {}
+Exception::Exception(std::u16string message)
+    : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
+
+Exception::Exception(const char* message) : utf8_(message) {
+    if (std::optional<std::u16string> text = FromUtf8(utf8_)) {
+        message_ = std::move(*text);
+        return;
+    }
+    // Not UTF-8: read as Latin-1, so no byte is lost.
+    message_.assign(utf8_.begin(), utf8_.end());
+    for (char16_t& c : message_)
+        c &= 0xFF;
+    utf8_ = ToUtf8(message_);
+}
 
 // noinline: the return address then points into the code that raised the fault.
 namespace {

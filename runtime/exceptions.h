@@ -5,12 +5,15 @@
 #include <exception>
 #include <string>
 
+// The message is UTF-16, as the texts of fields and boxes are; what() gives it as UTF-8.
 class Exception : public std::exception {
   public:
-    explicit Exception(std::string message);
+    explicit Exception(std::u16string message);
+    // A message written in the code, in UTF-8 (any other bytes are read as Latin-1).
+    explicit Exception(const char* message);
 
-    const std::string& Message() const noexcept { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
+    const std::u16string& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return utf8_.c_str(); }
     // The class name as the start-up failure box names it.
     virtual const char* ClassName() const noexcept { return "Exception"; }
     // Where the exception was made (return address of the raising code), for the start-up box.
@@ -18,7 +21,8 @@ class Exception : public std::exception {
     void SetRaiseAddress(const void* address) noexcept { raiseAddress_ = address; }
 
   private:
-    std::string message_;
+    std::u16string message_;
+    std::string utf8_;
     const void* raiseAddress_ = nullptr;
 };
 

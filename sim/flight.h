@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/exceptions.h"
+#include "runtime/extended.h"
 #include "sim/launch.h"
 
 #include <cstdint>
@@ -24,14 +25,99 @@ class EFlightStepLimit : public Exception {
     const char* ClassName() const noexcept override { return "EFlightStepLimit"; }
 };
 
+enum class FlightPhase { Ascent, Descent };
+
+// The stored state after a step: height (m), speed (m/s, upwards positive) and the phase's
+// counter (the climb counter starts at 1, the descent counter at 0).
+struct FlightState {
+    double height, speed, counter;
+};
+
+// Sees every stored state of a flight and changes none: OnLaunch before the first step, OnStep
+// after each (step counts from 1 in each phase), with the acceleration stored in that step.
+// This one sees nothing and costs nothing.
+struct NoFlightObserver {
+    void OnLaunch(const FlightState&) {}
+    void OnStep(FlightPhase, std::int64_t, const FlightState&, double) {}
+};
+
+// The model's clock, as the time labels are formed: tc = nc ÷ 1000, tf = nd ÷ 1000 + nc ÷ 1000,
+// each quotient and the sum at extended precision, stored.
+inline double ClimbTime(double climbCounter) {
+    return Store(Ext(climbCounter) / 1000);
+}
+inline double FlightTime(double climbCounter, double descentCounter) {
+    return Store(Ext(descentCounter) / 1000 + Ext(climbCounter) / 1000);
+}
+
+namespace flight_detail {
+
+// 0.001 rounded to the 64-bit significand, not the double nearest 0.001.
+inline constexpr long double kTimeStep = 0.001L;
+
+// One loop of the integration. Every state value is a double, stored again at each step; the test
+// comes after the step, so at least one step runs. The drag term is formed afresh from the speed
+// at the start of the step; the height advances with the speed just stored. Going down the drag
+// is added whatever the sign of v.
+template <FlightPhase phase, class Observer>
+std::int64_t Integrate(double rhoIn, double cwIn, double areaIn, double mIn, double gIn,
+                       FlightState& state, Observer& observer) {
+    const Ext rho = rhoIn, cw = cwIn, A = areaIn, m = mIn, g = gIn, dt = kTimeStep;
+    Ext h = state.height, v = state.speed, n = state.counter;
+    std::int64_t steps = 0;
+    for (;;) {
+        const Ext ad = Store(((((Ext(0.5L) * rho) * A) * cw) * v) * v / m);
+        const Ext a = Store(phase == FlightPhase::Ascent ? -g - ad : -g + ad);
+        v = Store(dt * a + v);
+        h = Store(dt * v + h);
+        n = Store(n + 1);
+        ++steps;
+        observer.OnStep(phase, steps,
+                        FlightState{static_cast<double>(h.Value()), static_cast<double>(v.Value()),
+                                    static_cast<double>(n.Value())},
+                        static_cast<double>(a.Value()));
+        if (!(phase == FlightPhase::Ascent ? v > 0 : h > 0))
+            break;
+        if (steps == kMaxFlightSteps)
+            throw EFlightStepLimit();
+    }
+    state = {static_cast<double>(h.Value()), static_cast<double>(v.Value()),
+             static_cast<double>(n.Value())};
+    return steps;
+}
+
+} // namespace flight_detail
+
 // One flight, run in the order the window shows it: Ascend, then Descend.
 class Flight {
   public:
     // The set-up: start height 2.0 m, rocket cross-section, climb counter 1, speed vs.
     Flight(const LaunchResult& launch, const FlightInput& input);
 
-    void Ascend();  // afterwards ClimbHeight and ClimbTime hold
-    void Descend(); // afterwards FlightTime and ImpactSpeed hold
+    // Afterwards ClimbHeight and ClimbTime hold.
+    template <class Observer = NoFlightObserver> void Ascend(Observer&& observer = {}) {
+        FlightState state{h_, v_, nc_};
+        observer.OnLaunch(state);
+        ascentSteps_ = flight_detail::Integrate<FlightPhase::Ascent>(rho_, cw_, area_, m_, g_,
+                                                                     state, observer);
+        h_ = state.height;
+        v_ = state.speed;
+        nc_ = state.counter;
+        climbHeight_ = h_;
+        climbTime_ = ::ClimbTime(nc_);
+    }
+
+    // Afterwards FlightTime and ImpactSpeed hold.
+    template <class Observer = NoFlightObserver> void Descend(Observer&& observer = {}) {
+        FlightState state{h_, v_, nd_};
+        descentSteps_ = flight_detail::Integrate<FlightPhase::Descent>(rho_, cw_, area_, m_, g_,
+                                                                       state, observer);
+        h_ = state.height;
+        v_ = state.speed;
+        nd_ = state.counter;
+        flightTime_ = ::FlightTime(nc_, nd_);
+        impactSpeed_ = Store(Abs(v_));
+    }
 
     double ClimbHeight() const { return climbHeight_; }
     double ClimbTime() const { return climbTime_; }

@@ -17,12 +17,16 @@ LaunchResult ComputeLaunch(const LaunchInput& in) {
 
     const Ext Vt = Store((((d / 2) * Pi) * (d / 2)) * L);
 
-    // p·V^κ is kept from V1 to V2 = V1 + Vt.
-    const Ext p2 = Store((Power(V1, kappa) * p1) / Power(V1 + Vt, kappa));
+    // p·V^κ is kept from V1 to V2 = V1 + Vt. The dividend is formed before the divisor: C++ leaves
+    // the order of a quotient's operands open, and where both would fault the first one is
+    // reported.
+    const Ext pV = Power(V1, kappa) * p1;
+    const Ext p2 = Store(pV / Power(V1 + Vt, kappa));
 
     // The work of the expansion from V2 to V3 = V1 + 2·Vt, starting at p2. Each volume is raised
     // to κ − 1 on its own; the volume ratio is never formed.
-    const Ext ratio = Power(V1 + Vt, kappa - 1) / Power((V1 + Vt) + Vt, kappa - 1);
+    const Ext powerV2 = Power(V1 + Vt, kappa - 1);
+    const Ext ratio = powerV2 / Power((V1 + Vt) + Vt, kappa - 1);
     const Ext E = Store((1 - ratio) * (((V1 + Vt) * p2) / (kappa - 1)));
 
     // g × L, not m × g × L.

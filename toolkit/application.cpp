@@ -1,6 +1,6 @@
 #include "toolkit/application.h"
 
-#include "runtime/fpenv.h"
+#include "runtime/failure.h"
 #include "toolkit/form.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/separator.h"
@@ -22,9 +22,8 @@ void ReportException(const std::exception_ptr& exception, const QString& caption
         if (QWidget* grabber = QWidget::mouseGrabber())
             grabber->releaseMouse();
         // A failed run must leave no flag and no setting to the box or to the next run.
-        SetFloatingPointEnvironment();
-        const ExceptionReport report = DescribeException(exception);
-        ShowMessageBox(ErrorBoxText(report.message), caption, kBoxOk | kBoxIconError);
+        const QString text = QString::fromStdU16String(RecoverFromFailure(exception));
+        ShowMessageBox(text, caption, kBoxOk | kBoxIconError);
     } catch (...) {
         std::fputs("error while reporting an error\n", stderr);
     }

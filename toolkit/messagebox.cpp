@@ -1,6 +1,6 @@
 #include "toolkit/messagebox.h"
 
-#include "runtime/exceptions.h"
+#include "runtime/failure.h"
 #include "runtime/fpenv.h"
 
 #include <QApplication>
@@ -13,9 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <dlfcn.h>
-#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -46,14 +44,6 @@ QString ExecutableName() {
     if (QCoreApplication::instance())
         return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     return QString::fromLocal8Bit(program_invocation_short_name);
-}
-
-QString TypeName(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    QString name = QString::fromLatin1(status == 0 && demangled ? demangled : type.name());
-    std::free(demangled);
-    return name;
 }
 
 } // namespace
@@ -91,9 +81,7 @@ void ShowSystemMessageBox(const QString& text, const QString& caption, unsigned 
 }
 
 QString ErrorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
+    return QString::fromStdU16String(ErrorBoxText(message.toStdU16String()));
 }
 
 QString StartupFailureText(const QString& className, const QString& moduleName,
@@ -119,16 +107,9 @@ ModuleAddress LocateAddress(const void* address) {
 }
 
 ExceptionReport DescribeException(const std::exception_ptr& exception) {
-    try {
-        std::rethrow_exception(exception);
-    } catch (const Exception& e) {
-        return {QString::fromLatin1(e.ClassName()), QString::fromUtf8(e.Message()),
-                e.RaiseAddress()};
-    } catch (const std::exception& e) {
-        return {TypeName(typeid(e)), QString::fromUtf8(e.what()), nullptr};
-    } catch (...) {
-        return {QStringLiteral("Exception"), QStringLiteral("Unknown exception"), nullptr};
-    }
+    const FailureReport failure = DescribeFailure(exception);
+    return {QString::fromStdString(failure.className), QString::fromStdU16String(failure.message),
+            failure.raiseAddress};
 }
 
 int ReportStartupFailure(const std::exception_ptr& exception) noexcept {

@@ -24,8 +24,7 @@ void ShowMessageBox(const QString& text, const QString& caption, unsigned flags)
 // plain text, on the screen of the active window, which is active again afterwards.
 void ShowSystemMessageBox(const QString& text, const QString& caption, unsigned flags);
 
-// The error box's text: the message, with a full stop appended unless it is empty or its last
-// character is a full stop or below it (a line break, a space, '!', ')', ',', '-' ...).
+// The error box's text (runtime/failure.h), for a QString.
 QString ErrorBoxText(const QString& message);
 
 // The start-up failure box's text: "Exception <class> in module <module> at <offset>." and a
@@ -41,8 +40,7 @@ struct ModuleAddress {
 };
 ModuleAddress LocateAddress(const void* address);
 
-// What a report names of an exception: its class, its message (UTF-8 decoded) and where it was
-// raised, if known. A std::exception of another kind is named by its type and what().
+// What a report names of an exception (runtime/failure.h's DescribeFailure), as QStrings.
 struct ExceptionReport {
     QString className;
     QString message;

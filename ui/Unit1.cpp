@@ -1,24 +1,8 @@
 #include "ui/Unit1.h"
 
-#include "numtext/numtext.h"
-#include "runtime/extended.h"
-#include "sim/flight.h"
-#include "sim/launch.h"
+#include "sim/start.h"
 
 TForm1* Form1 = nullptr;
-
-namespace {
-
-// A field's text as a number, stored as a double at once.
-double Read(const TEdit* field) {
-    return Store(ParseNumberText(field->text().toStdU16String()));
-}
-
-void Write(TLabel* label, const std::u16string& text) {
-    label->setText(QString::fromStdU16String(text));
-}
-
-} // namespace
 
 TForm1::TForm1(QWidget* owner) : TForm(owner) {
     setupUi(ClientArea());
@@ -26,31 +10,21 @@ TForm1::TForm1(QWidget* owner) : TForm(owner) {
     Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
 }
 
-// The order of reads and writes is what the user sees when a field fails: every field before
-// the failing one has been read, and only the labels of completed phases have been written.
+// The Start action itself is Qt-free (sim/start.h); this adapter only hands it the fields' texts
+// and writes each label the moment the action produces its text, so a failure leaves exactly the
+// labels of the completed phases written.
 void TForm1::Button1Click(TObject* /*Sender*/) {
-    LaunchInput launchInput{};
-    launchInput.pressureBar = Read(Edit4);
-    launchInput.chamberVolumeLitre = Read(Edit1);
-    launchInput.tubeLengthCm = Read(Edit2);
-    launchInput.tubeDiameterCm = Read(Edit3);
-    launchInput.massGram = Read(Edit5);
-    launchInput.kappa = Read(Edit9);
-    launchInput.gravity = Read(Edit10);
-    const LaunchResult launch = ComputeLaunch(launchInput);
-    Write(Label11, FormatFixed(launch.tubeVolume, 10, 8));
-    Write(Label8, FormatFixed(launch.energy, 10, 2));
-    Write(Label9, FormatFixed(launch.launchSpeed, 10, 2));
-
-    FlightInput flightInput{};
-    flightInput.airDensity = Read(Edit6);
-    flightInput.dragCoefficient = Read(Edit7);
-    flightInput.rocketDiameterCm = Read(Edit8);
-    Flight flight(launch, flightInput);
-    flight.Ascend();
-    Write(Label14, FormatFixed(flight.ClimbHeight(), 10, 2));
-    Write(Label20, FormatGeneral(flight.ClimbTime()));
-    flight.Descend();
-    Write(Label22, FormatFixed(flight.FlightTime(), 10, 2));
-    Write(Label24, FormatFixed(flight.ImpactSpeed(), 10, 2));
+    const std::array<const TEdit*, kFieldCount> fields{Edit1, Edit2, Edit3, Edit4, Edit5,
+                                                       Edit6, Edit7, Edit8, Edit9, Edit10};
+    const std::array<TLabel*, kResultCount> labels{Label11, Label8,  Label9, Label14,
+                                                   Label20, Label22, Label24};
+    std::array<std::u16string, kFieldCount> texts;
+    FieldTexts views;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        texts[i] = fields[i]->text().toStdU16String();
+        views[i] = texts[i];
+    }
+    RunStart(views, [&labels](ResultLabel label, double, std::u16string_view text) {
+        labels[Index(label)]->setText(QString::fromUtf16(text.data(), text.size()));
+    });
 }

@@ -1,5 +1,6 @@
 // Number texts: reading field texts, the decimal form, the fixed and the general layout.
 #include "numtext/numtext.h"
+#include "runtime/utf.h"
 #include "tests/support/numtext_reference.h"
 
 #include "runtime/exceptions.h"
@@ -52,7 +53,7 @@ std::string RejectionOf(std::u16string_view text) {
     try {
         (void)ParseNumberText(text);
     } catch (const EConvertError& e) {
-        return e.Message();
+        return ToUtf8(e.Message());
     }
     return "";
 }
@@ -95,7 +96,7 @@ void ExpectReads(const ReadCase& c) {
     try {
         got = ParseNumberText(U16(c.text));
     } catch (const EConvertError& e) {
-        ADD_FAILURE() << "rejected: " << e.Message();
+        ADD_FAILURE() << "rejected: " << std::string(e.what());
         return;
     }
     EXPECT_TRUE(SameBits(got, c.value)) << "got " << Hex(got) << ", want " << Hex(c.value);

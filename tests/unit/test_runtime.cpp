@@ -114,7 +114,7 @@ TEST(Exceptions, ClassesAndMessages) {
     const EConvertError convert("'x' is not a valid floating point value");
     const Exception& base = convert;
     EXPECT_STREQ(base.ClassName(), "EConvertError");
-    EXPECT_EQ(base.Message(), "'x' is not a valid floating point value");
+    EXPECT_EQ(base.Message(), u"'x' is not a valid floating point value");
     const EOverflow overflow;
     const Exception& asBase = overflow;
     EXPECT_NE(dynamic_cast<const EExternal*>(&asBase), nullptr);

@@ -68,7 +68,7 @@ TEST_P(LaunchFaults, RaiseTheirFault) {
         Launch(f);
         FAIL() << "no fault";
     } catch (const EMathError& e) {
-        EXPECT_EQ(e.Message(), GetParam().message);
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
     }
 }
 
@@ -183,7 +183,7 @@ TEST(Flight, NoGravityEndsAtTheStepBound) {
             flight.Ascend();
             FAIL() << "g " << g << ": the ascent ended";
         } catch (const EFlightStepLimit& e) {
-            EXPECT_EQ(e.Message(), "Flight simulation exceeds 10000000 steps");
+            EXPECT_EQ(std::string(e.what()), "Flight simulation exceeds 10000000 steps");
         }
     }
 }

@@ -1,0 +1,14 @@
+// Conversions between the UTF-16 that texts are held in and the UTF-8 of byte streams, for the
+// places that need bytes: what(), standard error, files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A lone surrogate becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+
+// Strict: an overlong form, a surrogate, a value above U+10FFFF or a cut sequence gives nothing,
+// so a text is never silently changed on its way in.
+std::optional<std::u16string> FromUtf8(std::string_view bytes);

@@ -1,0 +1,14 @@
+#include "sim/start.h"
+
+#include "runtime/extended.h"
+
+FieldTexts DefaultFieldTexts() {
+    FieldTexts texts;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        texts[i] = kFields[i].defaultText;
+    return texts;
+}
+
+double ReadField(std::u16string_view text) {
+    return Store(ParseNumberText(text));
+}

@@ -1,0 +1,62 @@
+// The Start action, the calculator's whole run without a window: the ten field texts in, each
+// result label's text out the moment the window would write it, a failure as the exception that
+// ends the run. The window, the batch tool and the studies all run this one sequence.
+#pragma once
+
+#include "numtext/numtext.h"
+#include "sim/fields.h"
+#include "sim/flight.h"
+#include "sim/launch.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// The texts of Edit1 .. Edit10, exactly as typed: FieldTexts[0] is Edit1.
+using FieldTexts = std::array<std::u16string_view, kFieldCount>;
+
+// The texts a fresh window holds.
+FieldTexts DefaultFieldTexts();
+
+// A field's text as a number, stored as a double at once.
+double ReadField(std::u16string_view text);
+
+// Reads Edit4, Edit1, Edit2, Edit3, Edit5, Edit9, Edit10, computes the launch and writes Label11,
+// Label8, Label9; reads Edit6, Edit7, Edit8, climbs and writes Label14, Label20; descends and
+// writes Label22, Label24. Each write is write(label, value, text): the stored double behind the
+// label and the text the label shows. Nothing is caught: a failure leaves the writes before it
+// done and the rest undone. The observer sees every step of the flight (sim/flight.h).
+template <class Writer, class Observer = NoFlightObserver>
+void RunStart(const FieldTexts& fields, Writer&& write, Observer&& observer = {}) {
+    const auto read = [&fields](std::size_t fieldNumber) {
+        return ReadField(fields[fieldNumber - 1]);
+    };
+    const auto show = [&write](ResultLabel label, double value, const std::u16string& text) {
+        write(label, value, std::u16string_view(text));
+    };
+
+    LaunchInput launchInput{};
+    launchInput.pressureBar = read(4);
+    launchInput.chamberVolumeLitre = read(1);
+    launchInput.tubeLengthCm = read(2);
+    launchInput.tubeDiameterCm = read(3);
+    launchInput.massGram = read(5);
+    launchInput.kappa = read(9);
+    launchInput.gravity = read(10);
+    const LaunchResult launch = ComputeLaunch(launchInput);
+    show(ResultLabel::Label11, launch.tubeVolume, FormatFixed(launch.tubeVolume, 10, 8));
+    show(ResultLabel::Label8, launch.energy, FormatFixed(launch.energy, 10, 2));
+    show(ResultLabel::Label9, launch.launchSpeed, FormatFixed(launch.launchSpeed, 10, 2));
+
+    FlightInput flightInput{};
+    flightInput.airDensity = read(6);
+    flightInput.dragCoefficient = read(7);
+    flightInput.rocketDiameterCm = read(8);
+    Flight flight(launch, flightInput);
+    flight.Ascend(observer);
+    show(ResultLabel::Label14, flight.ClimbHeight(), FormatFixed(flight.ClimbHeight(), 10, 2));
+    show(ResultLabel::Label20, flight.ClimbTime(), FormatGeneral(flight.ClimbTime()));
+    flight.Descend(observer);
+    show(ResultLabel::Label22, flight.FlightTime(), FormatFixed(flight.FlightTime(), 10, 2));
+    show(ResultLabel::Label24, flight.ImpactSpeed(), FormatFixed(flight.ImpactSpeed(), 10, 2));
+}
