@@ -1,113 +1,160 @@
 // vektrano-batch: the calculator without a window, for parameter studies. Reads a tab-separated
 // table (a file, or standard input) and writes the results of each row as they are done.
-#include "batch/runner.h"
+#include "batch/io.h"
+#include "batch/options.h"
+#include "batch/pipeline.h"
+#include "batch/row.h"
+#include "batch/table.h"
+#include "batch/trajectory.h"
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
-#include "toolkit/application.h"
+#include "runtime/utf.h"
 #include "toolkit/separator.h"
-#include "ui/Unit1.h"
-
-#include <QApplication>
-#include <QCommandLineParser>
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <cstdlib>
+#include <exception>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
-// One write per line, flushed at once: a pipe sees whole rows as they are done.
-void WriteLine(const std::string& line) {
-    const std::string out = line + '\n';
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+constexpr int kExitReadWrite = 1;
+constexpr int kExitUsage = 2;
+
+// A header or row that does not fit: exit 2 with the line named.
+class MalformedInput : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+void Say(const std::string& message) {
+    const std::string line = "vektrano-batch: " + message + "\n";
+    // Nothing more can be done when standard error fails too.
+    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
 }
 
-int Fail(int code, const std::string& message) {
-    std::fflush(stdout);
-    std::cerr << "vektrano-batch: " << message << '\n';
-    return code;
+int UsageError(const std::string& message) {
+    Say(message);
+    Say("Try 'vektrano-batch --help' for more information.");
+    return kExitUsage;
 }
 
-// Qt's own notes (the offscreen platform's, the runtime directory's) are not the tool's output.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << message.toStdString() << '\n';
+// A failed write, or no memory, on the way: say so and stop at once.
+[[noreturn]] void Fatal(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        Say(e.what());
+    } catch (...) {
+        Say("unknown failure");
+    }
+    std::_Exit(kExitReadWrite);
+}
+
+std::string VersionText() {
+    return "vektrano-batch " VEKTRANO_VERSION "\n"
+           "Copyright (C) 2026 Vektrano developers\n"
+           "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+int Run(const batch::Options& options) {
+    batch::Output out(STDOUT_FILENO, "standard output");
+    if (options.help || options.version) {
+        out.Write(options.help ? batch::kHelpText : VersionText());
+        return 0;
+    }
+
+    if (options.separator)
+        SetDecimalSeparator(*options.separator);
+    else
+        ReadDecimalSeparator();
+
+    int inputFd = STDIN_FILENO;
+    std::string inputName = "standard input";
+    if (options.input && *options.input != "-") {
+        inputFd = batch::OpenForReading(*options.input);
+        inputName = "'" + *options.input + "'";
+    }
+    std::optional<batch::Output> trajectory;
+    if (options.trajectory)
+        trajectory.emplace(batch::OpenForWriting(*options.trajectory),
+                           "'" + *options.trajectory + "'");
+
+    batch::LineReader reader(inputFd, inputName);
+    std::string line;
+    if (!reader.Next(line))
+        throw MalformedInput("the input is empty: it has no header line");
+    const batch::HeaderResult header =
+        batch::ParseHeader(batch::WithoutCarriageReturn(batch::WithoutByteOrderMark(line)));
+    if (!header.header)
+        throw MalformedInput("line 1: " + header.error);
+
+    batch::RowSettings settings;
+    settings.trajectory = trajectory.has_value();
+    settings.every = options.every;
+    settings.separator = ToUtf8(std::u16string(1, DecimalSeparator()));
+    if (!options.noHeader) {
+        out.Write(batch::OutputHeader(settings));
+        if (trajectory)
+            trajectory->Write(batch::kTrajectoryHeader);
+    }
+
+    long lineNumber = 1;
+    const batch::RowSource source = [&]() -> std::optional<batch::RowInput> {
+        if (!reader.Next(line))
+            return std::nullopt;
+        ++lineNumber;
+        const batch::RowResult row =
+            batch::SplitRow(batch::WithoutCarriageReturn(line), *header.header);
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        if (!row.texts)
+            throw MalformedInput(where + row.error);
+        batch::RowInput input = batch::DefaultRow(lineNumber - 1);
+        for (std::size_t i = 0; i < row.texts->size(); ++i) {
+            std::optional<std::u16string> text = FromUtf8((*row.texts)[i]);
+            if (!text)
+                throw MalformedInput(where + "not valid UTF-8");
+            input.texts[header.header->fields[i]] = std::move(*text);
+        }
+        return input;
+    };
+    const unsigned jobs =
+        options.jobs ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
+    // One job: the trajectory goes straight to its file; more: each row's is held until the
+    // rows before it are written.
+    const bool direct = jobs == 1;
+    const batch::RowComputation compute = [&](const batch::RowInput& row) {
+        return batch::RunRow(row, settings,
+                             direct && trajectory ? batch::Spool(&*trajectory) : batch::Spool());
+    };
+    const batch::RowSink sink = [&](batch::RowOutput& row) {
+        if (trajectory)
+            row.trajectory.WriteTo(*trajectory);
+        out.Write(row.line);
+    };
+    batch::RunInOrder(source, jobs, compute, sink, Fatal);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    batch::GuardStandardDescriptors();
     SetFloatingPointEnvironment();
-    // No window is ever shown; the user sets nothing for that.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietQtMessages);
-
-    // Qt's own options are not ours: Qt sees the program path only, the parser the rest.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication qtApplication(qtArgc, qtArgv);
-    QCoreApplication::setApplicationName(QStringLiteral("vektrano-batch"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VEKTRANO_VERSION));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Runs the Vektrano rocket calculator once per row of a tab-separated table.\n"
-        "The header names input fields (Edit1 to Edit10); each output line holds\n"
-        "the seven result texts and the error text."));
-    // Not addHelpOption(): its --help-all would list Qt's options, which this tool never reads.
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Displays this help."));
-    parser.addOption(helpOption);
-    parser.addVersionOption();
-    const QCommandLineOption separatorOption(
-        QStringLiteral("separator"),
-        QStringLiteral("Decimal separator <c>, one character (default: the locale's)."),
-        QStringLiteral("c"));
-    parser.addOption(separatorOption);
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("Input table; standard input if absent or '-'."),
-                                 QStringLiteral("[file]"));
-    parser.process(arguments);
-    if (parser.isSet(helpOption)) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
-        return 0;
+    const batch::ParsedOptions parsed = batch::ParseOptions(argc, argv);
+    if (!parsed.error.empty())
+        return UsageError(parsed.error);
+    try {
+        return Run(parsed.options);
+    } catch (const MalformedInput& e) {
+        Say(e.what());
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        Say(e.what());
+        return kExitReadWrite;
     }
-
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1)
-        return Fail(batch::kExitMalformedInput, "one input file at most");
-
-    ReadDecimalSeparator();
-    if (parser.isSet(separatorOption)) {
-        const QString separator = parser.value(separatorOption);
-        // A digit, a sign, an exponent letter, a blank or the column tab would change how the
-        // texts read, not just the separator.
-        static const QString reserved = QStringLiteral("0123456789+-Ee \t");
-        if (separator.size() != 1 || reserved.contains(separator.at(0)))
-            return Fail(batch::kExitMalformedInput,
-                        "--separator takes one character other than a digit, '+', '-', 'E', 'e', "
-                        "a space or a tab");
-        SetDecimalSeparator(separator.at(0).unicode());
-    }
-
-    std::ifstream file;
-    std::istream* input = &std::cin;
-    if (!positional.isEmpty() && positional.front() != QStringLiteral("-")) {
-        file.open(positional.front().toLocal8Bit().toStdString(), std::ios::binary);
-        if (!file)
-            return Fail(batch::kExitUnreadable,
-                        "cannot open '" + positional.front().toStdString() + "'");
-        input = &file;
-    }
-
-    TApplication application(QCoreApplication::applicationFilePath());
-    application.CreateForm(Form1);
-    std::string diagnostic;
-    const int code = batch::ProcessTable(*Form1, *input, WriteLine, diagnostic);
-    return code == 0 ? 0 : Fail(code, diagnostic);
 }

@@ -1,8 +1,6 @@
 #include "batch/table.h"
 
 #include <algorithm>
-#include <charconv>
-#include <utility>
 
 namespace batch {
 
@@ -19,21 +17,6 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
     }
 }
 
-// "Edit1" .. "Edit10" to 1 .. 10; 0 for any other name.
-int FieldNumber(std::string_view name) {
-    constexpr std::string_view prefix = "Edit";
-    if (!name.starts_with(prefix))
-        return 0;
-    name.remove_prefix(prefix.size());
-    if (name.empty() || name.front() == '0')
-        return 0;
-    int number = 0;
-    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (ec != std::errc() || end != name.data() + name.size() || number < 1 || number > kFieldCount)
-        return 0;
-    return number;
-}
-
 } // namespace
 
 HeaderResult ParseHeader(std::string_view line) {
@@ -41,12 +24,12 @@ HeaderResult ParseHeader(std::string_view line) {
     if (line.empty())
         return {header, {}};
     for (const std::string_view name : SplitTabs(line)) {
-        const int number = FieldNumber(name);
-        if (number == 0)
+        const std::optional<std::size_t> field = FieldIndex(name);
+        if (!field)
             return {std::nullopt, "unknown field '" + std::string(name) + "'"};
-        if (std::find(header.fields.begin(), header.fields.end(), number) != header.fields.end())
+        if (std::find(header.fields.begin(), header.fields.end(), *field) != header.fields.end())
             return {std::nullopt, "field '" + std::string(name) + "' named twice"};
-        header.fields.push_back(number);
+        header.fields.push_back(*field);
     }
     return {header, {}};
 }
@@ -54,18 +37,24 @@ HeaderResult ParseHeader(std::string_view line) {
 RowResult SplitRow(std::string_view line, const Header& header) {
     const std::size_t expected = header.fields.size();
     if (line.empty())
-        return {std::vector<std::string>(expected), {}};
-    const std::vector<std::string_view> parts = SplitTabs(line);
+        return {std::vector<std::string_view>(expected), {}};
+    std::vector<std::string_view> parts = SplitTabs(line);
     if (parts.size() != expected)
         return {std::nullopt, std::to_string(parts.size()) +
                                   (parts.size() == 1 ? " field" : " fields") +
                                   ", the header names " + std::to_string(expected)};
-    return {std::vector<std::string>(parts.begin(), parts.end()), {}};
+    return {std::move(parts), {}};
 }
 
 std::string_view WithoutCarriageReturn(std::string_view line) {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
+    return line;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view line) {
+    if (line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
     return line;
 }
 

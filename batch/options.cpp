@@ -1,0 +1,147 @@
+#include "batch/options.h"
+
+#include "runtime/utf.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace batch {
+
+const char* const kHelpText =
+    "Usage: vektrano-batch [OPTION]... [FILE]\n"
+    "Runs the Vektrano rocket calculator once per row of a tab-separated table.\n"
+    "The header names input fields (Edit1 to Edit10); each output line holds\n"
+    "the seven result texts and the error text. FILE absent or '-': standard input.\n"
+    "\n"
+    "  --separator C      decimal separator, one character (default: the locale's)\n"
+    "  -j, --jobs N       compute rows on N threads (default: one per core);\n"
+    "                     the output keeps the input's order\n"
+    "  --no-header        leave out the output header\n"
+    "  --trajectory FILE  write every step of every row's flight to FILE\n"
+    "  --every N          with --trajectory: only every N-th step, and each\n"
+    "                     phase's first and last\n"
+    "  -h, --help         display this help and exit\n"
+    "  -v, --version      display the version and exit\n"
+    "\n"
+    "Exit status: 0 every row was run (whatever its own error), 1 a read or write\n"
+    "failure, 2 a usage error or malformed input.\n";
+
+bool IsUsableSeparator(char32_t c) {
+    // Digits, signs, exponent letters, blanks and the column tab would change how texts read.
+    if (std::u32string_view(U"0123456789+-Ee ").find(c) != std::u32string_view::npos)
+        return false;
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) // control characters, tab and line ends included
+        return false;
+    if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) // one UTF-16 unit, no surrogate
+        return false;
+    if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) // noncharacters
+        return false;
+    return true;
+}
+
+namespace {
+
+std::optional<std::int64_t> PositiveNumber(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 1)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+ParsedOptions ParseOptions(int argc, char** argv) {
+    ParsedOptions parsed;
+    Options& o = parsed.options;
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i] ? argv[i] : "";
+        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+            files.emplace_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // --name=value or --name value
+        std::string_view name = argument;
+        std::optional<std::string_view> attached;
+        if (const auto equals = argument.find('=');
+            argument.starts_with("--") && equals != std::string_view::npos) {
+            name = argument.substr(0, equals);
+            attached = argument.substr(equals + 1);
+        }
+        const auto value = [&](std::string_view& out) {
+            if (attached) {
+                out = *attached;
+                return true;
+            }
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        const auto flag = [&] {
+            if (attached)
+                parsed.error = "option '" + std::string(name) + "' takes no value";
+        };
+        std::string_view text;
+        if (name == "-h" || name == "--help") {
+            flag();
+            o.help = true;
+        } else if (name == "-v" || name == "--version") {
+            flag();
+            o.version = true;
+        } else if (name == "--no-header") {
+            flag();
+            o.noHeader = true;
+        } else if (name == "--separator") {
+            if (!value(text)) {
+                parsed.error = "option '--separator' needs a character";
+            } else {
+                const std::optional<std::u16string> decoded = FromUtf8(text);
+                if (!decoded || decoded->size() != 1 || !IsUsableSeparator((*decoded)[0]))
+                    parsed.error = "--separator takes one character other than a digit, '+', '-', "
+                                   "'E', 'e', a space, a tab or another control character";
+                else
+                    o.separator = (*decoded)[0];
+            }
+        } else if (name == "-j" || name == "--jobs") {
+            const std::optional<std::int64_t> jobs =
+                value(text) ? PositiveNumber(text) : std::nullopt;
+            if (!jobs || *jobs > 1024)
+                parsed.error = "option '--jobs' takes a number from 1 to 1024";
+            else
+                o.jobs = static_cast<unsigned>(*jobs);
+        } else if (name == "--trajectory") {
+            if (!value(text) || text.empty())
+                parsed.error = "option '--trajectory' needs a file name";
+            else
+                o.trajectory = std::string(text);
+        } else if (name == "--every") {
+            const std::optional<std::int64_t> every =
+                value(text) ? PositiveNumber(text) : std::nullopt;
+            if (!every)
+                parsed.error = "option '--every' takes a whole number above 0";
+            else
+                o.every = *every;
+        } else {
+            parsed.error = "unknown option '" + std::string(name) + "'";
+        }
+        if (!parsed.error.empty())
+            return parsed;
+    }
+    if (files.size() > 1) {
+        parsed.error = "one input file at most";
+    } else if (!files.empty()) {
+        o.input = files.front();
+    }
+    if (o.every != 1 && !o.trajectory)
+        parsed.error = "option '--every' goes with '--trajectory'";
+    return parsed;
+}
+
+} // namespace batch

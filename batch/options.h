@@ -1,0 +1,36 @@
+// The command line of vektrano-batch, read by hand: Qt's own options are not ours, and file
+// names stay the bytes they were given as.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace batch {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    std::optional<char16_t> separator; // --separator, checked
+    unsigned jobs = 0;                 // 0: one per core
+    bool noHeader = false;
+    std::optional<std::string> trajectory; // file name
+    std::int64_t every = 1;
+    std::optional<std::string> input; // file name; none or "-" is standard input
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error; // a usage error, if not empty
+};
+
+ParsedOptions ParseOptions(int argc, char** argv);
+
+// The usage text of --help.
+extern const char* const kHelpText;
+
+// Whether c can be the decimal separator: one character that no number text holds otherwise.
+bool IsUsableSeparator(char32_t c);
+
+} // namespace batch

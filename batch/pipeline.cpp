@@ -1,0 +1,157 @@
+#include "batch/pipeline.h"
+
+#include "runtime/fpenv.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace batch {
+
+namespace {
+
+struct Slot {
+    RowInput input;
+    RowOutput output;
+    std::exception_ptr failure;
+    bool done = false;
+};
+
+// One reader thread fills the window from the source, the workers compute the rows, and the
+// calling thread hands them on in order; the reader has a thread of its own so that a row that
+// is done is written even while the next line has not yet arrived.
+class Window {
+  public:
+    Window(const RowSource& source, unsigned jobs, const RowComputation& compute)
+        : source_(source), compute_(compute), capacity_(4 * static_cast<std::size_t>(jobs)) {
+        reader_ = std::thread([this] { Read(); });
+        for (unsigned i = 0; i < jobs; ++i)
+            workers_.emplace_back([this] { Work(); });
+    }
+
+    // Reached when every row is handed on or the source has failed: the reader has ended.
+    ~Window() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& worker : workers_)
+            worker.join();
+        reader_.join();
+    }
+
+    // The next row in order, or nothing once the source has ended and every row is handed on.
+    std::unique_ptr<Slot> Next() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] {
+            return (!slots_.empty() && slots_.front()->done) || (slots_.empty() && sourceEnded_);
+        });
+        if (slots_.empty()) {
+            if (sourceFailure_)
+                std::rethrow_exception(std::exchange(sourceFailure_, nullptr));
+            return nullptr;
+        }
+        std::unique_ptr<Slot> slot = std::move(slots_.front());
+        slots_.pop_front();
+        changed_.notify_all(); // room for the reader
+        return slot;
+    }
+
+  private:
+    void Read() {
+        for (;;) {
+            std::optional<RowInput> input;
+            std::exception_ptr failure;
+            try {
+                input = source_();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            std::unique_lock lock(mutex_);
+            if (!input) {
+                sourceFailure_ = failure;
+                sourceEnded_ = true;
+                changed_.notify_all();
+                return;
+            }
+            changed_.wait(lock, [this] { return stop_ || slots_.size() < capacity_; });
+            if (stop_)
+                return;
+            auto slot = std::make_unique<Slot>();
+            slot->input = std::move(*input);
+            pending_.push_back(slot.get());
+            slots_.push_back(std::move(slot));
+            changed_.notify_all();
+        }
+    }
+
+    void Work() {
+        SetFloatingPointEnvironment();
+        for (;;) {
+            Slot* slot = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+                if (stop_)
+                    return;
+                slot = pending_.front();
+                pending_.pop_front();
+            }
+            try {
+                slot->output = compute_(slot->input);
+            } catch (...) {
+                slot->failure = std::current_exception();
+            }
+            slot->input = RowInput(); // its texts are no longer needed
+            {
+                std::lock_guard lock(mutex_);
+                slot->done = true;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const RowSource& source_;
+    const RowComputation& compute_;
+    const std::size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<Slot>> slots_; // in input order
+    std::deque<Slot*> pending_;               // not yet taken by a worker
+    bool sourceEnded_ = false, stop_ = false;
+    std::exception_ptr sourceFailure_;
+    std::thread reader_;
+    std::vector<std::thread> workers_;
+};
+
+} // namespace
+
+void RunInOrder(const RowSource& source, unsigned jobs, const RowComputation& compute,
+                const RowSink& sink, FatalHandler fatal) {
+    if (jobs <= 1) {
+        while (std::optional<RowInput> input = source()) {
+            RowOutput output = compute(*input);
+            sink(output);
+        }
+        return;
+    }
+    Window window(source, jobs, compute);
+    while (std::unique_ptr<Slot> slot = window.Next()) {
+        try {
+            if (slot->failure)
+                std::rethrow_exception(slot->failure);
+            sink(slot->output);
+        } catch (...) {
+            fatal(std::current_exception());
+            std::terminate(); // fatal must not return
+        }
+    }
+}
+
+} // namespace batch

@@ -1,0 +1,42 @@
+// One row of the batch tool: its field texts through the Start action, and the output line that
+// the seven result labels and the error box would show.
+#pragma once
+
+#include "batch/spool.h"
+#include "sim/fields.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace batch {
+
+struct RowInput {
+    long number = 0; // 1 for the first row after the header
+    std::array<std::u16string, kFieldCount> texts;
+};
+
+// A row holding the texts of a fresh window.
+RowInput DefaultRow(long number);
+
+struct RowSettings {
+    std::vector<std::size_t> inputColumns; // field indices written before the results
+    bool trajectory = false;
+    std::int64_t every = 1;
+    std::string separator; // the decimal separator in UTF-8, for the trajectory's numbers
+};
+
+struct RowOutput {
+    std::string line; // the output line, line feed included
+    Spool trajectory;
+};
+
+// The output header for these settings, line feed included.
+std::string OutputHeader(const RowSettings& settings);
+
+// Runs the row; its failure is part of the line, never an exception. The trajectory, if asked
+// for, goes to `trajectory`.
+RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool trajectory = Spool());
+
+} // namespace batch

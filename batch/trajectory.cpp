@@ -1,0 +1,78 @@
+#include "batch/trajectory.h"
+
+#include <charconv>
+#include <utility>
+
+namespace batch {
+
+void AppendShortest(std::string& out, double value, std::string_view separator) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    for (const char* p = digits; p != result.ptr; ++p) {
+        if (*p == '.')
+            out += separator;
+        else
+            out += *p;
+    }
+}
+
+TrajectoryRecorder::TrajectoryRecorder(Spool& spool, long row, std::int64_t every,
+                                       std::string separator)
+    : spool_(spool), rowText_(std::to_string(row)), every_(every < 1 ? 1 : every),
+      separator_(std::move(separator)) {}
+
+void TrajectoryRecorder::Write(FlightPhase phase, std::int64_t step, const FlightState& state,
+                               const double* acceleration) {
+    const bool ascent = phase == FlightPhase::Ascent;
+    const double time =
+        ascent ? ClimbTime(state.counter) : FlightTime(climbCounter_, state.counter);
+    line_.clear();
+    line_ += rowText_;
+    line_ += ascent ? "\tascent\t" : "\tdescent\t";
+    line_ += std::to_string(step);
+    line_ += '\t';
+    AppendShortest(line_, time, separator_);
+    line_ += '\t';
+    AppendShortest(line_, state.height, separator_);
+    line_ += '\t';
+    AppendShortest(line_, state.speed, separator_);
+    line_ += '\t';
+    if (acceleration)
+        AppendShortest(line_, *acceleration, separator_);
+    line_ += '\n';
+    spool_.Append(line_);
+}
+
+void TrajectoryRecorder::WritePending() {
+    if (hasPending_)
+        Write(pending_.phase, pending_.step, pending_.state, &pending_.acceleration);
+    hasPending_ = false;
+}
+
+void TrajectoryRecorder::OnLaunch(const FlightState& state) {
+    climbCounter_ = state.counter;
+    Write(FlightPhase::Ascent, 0, state, nullptr);
+}
+
+void TrajectoryRecorder::OnStep(FlightPhase phase, std::int64_t step, const FlightState& state,
+                                double acceleration) {
+    if (phase == FlightPhase::Ascent) {
+        climbCounter_ = state.counter;
+    } else if (step == 1) {
+        WritePending(); // the ascent's last step
+    }
+    const bool first = phase == FlightPhase::Descent && step == 1;
+    if (every_ == 1 || first || step % every_ == 0) {
+        hasPending_ = false;
+        Write(phase, step, state, &acceleration);
+    } else {
+        pending_ = {phase, step, state, acceleration};
+        hasPending_ = true;
+    }
+}
+
+void TrajectoryRecorder::Finish() {
+    WritePending();
+}
+
+} // namespace batch

@@ -1,0 +1,56 @@
+// The trajectory of a row's flight as lines of the trajectory table:
+//   Row  Phase  Step  Time  Height  Speed  Acceleration
+// Step 0 of the ascent is the launch state (no acceleration); the descent starts at step 1.
+// Time is the model's own clock, so the last lines carry exactly the values behind the climb
+// and flight time labels. Numbers are the stored doubles, shortest, with the decimal separator.
+#pragma once
+
+#include "batch/spool.h"
+#include "sim/flight.h"
+
+#include <cstdint>
+#include <string>
+
+namespace batch {
+
+inline constexpr const char* kTrajectoryHeader =
+    "Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\n";
+
+// The shortest text that reads back to the same double, with `separator` (UTF-8) for the point.
+void AppendShortest(std::string& out, double value, std::string_view separator);
+
+// A flight observer (sim/flight.h). With every > 1 it writes each phase's first line, every
+// every-th step and the phase's last line; Finish() writes a last line still held back, also
+// after a failure, so the lines end at the last complete step.
+class TrajectoryRecorder {
+  public:
+    TrajectoryRecorder(Spool& spool, long row, std::int64_t every, std::string separator);
+
+    void OnLaunch(const FlightState& state);
+    void OnStep(FlightPhase phase, std::int64_t step, const FlightState& state,
+                double acceleration);
+    void Finish();
+
+  private:
+    void Write(FlightPhase phase, std::int64_t step, const FlightState& state,
+               const double* acceleration);
+    void WritePending();
+
+    Spool& spool_;
+    std::string rowText_;
+    std::int64_t every_;
+    std::string separator_;
+    std::string line_;
+    double climbCounter_ = 0;
+    // The newest step, kept when every > 1 until it is known whether it ends its phase.
+    struct Step {
+        FlightPhase phase;
+        std::int64_t step;
+        FlightState state;
+        double acceleration;
+    };
+    Step pending_{};
+    bool hasPending_ = false;
+};
+
+} // namespace batch
