@@ -13,17 +13,9 @@ constexpr int kSmallest = 16;
 constexpr int kLargest = 8000;
 
 struct Parser {
-    Parser() {
-        parser.addOptions({help, version, output, size, x, y, separator});
-        parser.addPositionalArgument(
-            QStringLiteral("file"), QStringLiteral("Input table; standard input if absent or '-'."),
-            QStringLiteral("[file]"));
-        parser.setApplicationDescription(QStringLiteral(
-            "Draws a trajectory table of vektrano-batch (height and speed over time, one\n"
-            "curve per row) or, with --x and --y, any two columns of a table (one curve per\n"
-            "value of the other varied input columns) as a PNG or SVG picture."));
-    }
-    // Not addHelpOption(): its --help-all would list Qt's options, which this tool never reads.
+    Parser() { parser.addOptions({help, version, output, size, x, y, separator}); }
+    // The help text is written out (HelpText): Qt's would list --x as -x, and its --help-all
+    // Qt's own options, which this tool never reads. The descriptions here are never shown.
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Displays this help.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -113,10 +105,21 @@ ParseResult ParseOptions(const QStringList& arguments, Options& options) {
 }
 
 std::string HelpText() {
-    Parser p;
     return "Usage: vektrano-plot [-o FILE.png|FILE.svg] [--size WxH] [--x COLUMN --y COLUMN]\n"
-           "                     [--separator C] [FILE]\n" +
-           p.parser.helpText().section(QLatin1Char('\n'), 1).toStdString();
+           "                     [--separator C] [FILE]\n"
+           "Draws a trajectory table of vektrano-batch (height and speed over time, one\n"
+           "curve per row) or, with --x and --y, any two columns of a table (one curve per\n"
+           "value of the other varied input columns) as a PNG or SVG picture.\n"
+           "The table is read from FILE, or from standard input if FILE is absent or '-'.\n"
+           "\n"
+           "Options:\n"
+           "  -o, --output FILE  picture to write, .png or .svg (default: flight.png)\n"
+           "  --size WxH         picture size in pixels (default: 1200x800)\n"
+           "  --x COLUMN         column along the x axis\n"
+           "  --y COLUMN         column along the y axis\n"
+           "  --separator C      decimal separator of the table (default: the locale's)\n"
+           "  -h, --help         display this help and exit\n"
+           "  -v, --version      display version information and exit\n";
 }
 
 std::string VersionText() {
