@@ -73,7 +73,8 @@ std::optional<double> ParseTableNumber(std::string_view text, char16_t separator
     while (!text.empty()) {
         if (length + 1 >= plain.size())
             return std::nullopt;
-        if (text.compare(0, mark.size(), mark) == 0) {
+        // One byte is compared per character; only a separator's lead byte goes further.
+        if (text.front() == mark.front() && text.compare(0, mark.size(), mark) == 0) {
             if (separatorSeen)
                 return std::nullopt;
             separatorSeen = true;
