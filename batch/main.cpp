@@ -9,6 +9,7 @@
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
 #include "runtime/utf.h"
+#include "runtime/version.h"
 #include "toolkit/separator.h"
 
 #include <cstdio>
@@ -53,18 +54,10 @@ int UsageError(const std::string& message) {
     std::_Exit(kExitReadWrite);
 }
 
-std::string VersionText() {
-    return "vektrano-batch " VEKTRANO_VERSION "\n"
-           "Copyright (C) 2026 Vektrano developers\n"
-           "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
-}
-
 int Run(const batch::Options& options) {
     batch::Output out(STDOUT_FILENO, "standard output");
     if (options.help || options.version) {
-        out.Write(options.help ? batch::kHelpText : VersionText());
+        out.Write(options.help ? batch::kHelpText : VersionText("vektrano-batch"));
         return 0;
     }
 

@@ -49,6 +49,10 @@ with_batch=no
 if cmake --build "$build" --target vektrano-batch >/dev/null 2>&1; then
   with_batch=yes
 fi
+with_plot=no
+if cmake --build "$build" --target vektrano-plot >/dev/null 2>&1; then
+  with_plot=yes
+fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
@@ -92,6 +96,11 @@ if [ "$with_batch" = yes ]; then
 usr/bin/vektrano-batch
 usr/share/man/man1/vektrano-batch.1.gz"
 fi
+if [ "$with_plot" = yes ]; then
+  expected="$expected
+usr/bin/vektrano-plot
+usr/share/man/man1/vektrano-plot.1.gz"
+fi
 metainfo=$(cd "$root" && { find usr/share/metainfo -name '*.metainfo.xml' 2>/dev/null || true; })
 if [ "$(echo "$metainfo" | grep -c .)" != 1 ]; then
   fail "wanted one usr/share/metainfo/*.metainfo.xml, found: ${metainfo:-none}"
@@ -106,7 +115,7 @@ extra=$(comm -23 "$work/found" "$work/expected")
 [ -z "$missing" ] || fail "missing from the package: $(echo "$missing" | tr '\n' ' ')"
 [ -z "$extra" ] || fail "not expected in the package: $(echo "$extra" | tr '\n' ' ')"
 
-for b in vektrano vektrano-batch; do
+for b in vektrano vektrano-batch vektrano-plot; do
   exe=$root/usr/bin/$b
   [ -f "$exe" ] || continue
   [ -x "$exe" ] || fail "usr/bin/$b is not executable"
@@ -152,7 +161,7 @@ done
 
 files=$(grep -c . "$work/found")
 if [ "$failures" -eq 0 ]; then
-  echo "check-package: PASS: $(basename "$deb"), $files files, vektrano-batch: $with_batch"
+  echo "check-package: PASS: $(basename "$deb"), $files files, vektrano-batch: $with_batch, vektrano-plot: $with_plot"
 else
   die "$failures problem(s) in $(basename "$deb")"
 fi

@@ -1,0 +1,106 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// vektrano-plot's work from table text to finished picture: reading, reducing, building the
+// charts and painting them at the default size.
+#include "chart/charts.h"
+#include "chart/render.h"
+#include "chart/trajectory.h"
+#include "tests/plot/trajectory_fixture.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+const QSize kSize(1200, 800);
+
+QImage Picture(const std::string& table) {
+    std::istringstream in(table);
+    chart::LineReader reader(in);
+    reader.Next();
+    const chart::Trajectories trajectories =
+        chart::ReadTrajectories(reader, u',', std::size_t(kSize.width()));
+    const chart::ChartStyle style{u',', kSize.width()};
+    auto height = chart::MakeHeightChart(trajectories, style);
+    auto speed = chart::MakeSpeedChart(trajectories, style);
+    return chart::RenderImage({height.get(), speed.get()}, kSize);
+}
+
+void Run(benchmark::State& state, const std::string& table, long long lines) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Picture(table));
+    state.counters["lines"] = double(lines);
+    state.counters["lines/s"] =
+        benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+long long Lines(const std::vector<fixture::FlightFacts>& facts) {
+    long long lines = 0;
+    for (const auto& f : facts)
+        lines += f.lines;
+    return lines;
+}
+
+// Twelve rows of flights like the default one (about 13,000 lines each).
+void BM_TwelveFlights(benchmark::State& state) {
+    static std::string table;
+    static long long lines = 0;
+    if (table.empty()) {
+        std::ostringstream out;
+        lines = Lines(fixture::WriteTrajectories(out, 12, {}, u','));
+        table = out.str();
+    }
+    Run(state, table, lines);
+}
+BENCHMARK(BM_TwelveFlights)->Unit(benchmark::kMillisecond);
+
+// One row that runs each phase to a bound of ten million steps, every 1000th written.
+void BM_StepBoundRowEvery1000(benchmark::State& state) {
+    static std::string table;
+    static long long lines = 0;
+    if (table.empty()) {
+        fixture::FlightShape shape;
+        shape.launchSpeed = 1e6;
+        shape.drag = 0;
+        shape.every = 1000;
+        shape.stepBound = 10'000'000;
+        std::ostringstream out;
+        lines = Lines(fixture::WriteTrajectories(out, 1, shape, u','));
+        table = out.str();
+    }
+    Run(state, table, lines);
+}
+BENCHMARK(BM_StepBoundRowEvery1000)->Unit(benchmark::kMillisecond);
+
+// A million lines of one row, every step written: what streaming and reducing cost per line.
+void BM_MillionLines(benchmark::State& state) {
+    static std::string table;
+    static long long lines = 0;
+    if (table.empty()) {
+        fixture::FlightShape shape;
+        shape.launchSpeed = 1e6;
+        shape.drag = 0;
+        shape.stepBound = 500'000;
+        std::ostringstream out;
+        lines = Lines(fixture::WriteTrajectories(out, 1, shape, u','));
+        table = out.str();
+    }
+    Run(state, table, lines);
+}
+BENCHMARK(BM_MillionLines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

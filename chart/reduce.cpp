@@ -1,0 +1,164 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/reduce.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace chart {
+
+void Cell::Add(double x, double y, std::uint64_t order) {
+    const Kept point{x, y, order};
+    if (count_++ == 0) {
+        first_ = last_ = low_ = high_ = point;
+        return;
+    }
+    if (order < first_.order)
+        first_ = point;
+    if (order > last_.order)
+        last_ = point;
+    if (y < low_.y)
+        low_ = point;
+    if (y > high_.y)
+        high_ = point;
+}
+
+void Cell::Merge(const Cell& other) {
+    if (other.count_ == 0)
+        return;
+    if (count_ == 0) {
+        *this = other;
+        return;
+    }
+    count_ += other.count_;
+    if (other.first_.order < first_.order)
+        first_ = other.first_;
+    if (other.last_.order > last_.order)
+        last_ = other.last_;
+    // Ties keep the earlier point, as Add does.
+    if (other.low_.y < low_.y || (other.low_.y == low_.y && other.low_.order < low_.order))
+        low_ = other.low_;
+    if (other.high_.y > high_.y || (other.high_.y == high_.y && other.high_.order < high_.order))
+        high_ = other.high_;
+}
+
+void Cell::AppendTo(std::vector<Point>& out) const {
+    if (count_ == 0)
+        return;
+    std::array<Kept, 4> kept{first_, low_, high_, last_};
+    std::sort(kept.begin(), kept.end(),
+              [](const Kept& a, const Kept& b) { return a.order < b.order; });
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (i == 0 || kept[i].order != kept[i - 1].order)
+            out.push_back({kept[i].x, kept[i].y});
+}
+
+StreamingReducer::StreamingReducer(std::size_t columns)
+    : columns_(std::max<std::size_t>(columns, 1)) {}
+
+void StreamingReducer::Add(double x, double y) {
+    const std::uint64_t order = order_++;
+    if (grid_) {
+        Place(x, y, order);
+        return;
+    }
+    raw_.push_back({x, y});
+    if (raw_.size() >= 4 * columns_)
+        StartGrid();
+}
+
+void StreamingReducer::StartGrid() {
+    const auto [lowest, highest] = std::minmax_element(
+        raw_.begin(), raw_.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+    const double extent = highest->x - lowest->x;
+    if (!(extent > 0)) {
+        // All at one x so far: one interval's worth of points is all there is to keep.
+        Cell cell;
+        const std::uint64_t first = order_ - raw_.size();
+        for (std::size_t i = 0; i < raw_.size(); ++i)
+            cell.Add(raw_[i].x, raw_[i].y, first + i);
+        raw_.clear();
+        cell.AppendTo(raw_);
+        return;
+    }
+    grid_ = true;
+    origin_ = lowest->x;
+    width_ = extent / static_cast<double>(columns_);
+    low_ = 0;
+    cells_.assign(columns_ + 1, Cell{});
+    const std::uint64_t first = order_ - raw_.size();
+    for (std::size_t i = 0; i < raw_.size(); ++i)
+        Place(raw_[i].x, raw_[i].y, first + i);
+    raw_.clear();
+    raw_.shrink_to_fit();
+}
+
+void StreamingReducer::Place(double x, double y, std::uint64_t order) {
+    const std::size_t limit = 2 * columns_;
+    for (;;) {
+        const double at = std::floor((x - origin_) / width_);
+        const double lowest = std::min(at, static_cast<double>(low_));
+        const double highest =
+            std::max(at, static_cast<double>(low_) + static_cast<double>(cells_.size()) - 1);
+        if (highest - lowest + 1 > static_cast<double>(limit)) {
+            Coarsen();
+            continue;
+        }
+        const auto index = static_cast<long long>(at);
+        if (index < low_) {
+            cells_.insert(cells_.begin(), static_cast<std::size_t>(low_ - index), Cell{});
+            low_ = index;
+        } else if (index >= low_ + static_cast<long long>(cells_.size())) {
+            cells_.resize(static_cast<std::size_t>(index - low_ + 1));
+        }
+        cells_[static_cast<std::size_t>(index - low_)].Add(x, y, order);
+        return;
+    }
+}
+
+// Interval i of width w lies wholly in interval floor(i / 2) of width 2w, so merging is exact.
+void StreamingReducer::Coarsen() {
+    const auto half = [](long long i) { return i >= 0 ? i / 2 : -((-i + 1) / 2); };
+    const long long newLow = half(low_);
+    const long long newHigh = half(low_ + static_cast<long long>(cells_.size()) - 1);
+    std::vector<Cell> merged(static_cast<std::size_t>(newHigh - newLow + 1));
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+        merged[static_cast<std::size_t>(half(low_ + static_cast<long long>(i)) - newLow)].Merge(
+            cells_[i]);
+    cells_ = std::move(merged);
+    low_ = newLow;
+    width_ *= 2;
+}
+
+std::vector<Point> StreamingReducer::Points() const {
+    if (!grid_)
+        return raw_;
+    std::vector<Point> out;
+    out.reserve(cells_.size() * 4);
+    for (const Cell& cell : cells_)
+        cell.AppendTo(out);
+    return out;
+}
+
+std::vector<Point> ReduceToColumns(const std::vector<Point>& points, double xMin, double xMax,
+                                   std::size_t columns) {
+    columns = std::max<std::size_t>(columns, 1);
+    if (points.size() <= 4 * columns || !(xMax > xMin))
+        return points;
+    std::vector<Cell> cells(columns);
+    const double scale = static_cast<double>(columns) / (xMax - xMin);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double at = std::floor((points[i].x - xMin) * scale);
+        const auto index =
+            static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(columns - 1)));
+        cells[index].Add(points[i].x, points[i].y, i);
+    }
+    std::vector<Point> out;
+    out.reserve(columns * 4);
+    for (const Cell& cell : cells)
+        cell.AppendTo(out);
+    return out;
+}
+
+} // namespace chart

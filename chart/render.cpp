@@ -1,0 +1,99 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/render.h"
+
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace chart {
+
+namespace {
+
+void Paint(QPainter& painter, const std::vector<QChart*>& charts, QSize size) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QGraphicsScene scene;
+    scene.setSceneRect(0, 0, size.width(), size.height());
+    scene.setBackgroundBrush(Qt::white);
+    const int count = static_cast<int>(charts.size());
+    for (int i = 0; i < count; ++i) {
+        QChart* chart = charts[static_cast<std::size_t>(i)];
+        const int top = size.height() * i / count;
+        const int bottom = size.height() * (i + 1) / count;
+        scene.addItem(chart);
+        chart->setGeometry(QRectF(0, top, size.width(), bottom - top));
+        // The layout (plot area, axis labels) is otherwise only done from the event loop.
+        chart->layout()->activate();
+    }
+    scene.render(&painter, QRectF(0, 0, size.width(), size.height()), scene.sceneRect());
+    // The scene would delete what it still holds.
+    for (QChart* chart : charts)
+        scene.removeItem(chart);
+}
+
+QString Reason(const QSaveFile& file) {
+    return file.errorString();
+}
+
+} // namespace
+
+QImage RenderImage(const std::vector<QChart*>& charts, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Paint(painter, charts, size);
+    painter.end();
+    return image;
+}
+
+bool WritePng(const std::vector<QChart*>& charts, QSize size, const QString& path, QString& error) {
+    const QImage image = RenderImage(charts, size).convertToFormat(QImage::Format_RGB32);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = Reason(file);
+        return false;
+    }
+    if (!image.save(&file, "PNG")) {
+        error = file.error() != QFileDevice::NoError ? Reason(file)
+                                                     : QStringLiteral("the PNG cannot be made");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = Reason(file);
+        return false;
+    }
+    return true;
+}
+
+bool WriteSvg(const std::vector<QChart*>& charts, QSize size, const QString& path, QString& error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = Reason(file);
+        return false;
+    }
+    QSvgGenerator generator;
+    generator.setOutputDevice(&file);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setTitle(QStringLiteral("Vektrano"));
+    QPainter painter;
+    if (!painter.begin(&generator)) {
+        error = QStringLiteral("the SVG cannot be made");
+        file.cancelWriting();
+        return false;
+    }
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    Paint(painter, charts, size);
+    painter.end();
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
+        error = Reason(file);
+        return false;
+    }
+    return true;
+}
+
+} // namespace chart

@@ -1,0 +1,103 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/trajectory.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <map>
+#include <string>
+
+namespace chart {
+
+namespace {
+
+constexpr std::string_view kHeader = "Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration";
+constexpr std::size_t kColumns = 7;
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// A whole text of decimal digits, at least `least`.
+std::optional<long long> ParseCount(std::string_view text, long long least) {
+    long long value = 0;
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < least)
+        return std::nullopt;
+    return value;
+}
+
+double Number(const LineReader& reader, std::string_view column, std::string_view text,
+              char16_t separator) {
+    const std::optional<double> value = ParseTableNumber(text, separator);
+    if (!value)
+        throw TableError(reader.number(),
+                         std::string(column) + " " + Quoted(text) + " is not a number");
+    return *value;
+}
+
+struct RowReducers {
+    explicit RowReducers(std::size_t columns) : height(columns), speed(columns) {}
+    StreamingReducer height;
+    StreamingReducer speed;
+};
+
+} // namespace
+
+bool IsTrajectoryHeader(std::string_view headerLine) {
+    if (!headerLine.empty() && headerLine.back() == '\r')
+        headerLine.remove_suffix(1);
+    return headerLine == kHeader;
+}
+
+Trajectories ReadTrajectories(LineReader& reader, char16_t separator, std::size_t columns) {
+    std::map<long long, RowReducers> rows;
+    long long currentRow = 0;
+    RowReducers* current = nullptr;
+    Trajectories result;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    result.timeMin = result.heightMin = result.speedMin = inf;
+    result.timeMax = result.heightMax = result.speedMax = -inf;
+
+    while (reader.Next()) {
+        const std::vector<std::string_view>& f = reader.Fields();
+        CheckFieldCount(reader, f.size(), kColumns);
+        const std::optional<long long> row = ParseCount(f[0], 1);
+        if (!row)
+            throw TableError(reader.number(), "Row " + Quoted(f[0]) + " is not a row number");
+        if (f[1] != "ascent" && f[1] != "descent")
+            throw TableError(reader.number(),
+                             "Phase " + Quoted(f[1]) + " is neither ascent nor descent");
+        if (!ParseCount(f[2], 0))
+            throw TableError(reader.number(), "Step " + Quoted(f[2]) + " is not a step number");
+        const double time = Number(reader, "Time", f[3], separator);
+        const double height = Number(reader, "Height", f[4], separator);
+        const double speed = Number(reader, "Speed", f[5], separator);
+        // The launch state has no acceleration yet; any other text must be a number.
+        if (!f[6].empty())
+            Number(reader, "Acceleration", f[6], separator);
+
+        if (current == nullptr || *row != currentRow) {
+            currentRow = *row;
+            current = &rows.try_emplace(currentRow, columns).first->second;
+        }
+        current->height.Add(time, height);
+        current->speed.Add(time, speed);
+        result.timeMin = std::min(result.timeMin, time);
+        result.timeMax = std::max(result.timeMax, time);
+        result.heightMin = std::min(result.heightMin, height);
+        result.heightMax = std::max(result.heightMax, height);
+        result.speedMin = std::min(result.speedMin, speed);
+        result.speedMax = std::max(result.speedMax, speed);
+    }
+    if (rows.empty())
+        throw TableError(reader.number() + 1, "the table has no lines after the header");
+    for (auto& [row, reducers] : rows)
+        result.flights.push_back({row, reducers.height.Points(), reducers.speed.Points()});
+    return result;
+}
+
+} // namespace chart

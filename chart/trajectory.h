@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The trajectory table of vektrano-batch: Row, Phase, Step, Time, Height, Speed, Acceleration, one
+// line per integration step. Read streaming and reduced on the way, so a table of any length
+// needs memory only for what a picture can show.
+#pragma once
+
+#include "chart/reduce.h"
+#include "chart/tsv.h"
+
+#include <string_view>
+#include <vector>
+
+namespace chart {
+
+bool IsTrajectoryHeader(std::string_view headerLine);
+
+// One input row's flight: height and speed over time, ascent then descent.
+struct FlightCurves {
+    long long row = 0;
+    std::vector<Point> height;
+    std::vector<Point> speed;
+};
+
+struct Trajectories {
+    std::vector<FlightCurves> flights; // by row number
+    double timeMin = 0, timeMax = 0;
+    double heightMin = 0, heightMax = 0;
+    double speedMin = 0, speedMax = 0;
+};
+
+// Reads every line after the header (which `reader` has just read) and checks each; throws
+// TableError for the first malformed line, or for a table without a line. `columns`: the
+// resolution to keep, about the picture's width.
+Trajectories ReadTrajectories(LineReader& reader, char16_t separator, std::size_t columns);
+
+} // namespace chart

@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Any two columns of a table as curves, for studies: one curve per distinct combination of the
+// other input columns that vary (Edit1 .. Edit10 besides x and y; the row of a trajectory).
+#pragma once
+
+#include "chart/reduce.h"
+#include "chart/tsv.h"
+
+#include <string>
+#include <vector>
+
+namespace chart {
+
+struct XYCurve {
+    std::string name; // "Rakete Masse in Gramm = 50, ..."; empty for the only curve
+    std::vector<Point> points;
+};
+
+struct XYTable {
+    std::string xColumn, yColumn;
+    std::vector<XYCurve> curves; // in the order their first rows came
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    long long skippedNoNumber = 0; // rows whose x or y is no number
+    long long skippedError = 0;    // rows with a text in the Error column
+};
+
+// Reads every line after the header (which `reader` has just read). A row that gives no point is
+// counted, not fatal; a malformed line, an unknown or twice named column and a table that gives
+// no point at all throw TableError. Curves over an input column run in increasing x.
+XYTable ReadXYTable(LineReader& reader, const std::string& xColumn, const std::string& yColumn,
+                    char16_t separator);
+
+} // namespace chart

@@ -1,0 +1,131 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/options.h"
+
+#include "runtime/version.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace plot {
+
+namespace {
+
+constexpr int kSmallest = 16;
+constexpr int kLargest = 8000;
+
+struct Parser {
+    Parser() { parser.addOptions({help, version, output, size, x, y, separator}); }
+    // The help text is written out (HelpText): Qt's would list --x as -x, and its --help-all
+    // Qt's own options, which this tool never reads. The descriptions here are never shown.
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Displays this help.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Displays version information.")};
+    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("Picture <file>, .png or .svg (default: flight.png)."),
+                              QStringLiteral("file")};
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("Picture size in pixels (default: 1200x800)."),
+                            QStringLiteral("WxH")};
+    QCommandLineOption x{QStringLiteral("x"), QStringLiteral("Column along the x axis."),
+                         QStringLiteral("column")};
+    QCommandLineOption y{QStringLiteral("y"), QStringLiteral("Column along the y axis."),
+                         QStringLiteral("column")};
+    QCommandLineOption separator{
+        QStringLiteral("separator"),
+        QStringLiteral("Decimal separator <c> of the table, one character (default: the "
+                       "locale's)."),
+        QStringLiteral("c")};
+    QCommandLineParser parser;
+};
+
+ParseResult Failure(const std::string& error) {
+    return {Action::Fail, error};
+}
+
+// A digit, a sign, an exponent letter, a blank, the column tab or a control character would
+// change how the numbers read, not just their separator.
+bool IsReservedSeparator(QChar c) {
+    static const QString reserved = QStringLiteral("0123456789+-Ee \t");
+    return reserved.contains(c) || c.category() == QChar::Other_Control;
+}
+
+} // namespace
+
+ParseResult ParseOptions(const QStringList& arguments, Options& options) {
+    Parser p;
+    if (!p.parser.parse(arguments))
+        return Failure(p.parser.errorText().toStdString());
+    if (p.parser.isSet(p.help))
+        return {Action::Help, {}};
+    if (p.parser.isSet(p.version))
+        return {Action::Version, {}};
+
+    const QStringList positional = p.parser.positionalArguments();
+    if (positional.size() > 1)
+        return Failure("one input file at most");
+    if (!positional.isEmpty())
+        options.input = positional.front().toLocal8Bit().toStdString();
+
+    if (p.parser.isSet(p.output)) {
+        const QString file = p.parser.value(p.output);
+        const bool png = file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+        const bool svg = file.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+        if ((!png && !svg) || file.size() <= 4)
+            return Failure("-o takes a file name ending in .png or .svg");
+        options.output = file.toLocal8Bit().toStdString();
+        options.svg = svg;
+    }
+
+    if (p.parser.isSet(p.size)) {
+        static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+        const QRegularExpressionMatch match = pattern.match(p.parser.value(p.size));
+        const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
+        const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
+        if (width < kSmallest || width > kLargest || height < kSmallest || height > kLargest)
+            return Failure("--size takes WIDTHxHEIGHT, each from " + std::to_string(kSmallest) +
+                           " to " + std::to_string(kLargest) + " pixels");
+        options.size = QSize(width, height);
+    }
+
+    if (p.parser.isSet(p.x) != p.parser.isSet(p.y))
+        return Failure("--x and --y go together");
+    if (p.parser.isSet(p.x)) {
+        options.xColumn = p.parser.value(p.x).toStdString();
+        options.yColumn = p.parser.value(p.y).toStdString();
+    }
+
+    if (p.parser.isSet(p.separator)) {
+        const QString separator = p.parser.value(p.separator);
+        if (separator.size() != 1 || IsReservedSeparator(separator.at(0)))
+            return Failure("--separator takes one character other than a digit, '+', '-', 'E', "
+                           "'e', a space, a tab or a control character");
+        options.separator = separator.at(0).unicode();
+    }
+    return {Action::Draw, {}};
+}
+
+std::string HelpText() {
+    return "Usage: vektrano-plot [-o FILE.png|FILE.svg] [--size WxH] [--x COLUMN --y COLUMN]\n"
+           "                     [--separator C] [FILE]\n"
+           "Draws a trajectory table of vektrano-batch (height and speed over time, one\n"
+           "curve per row) or, with --x and --y, any two columns of a table (one curve per\n"
+           "value of the other varied input columns) as a PNG or SVG picture.\n"
+           "The table is read from FILE, or from standard input if FILE is absent or '-'.\n"
+           "\n"
+           "Options:\n"
+           "  -o, --output FILE  picture to write, .png or .svg (default: flight.png)\n"
+           "  --size WxH         picture size in pixels (default: 1200x800)\n"
+           "  --x COLUMN         column along the x axis\n"
+           "  --y COLUMN         column along the y axis\n"
+           "  --separator C      decimal separator of the table (default: the locale's)\n"
+           "  -h, --help         display this help and exit\n"
+           "  -v, --version      display version information and exit\n";
+}
+
+std::string VersionText() {
+    return ::VersionText("vektrano-plot");
+}
+
+} // namespace plot

@@ -1,0 +1,278 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Qt-free half of chart/: table numbers, the reduction, the trajectory and study readers.
+#include "chart/columns.h"
+#include "chart/reduce.h"
+#include "chart/ticks.h"
+#include "chart/trajectory.h"
+#include "chart/tsv.h"
+#include "chart/xytable.h"
+#include "tests/plot/trajectory_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <random>
+#include <sstream>
+
+namespace {
+
+TEST(TableNumber, ReadsOnlyTheTablesOwnForm) {
+    struct Case {
+        const char* text;
+        char16_t separator;
+        std::optional<double> value;
+    } cases[] = {
+        {"134,71294", u',', 134.71294},
+        {"-16,6", u',', -16.6},
+        {"2", u',', 2.0},
+        {"1e-05", u',', 1e-05},
+        {"1,5E+20", u',', 1.5e20},
+        {"0,001", u',', 0.001},
+        {"1.5", u'.', 1.5},
+        {"1·5", u'·', 1.5},
+        {"1.5", u',', std::nullopt},
+        {"1,5,", u',', std::nullopt},
+        {"", u',', std::nullopt},
+        {"+1", u',', std::nullopt},
+        {"inf", u',', std::nullopt},
+        {"nan", u',', std::nullopt},
+        {"1e999", u',', std::nullopt},
+        {"1 ", u',', std::nullopt},
+        {"1e", u',', std::nullopt},
+        {",", u',', std::nullopt},
+        {"0x10", u',', std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(chart::ParseTableNumber(c.text, c.separator), c.value);
+    }
+}
+
+TEST(TableNumber, ShortestTextReadsBack) {
+    std::mt19937_64 random(20260101);
+    std::uniform_real_distribution<double> spread(-1e6, 1e6);
+    for (int i = 0; i < 2000; ++i) {
+        const double value = spread(random) / std::pow(10.0, i % 12);
+        const std::string text = chart::FormatTableNumber(value, u',');
+        EXPECT_EQ(text.find('.'), std::string::npos) << text;
+        EXPECT_EQ(chart::ParseTableNumber(text, u','), value) << text;
+    }
+}
+
+TEST(ColumnTitles, CaptionsWithUnitsAndTheNameOtherwise) {
+    EXPECT_EQ(chart::ColumnTitle("Edit5"), "Rakete Masse in Gramm");
+    EXPECT_EQ(chart::ColumnTitle("Edit10"), "Gravitation in m/s²");
+    EXPECT_EQ(chart::ColumnTitle("Label14"), "Steighöhe in m");
+    EXPECT_EQ(chart::ColumnTitle("Label24"), "Auftrittsgeschwindigkeit in m/s");
+    EXPECT_EQ(chart::ColumnTitle("Time"), "Zeit in s");
+    EXPECT_EQ(chart::ColumnTitle("Height"), "Höhe in m");
+    EXPECT_EQ(chart::ColumnTitle("Speed"), "Geschwindigkeit in m/s");
+    EXPECT_EQ(chart::ColumnTitle("Error"), "Error");
+    EXPECT_EQ(chart::ColumnTitle("Edit1x"), "Edit1x");
+}
+
+TEST(Ticks, RoundStepsAndTheTablesSeparator) {
+    const chart::Ticks ticks = chart::MakeTicks(0, 13.28, 11);
+    EXPECT_EQ(ticks.step, 2);
+    EXPECT_EQ(ticks.low, 0);
+    EXPECT_EQ(ticks.high, 14);
+    const chart::Ticks fine = chart::MakeTicks(0.0001, 0.00098175, 6);
+    EXPECT_EQ(chart::TickLabel(fine, 1, u','), "0,0002");
+    EXPECT_EQ(chart::TickLabel(fine, 1, u'·'), "0·0002");
+    // A landing a hair below the ground adds no tick below zero.
+    const chart::Ticks height = chart::MakeTicks(-0.03, 211.39, 6);
+    EXPECT_EQ(height.first, 0);
+    EXPECT_EQ(height.low, -0.03);
+    const chart::Ticks around = chart::MakeTicks(-5.5, -0.2, 6);
+    EXPECT_EQ(chart::TickLabel(around, around.count - 1, u','), "0");
+}
+
+std::vector<chart::Point> Reduced(const std::vector<chart::Point>& points, std::size_t columns) {
+    chart::StreamingReducer reducer(columns);
+    for (const chart::Point& p : points)
+        reducer.Add(p.x, p.y);
+    return reducer.Points();
+}
+
+TEST(Reduction, KeepsExtremesEndsAndOrderInBoundedSize) {
+    // A million points of a slow wave with one narrow spike up and one down.
+    std::vector<chart::Point> points;
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double x = i * 0.001;
+        double y = std::sin(x / 50);
+        if (i == 123'457)
+            y = 40;
+        if (i == 876'543)
+            y = -40;
+        points.push_back({x, y});
+    }
+    const std::vector<chart::Point> kept = Reduced(points, 500);
+    EXPECT_LE(kept.size(), 4u * 2 * 500 + 4);
+    EXPECT_GE(kept.size(), 500u);
+    EXPECT_EQ(kept.front().x, points.front().x);
+    EXPECT_EQ(kept.back().x, points.back().x);
+    EXPECT_TRUE(
+        std::is_sorted(kept.begin(), kept.end(), [](auto& a, auto& b) { return a.x < b.x; }));
+    const auto [low, high] =
+        std::minmax_element(kept.begin(), kept.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    EXPECT_EQ(high->y, 40);
+    EXPECT_EQ(high->x, points[123'457].x);
+    EXPECT_EQ(low->y, -40);
+
+    const std::vector<chart::Point> columns =
+        chart::ReduceToColumns(kept, points.front().x, points.back().x, 100);
+    EXPECT_LE(columns.size(), 400u);
+    EXPECT_EQ(
+        std::max_element(columns.begin(), columns.end(), [](auto& a, auto& b) { return a.y < b.y; })
+            ->y,
+        40);
+}
+
+TEST(Reduction, FewPointsAndOneXStayAsTheyAre) {
+    const std::vector<chart::Point> few{{0, 1}, {1, 3}, {2, 2}};
+    const std::vector<chart::Point> kept = Reduced(few, 100);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[1].y, 3);
+    // Ten thousand points at one x: no more than the raw buffer, the lowest among them.
+    std::vector<chart::Point> still;
+    for (int i = 0; i < 10'000; ++i)
+        still.push_back({5, double(i % 97) - (i == 5000 ? 1000 : 0)});
+    const std::vector<chart::Point> one = Reduced(still, 10);
+    EXPECT_LE(one.size(), 4u * 10);
+    EXPECT_EQ(
+        std::min_element(one.begin(), one.end(), [](auto& a, auto& b) { return a.y < b.y; })->y,
+        -1000 + 5000 % 97);
+}
+
+chart::Trajectories ReadTrajectoryText(const std::string& text, char16_t separator = u',') {
+    std::istringstream in(text);
+    chart::LineReader reader(in);
+    EXPECT_TRUE(reader.Next());
+    EXPECT_TRUE(chart::IsTrajectoryHeader(reader.line()));
+    return chart::ReadTrajectories(reader, separator, 600);
+}
+
+TEST(TrajectoryReader, OneFlightPerRowWithTheExtremes) {
+    std::ostringstream table;
+    const auto facts = fixture::WriteTrajectories(table, 3, {}, u',');
+    const chart::Trajectories read = ReadTrajectoryText(table.str());
+    ASSERT_EQ(read.flights.size(), 3u);
+    EXPECT_EQ(read.flights[2].row, 3);
+    EXPECT_NEAR(read.heightMax, facts[0].climbHeight, 1e-9);
+    EXPECT_EQ(read.timeMin, 0.001);
+    EXPECT_LT(read.speedMin, 0);
+    const auto& height = read.flights[0].height;
+    EXPECT_LE(height.size(), 4u * 2 * 600);
+    const auto top =
+        std::max_element(height.begin(), height.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    EXPECT_NEAR(top->x, facts[0].climbTime, 1e-9);
+}
+
+TEST(TrajectoryReader, MalformedLinesNameTheirNumber) {
+    const std::string head = fixture::kTrajectoryHeader;
+    const std::string good = "1\tascent\t0\t0,001\t2\t134,71\t\n";
+    struct Case {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"1\tascent\t1\t0,002\t2,1\t134,5\n", "line 3: 6 fields, the header names 7"},
+        {"\n", "line 3: 1 field, the header names 7"},
+        {"0\tascent\t1\t0,002\t2,1\t134,5\t-16\n", "line 3: Row '0' is not a row number"},
+        {"1\tup\t1\t0,002\t2,1\t134,5\t-16\n", "line 3: Phase 'up' is neither ascent nor descent"},
+        {"1\tascent\t-1\t0,002\t2,1\t134,5\t-16\n", "line 3: Step '-1' is not a step number"},
+        {"1\tascent\t1\t0.002\t2,1\t134,5\t-16\n", "line 3: Time '0.002' is not a number"},
+        {"1\tascent\t1\t0,002\t\t134,5\t-16\n", "line 3: Height '' is not a number"},
+        {"1\tascent\t1\t0,002\t2,1\tfast\t-16\n", "line 3: Speed 'fast' is not a number"},
+        {"1\tascent\t1\t0,002\t2,1\t134,5\tx\n", "line 3: Acceleration 'x' is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        try {
+            ReadTrajectoryText(head + good + c.line + good);
+            ADD_FAILURE() << "no error";
+        } catch (const chart::TableError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+            EXPECT_EQ(error.line(), 3);
+        }
+    }
+    EXPECT_THROW(ReadTrajectoryText(head), chart::TableError);
+    // Windows line ends read the same.
+    EXPECT_EQ(ReadTrajectoryText("Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\r\n" +
+                                 std::string("1\tascent\t0\t0,001\t2\t134,71\t\r\n"))
+                  .flights.size(),
+              1u);
+}
+
+chart::XYTable ReadStudy(const std::string& text, const std::string& x, const std::string& y) {
+    std::istringstream in(text);
+    chart::LineReader reader(in);
+    EXPECT_TRUE(reader.Next());
+    return chart::ReadXYTable(reader, x, y, u',');
+}
+
+const std::string kStudy = "Edit4\tEdit5\tEdit7\tLabel14\tError\n"
+                           "10\t60\t0,33\t180,5\t\n"
+                           "10\t50\t0,33\t211,39\t\n"
+                           "8\t50\t0,33\t170\t\n"
+                           "8,0\t60\t0,33\t150\t\n"
+                           "8\tx\t0,33\t0\t'x' is not a valid floating point value\n"
+                           "8\t70\t0,33\t\t\n";
+
+TEST(StudyReader, OneCurvePerValueOfTheOtherVariedInputs) {
+    const chart::XYTable table = ReadStudy(kStudy, "Edit5", "Label14");
+    ASSERT_EQ(table.curves.size(), 2u);
+    EXPECT_EQ(table.curves[0].name, "Druck in Druckkammer in Bar = 10");
+    EXPECT_EQ(table.curves[1].name, "Druck in Druckkammer in Bar = 8");
+    // Along an input, a curve runs in increasing x; "8" and "8,0" are one value.
+    ASSERT_EQ(table.curves[0].points.size(), 2u);
+    EXPECT_EQ(table.curves[0].points[0].x, 50);
+    EXPECT_EQ(table.curves[0].points[0].y, 211.39);
+    EXPECT_EQ(table.curves[1].points.size(), 2u);
+    EXPECT_EQ(table.skippedError, 1);
+    EXPECT_EQ(table.skippedNoNumber, 1);
+    EXPECT_EQ(table.yMax, 211.39);
+
+    const chart::XYTable one = ReadStudy(kStudy, "Edit4", "Label14");
+    ASSERT_EQ(one.curves.size(), 2u); // Edit5 varies too
+    const chart::XYTable single =
+        ReadStudy("Edit5\tLabel14\n50\t211,39\n60\t180,5\n", "Edit5", "Label14");
+    ASSERT_EQ(single.curves.size(), 1u);
+    EXPECT_EQ(single.curves[0].name, "");
+}
+
+TEST(StudyReader, HeaderFaults) {
+    struct Case {
+        std::string text, x, y, message;
+    } cases[] = {
+        {kStudy, "Edit5", "Label99", "line 1: no column 'Label99'"},
+        {kStudy, "Edit9", "Label14", "line 1: no column 'Edit9'"},
+        {"Edit5\tEdit5\n1\t2\n", "Edit5", "Edit5", "line 1: column 'Edit5' named twice"},
+        {"Edit5\tLabel14\n1\t2\n3\n", "Edit5", "Label14", "line 3: 1 field, the header names 2"},
+        {"Edit5\tLabel14\n1\tx\n", "Edit5", "Label14",
+         "line 3: no row has a number in both 'Edit5' and 'Label14'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            ReadStudy(c.text, c.x, c.y);
+            ADD_FAILURE() << "no error";
+        } catch (const chart::TableError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
+TEST(StudyReader, ATrajectoryAlongAnyColumnsIsOneCurvePerRow) {
+    std::ostringstream table;
+    fixture::FlightShape shape;
+    shape.every = 50;
+    fixture::WriteTrajectories(table, 2, shape, u',');
+    const chart::XYTable read = ReadStudy(table.str(), "Height", "Speed");
+    ASSERT_EQ(read.curves.size(), 2u);
+    EXPECT_EQ(read.curves[1].name, "Zeile 2");
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The charts as pictures and vektrano-plot end to end: sizes, where the curves lie, the SVG's
+// texts, the messages and exit codes.
+#include "chart/charts.h"
+#include "chart/render.h"
+#include "chart/trajectory.h"
+#include "tests/plot/trajectory_fixture.h"
+
+#include <QCategoryAxis>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const QColor kFirstCurve(0x1f, 0x77, 0xb4);
+
+bool NearColour(QRgb pixel, const QColor& colour) {
+    return std::abs(qRed(pixel) - colour.red()) < 40 &&
+           std::abs(qGreen(pixel) - colour.green()) < 40 &&
+           std::abs(qBlue(pixel) - colour.blue()) < 40;
+}
+
+// The topmost pixel of a colour within rows [top, bottom): its x, or -1.
+int TopmostX(const QImage& image, const QColor& colour, int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (NearColour(image.pixel(x, y), colour))
+                return x;
+    return -1;
+}
+
+int DistinctColours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+struct Rendered {
+    QImage image;
+    fixture::FlightFacts first;
+    QRectF heightPlot; // the height chart's plot area, in picture pixels
+    double timeLow, timeHigh;
+};
+
+Rendered RenderFlights(int rows, QSize size) {
+    std::stringstream table;
+    fixture::FlightShape shape;
+    shape.every = 10;
+    const auto facts = fixture::WriteTrajectories(table, rows, shape, u',');
+    chart::LineReader reader(table);
+    reader.Next();
+    const chart::Trajectories trajectories =
+        chart::ReadTrajectories(reader, u',', std::size_t(size.width()));
+    const chart::ChartStyle style{u',', size.width()};
+    auto height = chart::MakeHeightChart(trajectories, style);
+    auto speed = chart::MakeSpeedChart(trajectories, style);
+    Rendered out;
+    out.image = chart::RenderImage({height.get(), speed.get()}, size);
+    out.first = facts.front();
+    out.heightPlot = height->plotArea().translated(height->pos());
+    const QList<QAbstractAxis*> xAxes = height->axes(Qt::Horizontal);
+    const auto* time = qobject_cast<QCategoryAxis*>(xAxes.front());
+    out.timeLow = time->min();
+    out.timeHigh = time->max();
+    return out;
+}
+
+TEST(PlotPicture, AskedSizeNotBlankAndTheClimbPeaksAtItsTime) {
+    const QSize size(900, 640);
+    const Rendered r = RenderFlights(3, size);
+    ASSERT_EQ(r.image.size(), size);
+    EXPECT_GT(DistinctColours(r.image), 20);
+    // The first row climbs highest: its curve's topmost pixel in the upper chart is its summit.
+    const int x = TopmostX(r.image, kFirstCurve, 0, size.height() / 2);
+    ASSERT_GE(x, 0) << "no curve of the first row in the upper chart";
+    const double expected = r.heightPlot.left() + (r.first.climbTime - r.timeLow) /
+                                                      (r.timeHigh - r.timeLow) *
+                                                      r.heightPlot.width();
+    EXPECT_NEAR(x, expected, size.width() * 0.03);
+    // Both charts hold curves.
+    EXPECT_GE(TopmostX(r.image, kFirstCurve, size.height() / 2, size.height()), 0);
+}
+
+// ---- the program ----
+
+struct ProgramRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+ProgramRun Plot(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess process;
+    process.start(QStringLiteral(VEKTRANO_PLOT_PATH), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class PlotProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        std::ofstream out(Path("flight.tsv").toStdString());
+        fixture::FlightShape shape;
+        shape.every = 20;
+        facts = fixture::WriteTrajectories(out, 2, shape, u',');
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+    std::vector<fixture::FlightFacts> facts;
+};
+
+TEST_F(PlotProgram, PngOfTheAskedSize) {
+    const ProgramRun run =
+        Plot({"--separator", ",", "--size", "640x480", "-o", Path("f.png"), Path("flight.tsv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "");
+    const QImage image(Path("f.png"));
+    ASSERT_EQ(image.size(), QSize(640, 480));
+    EXPECT_GT(DistinctColours(image), 20);
+    const int x = TopmostX(image, kFirstCurve, 0, 240);
+    // Loose: the summit lies left of the middle, the climb being shorter than the fall.
+    EXPECT_GT(x, 640 * 0.2);
+    EXPECT_LT(x, 640 * 0.5);
+}
+
+TEST_F(PlotProgram, DefaultNameAndSizeFromStandardInput) {
+    QFile table(Path("flight.tsv"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(VEKTRANO_PLOT_PATH), {"--separator", ","});
+    process.write(table.readAll());
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(QImage(Path("flight.png")).size(), QSize(1200, 800));
+}
+
+QStringList SvgTexts(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList texts;
+    bool inText = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QStringLiteral("text"))
+            inText = true;
+        else if (xml.isEndElement() && xml.name() == QStringLiteral("text"))
+            inText = false;
+        else if (inText && xml.isCharacters() && !xml.isWhitespace())
+            texts << xml.text().toString().trimmed();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return texts;
+}
+
+TEST_F(PlotProgram, SvgParsesAndHoldsTheAxisTitlesAndSeparator) {
+    const ProgramRun run = Plot({"--separator", ",", "-o", Path("f.svg"), Path("flight.tsv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList texts = SvgTexts(Path("f.svg"));
+    for (const char* title :
+         {"Zeit in s", "Höhe in m", "Geschwindigkeit in m/s", "Zeile 1", "Zeile 2"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(title))) << title;
+}
+
+TEST_F(PlotProgram, StudyAxesNamedByTheCaptionsTicksWithTheSeparator) {
+    const QByteArray study = "Edit4\tEdit5\tLabel14\tError\n"
+                             "10\t0.5\t211.39\t\n10\t0.75\t190\t\n10\t1\t170\t\n"
+                             "8\t0.5\t170\t\n8\t0.75\t150\t\n8\t1\t130\t\n"
+                             "8\tx\t0\tbad\n";
+    const ProgramRun run = Plot(
+        {"--separator", ".", "--x", "Edit5", "--y", "Label14", "-o", Path("s.svg"), "-"}, study);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "vektrano-plot: 1 row skipped: a text in 'Error'\n");
+    const QStringList texts = SvgTexts(Path("s.svg"));
+    EXPECT_TRUE(texts.contains("Rakete Masse in Gramm"));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("Steighöhe in m")));
+    EXPECT_TRUE(texts.contains("Druck in Druckkammer in Bar = 10"));
+    EXPECT_TRUE(texts.contains("Druck in Druckkammer in Bar = 8"));
+    EXPECT_TRUE(texts.contains("0.60")) << texts.join('|').toStdString();
+
+    const QByteArray comma = QByteArray(study).replace('.', ';');
+    ASSERT_EQ(
+        Plot({"--separator", ";", "--x", "Edit5", "--y", "Label14", "-o", Path("c.svg")}, comma)
+            .exitCode,
+        0);
+    EXPECT_TRUE(SvgTexts(Path("c.svg")).contains("0;60"));
+}
+
+TEST_F(PlotProgram, FailuresExitWithTheirCodeAndDrawNothing) {
+    QFile::copy(Path("flight.tsv"), Path("broken.tsv"));
+    {
+        std::ofstream broken(Path("broken.tsv").toStdString(), std::ios::app);
+        broken << "2\tdescent\t9\t20,5\t-0,3\n";
+    }
+    const long long brokenLine = facts[0].lines + facts[1].lines + 2;
+    QDir(dir.path()).mkdir("locked");
+    QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    const bool lockedWorks = !QFile(Path("locked/probe")).open(QIODevice::WriteOnly);
+
+    struct Case {
+        QStringList arguments;
+        int code;
+        QString err;
+    } cases[] = {
+        {{Path("none.tsv")},
+         1,
+         "vektrano-plot: cannot open '" + Path("none.tsv") + "': No such file or directory\n"},
+        {{"--separator", ",", "-o", Path("no/dir/f.png"), Path("flight.tsv")},
+         1,
+         "vektrano-plot: cannot write '" + Path("no/dir/f.png") + "': No such file or directory\n"},
+        {{"--separator", ",", "-o", Path("out.png"), Path("broken.tsv")},
+         2,
+         QStringLiteral("vektrano-plot: line %1: 5 fields, the header names 7\n").arg(brokenLine)},
+        {{"--separator", ".", "-o", Path("out.png"), Path("flight.tsv")},
+         2,
+         "vektrano-plot: line 2: Time '0,001' is not a number\n"},
+        {{"--separator", "5", "-o", Path("out.png"), Path("flight.tsv")},
+         2,
+         "vektrano-plot: --separator takes one character other than a digit, '+', '-', 'E', 'e', "
+         "a space, a tab or a control character\n"},
+        {{"--separator", "\x01", "-o", Path("out.png"), Path("flight.tsv")},
+         2,
+         "vektrano-plot: --separator takes one character other than a digit, '+', '-', 'E', 'e', "
+         "a space, a tab or a control character\n"},
+        {{"-o", Path("out.jpg"), Path("flight.tsv")},
+         2,
+         "vektrano-plot: -o takes a file name ending in .png or .svg\n"},
+        {{"--size", "800", "-o", Path("out.png"), Path("flight.tsv")},
+         2,
+         "vektrano-plot: --size takes WIDTHxHEIGHT, each from 16 to 8000 pixels\n"},
+        {{"--x", "Edit5", "-o", Path("out.png"), Path("flight.tsv")},
+         2,
+         "vektrano-plot: --x and --y go together\n"},
+        {{"--x", "Edit5", "--y", "Label14", "-o", Path("out.png"), Path("flight.tsv")},
+         2,
+         "vektrano-plot: line 1: no column 'Edit5'\n"},
+        {{"--frobnicate"}, 2, "vektrano-plot: Unknown option 'frobnicate'.\n"},
+        {{"a.tsv", "b.tsv"}, 2, "vektrano-plot: one input file at most\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun run = Plot(c.arguments);
+        EXPECT_EQ(run.exitCode, c.code);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(QFile::exists(Path("out.png"))) << "drew from a table it rejected";
+
+    const ProgramRun empty = Plot({"-o", Path("out.png")}, "");
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_EQ(empty.err, "vektrano-plot: line 1: no header line\n");
+    const ProgramRun study = Plot({"-o", Path("out.png")}, "Edit5\tLabel14\n50\t211,39\n");
+    EXPECT_EQ(study.exitCode, 2);
+    EXPECT_TRUE(study.err.startsWith("vektrano-plot: line 1: no trajectory header"))
+        << study.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("out.png")));
+
+    if (lockedWorks) { // root may write anywhere
+        const ProgramRun locked =
+            Plot({"--separator", ",", "-o", Path("locked/f.svg"), Path("flight.tsv")});
+        EXPECT_EQ(locked.exitCode, 1);
+        EXPECT_TRUE(locked.err.startsWith("vektrano-plot: cannot write '" + Path("locked/f.svg")))
+            << locked.err.toStdString();
+    }
+    QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(PlotProgramInfo, VersionAndHelp) {
+    const ProgramRun version = Plot({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "vektrano-plot " VEKTRANO_VERSION "\n"
+                           "Copyright (C) 2026 Vektrano developers\n"
+                           "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n");
+    const ProgramRun help = Plot({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: vektrano-plot [-o FILE.png|FILE.svg] [--size WxH]"));
+    EXPECT_TRUE(help.out.contains("--separator C"));
+}
+
+} // namespace
