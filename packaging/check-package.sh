@@ -5,8 +5,9 @@
 #   packaging/check-package.sh [BUILD_DIR]
 #
 # BUILD_DIR (default: build-package in the source tree) is used as it is when it holds a
-# configured tree, else configured there as a Release build. Needs cmake, dpkg-dev,
-# desktop-file-utils and appstream (scripts/install-deps installs them).
+# configured tree, else configured there with the release preset (optimised and hardened).
+# Lintian must report no error and no warning. Needs cmake, dpkg-dev, desktop-file-utils,
+# appstream and lintian (scripts/install-deps installs them).
 set -eu
 export LC_ALL=C
 
@@ -34,12 +35,12 @@ finish() {
 }
 trap finish EXIT
 
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli gzip; do
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli gzip lintian; do
   command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps installs it)"
 done
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVEKTRANO_BENCH=OFF
+  (cd "$src" && cmake --preset release -B "$build" -DVEKTRANO_BENCH=OFF)
 fi
 build=$(cd "$build" && pwd)
 cmake --build "$build" --parallel 2
@@ -90,7 +91,9 @@ usr/share/icons/hicolor/64x64/apps/vektrano.png
 usr/share/icons/hicolor/128x128/apps/vektrano.png
 usr/share/icons/hicolor/256x256/apps/vektrano.png
 usr/share/icons/hicolor/scalable/apps/vektrano.svg
-usr/share/man/man1/vektrano.1.gz"
+usr/share/man/man1/vektrano.1.gz
+usr/share/doc/vektrano/copyright
+usr/share/doc/vektrano/changelog.gz"
 if [ "$with_batch" = yes ]; then
   expected="$expected
 usr/bin/vektrano-batch
@@ -158,6 +161,30 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
     [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
   fi
 done
+
+# The changelog and the metainfo both come from NEWS; their newest release is this version.
+changelog=$root/usr/share/doc/vektrano/changelog.gz
+if [ -f "$changelog" ]; then
+  top=$(gzip -dc "$changelog" | head -n 1)
+  case "$top" in
+    "vektrano ($version) "*) ;;
+    *) fail "changelog.gz starts '$top', not with version $version" ;;
+  esac
+fi
+if [ -n "$metainfo" ] && [ -f "$root/$metainfo" ]; then
+  newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root/$metainfo" | head -n 1)
+  [ "$newest" = "$version" ] || fail "the metainfo's newest release is '$newest', not $version"
+fi
+
+# Lintian as Debian's archive runs it; overrides count only from the file the package ships.
+# Information tags are shown but do not fail the check.
+if ! lintian --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+  fail "lintian reports errors or warnings"
+fi
+grep -v '^running with root privileges' "$work/lintian.log" >&2 || true
+if grep -Eq '^[EW]: ' "$work/lintian.log"; then
+  fail "lintian: $(grep -Ec '^[EW]: ' "$work/lintian.log") error or warning tag(s)"
+fi
 
 files=$(grep -c . "$work/found")
 if [ "$failures" -eq 0 ]; then
