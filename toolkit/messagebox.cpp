@@ -5,10 +5,18 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
+#include <QWindow>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -25,7 +33,9 @@ MessageBoxFunction& CurrentBoxFunction() {
     return function;
 }
 
-// Centres itself on the screen of the window that was active when the box was asked for.
+// QMessageBox sized to its text, but never beyond the available area of the screen of the window
+// that was active when the box was asked for, and centred there. A text too large for that area
+// is wrapped and scrolled inside the box; the box keeps the whole text and OK stays in view.
 class TErrorBox : public QMessageBox {
   public:
     TErrorBox(Icon icon, const QString& caption, const QString& text, QScreen* screen)
@@ -33,13 +43,108 @@ class TErrorBox : public QMessageBox {
 
   protected:
     void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        if (screen_ && !event->spontaneous())
-            move(screen_->availableGeometry().center() - rect().center());
+        QMessageBox::showEvent(event); // sizes the box to its whole text
+        if (event->spontaneous())
+            return;
+        FitToScreen();
+        Centre();
+    }
+
+    bool event(QEvent* event) override {
+        // Once the text scrolls, QMessageBox's own sizing would make the box as large as the
+        // whole text again.
+        if (scrolling_ && event->type() == QEvent::LayoutRequest) {
+            const bool handled = QDialog::event(event); // NOLINT(bugprone-parent-virtual-call)
+            FitToScreen();
+            return handled;
+        }
+        return QMessageBox::event(event);
+    }
+
+    void changeEvent(QEvent* event) override {
+        QMessageBox::changeEvent(event);
+        if (scrolling_)
+            FitToScreen();
+    }
+
+    void moveEvent(QMoveEvent* event) override {
+        QMessageBox::moveEvent(event);
+        // A window manager's frame is known only once it has decorated the box.
+        if (isVisible() && FrameMargins() != fittedFrame_) {
+            FitToScreen();
+            Centre();
+        }
     }
 
   private:
+    QScreen* TargetScreen() const { return screen_ ? screen_.data() : screen(); }
+
+    // The frame around the box; before the window system has told it, room for a title bar.
+    QMargins FrameMargins() const {
+        if (const QWindow* window = windowHandle(); window && !window->frameMargins().isNull())
+            return window->frameMargins();
+        if (!isVisible() || !windowHandle() || !windowHandle()->isExposed()) {
+            const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+            return {4, titleBar + 4, 4, 4};
+        }
+        return {};
+    }
+
+    void FitToScreen() {
+        const QScreen* target = TargetScreen();
+        if (!target)
+            return;
+        fittedFrame_ = FrameMargins();
+        const QSize room = target->availableGeometry().size().shrunkBy(fittedFrame_);
+        if (!scrolling_) {
+            if (width() <= room.width() && height() <= room.height())
+                return;
+            textSize_ = size();
+            if (!ScrollText())
+                return;
+        }
+        label_->setWordWrap(wordWrap_);
+        setFixedSize(textSize_.boundedTo(room));
+    }
+
+    // Moves the text label into a frameless scroll area in the label's place.
+    bool ScrollText() {
+        label_ = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label_ || !layout())
+            return false;
+        wordWrap_ = label_->wordWrap();
+        auto* area = new QScrollArea(this);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setBackgroundRole(QPalette::Window);
+        delete layout()->replaceWidget(label_, area);
+        area->setWidget(label_);
+        area->show();
+        scrolling_ = true;
+        return true;
+    }
+
+    void Centre() {
+        const QScreen* target = TargetScreen();
+        if (!target)
+            return;
+        const QRect available = target->availableGeometry();
+        const QMargins frame = FrameMargins();
+        const QSize outer = size().grownBy(frame);
+        QPoint topLeft = available.center() - QPoint(outer.width() / 2, outer.height() / 2);
+        topLeft.setX(std::max(available.left(),
+                              std::min(topLeft.x(), available.right() + 1 - outer.width())));
+        topLeft.setY(std::max(available.top(),
+                              std::min(topLeft.y(), available.bottom() + 1 - outer.height())));
+        move(topLeft);
+    }
+
     QPointer<QScreen> screen_;
+    QPointer<QLabel> label_;
+    QSize textSize_;
+    QMargins fittedFrame_;
+    bool wordWrap_ = false;
+    bool scrolling_ = false;
 };
 
 QString ExecutableName() {
