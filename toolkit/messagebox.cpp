@@ -4,19 +4,25 @@
 #include "runtime/fpenv.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include <cerrno>
 #include <cstdio>
@@ -35,7 +41,8 @@ MessageBoxFunction& CurrentBoxFunction() {
 
 // QMessageBox sized to its text, but never beyond the available area of the screen of the window
 // that was active when the box was asked for, and centred there. A text too large for that area
-// is wrapped and scrolled inside the box; the box keeps the whole text and OK stays in view.
+// is shown wrapped (at a word, else anywhere) in a read-only view that scrolls; the box keeps
+// the whole text, Ctrl+C copies it, and OK stays in view.
 class TErrorBox : public QMessageBox {
   public:
     TErrorBox(Icon icon, const QString& caption, const QString& text, QScreen* screen)
@@ -53,7 +60,7 @@ class TErrorBox : public QMessageBox {
     bool event(QEvent* event) override {
         // Once the text scrolls, QMessageBox's own sizing would make the box as large as the
         // whole text again.
-        if (scrolling_ && event->type() == QEvent::LayoutRequest) {
+        if (view_ && event->type() == QEvent::LayoutRequest) {
             const bool handled = QDialog::event(event); // NOLINT(bugprone-parent-virtual-call)
             FitToScreen();
             return handled;
@@ -63,7 +70,7 @@ class TErrorBox : public QMessageBox {
 
     void changeEvent(QEvent* event) override {
         QMessageBox::changeEvent(event);
-        if (scrolling_)
+        if (view_)
             FitToScreen();
     }
 
@@ -74,6 +81,19 @@ class TErrorBox : public QMessageBox {
             FitToScreen();
             Centre();
         }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        // Qt copies a box's text only on Windows.
+        if (event->matches(QKeySequence::Copy)) {
+            if (view_ && view_->textCursor().hasSelection())
+                view_->copy();
+            else
+                QGuiApplication::clipboard()->setText(text());
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
     }
 
   private:
@@ -96,31 +116,50 @@ class TErrorBox : public QMessageBox {
             return;
         fittedFrame_ = FrameMargins();
         const QSize room = target->availableGeometry().size().shrunkBy(fittedFrame_);
-        if (!scrolling_) {
+        if (!view_) {
             if (width() <= room.width() && height() <= room.height())
                 return;
-            textSize_ = size();
             if (!ScrollText())
                 return;
         }
-        label_->setWordWrap(wordWrap_);
-        setFixedSize(textSize_.boundedTo(room));
+        // Around the text the box needs what it needed around the label.
+        const int boxWidth = std::min(boxSize_.width(), room.width());
+        const int textWidth = std::max(1, boxWidth - (boxSize_.width() - labelSize_.width()));
+        if (textWidth != probedWidth_) {
+            // Laid out apart from the view, which lays out again only when its width changes.
+            const std::unique_ptr<QTextDocument> probe(view_->document()->clone());
+            probe->setTextWidth(textWidth - view_->verticalScrollBar()->sizeHint().width());
+            probedWidth_ = textWidth;
+            probedHeight_ = static_cast<int>(std::ceil(probe->size().height()));
+        }
+        const int boxHeight =
+            boxSize_.height() - labelSize_.height() + probedHeight_ + 2 * view_->frameWidth();
+        setFixedSize(boxWidth, std::min(boxHeight, room.height()));
     }
 
-    // Moves the text label into a frameless scroll area in the label's place.
+    // Puts a read-only view of the text in the label's place.
     bool ScrollText() {
-        label_ = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!label_ || !layout())
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !layout())
             return false;
-        wordWrap_ = label_->wordWrap();
-        auto* area = new QScrollArea(this);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setBackgroundRole(QPalette::Window);
-        delete layout()->replaceWidget(label_, area);
-        area->setWidget(label_);
-        area->show();
-        scrolling_ = true;
+        boxSize_ = size();
+        labelSize_ = label->size();
+        auto* view = new QTextEdit(this);
+        view->setReadOnly(true);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        view->setFocusPolicy(Qt::ClickFocus);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        view->setPalette(palette);
+        view->setFont(label->font());
+        view->document()->setDocumentMargin(0);
+        view->setPlainText(label->text());
+        delete layout()->replaceWidget(label, view);
+        label->hide();
+        view->show();
+        view_ = view;
         return true;
     }
 
@@ -129,8 +168,7 @@ class TErrorBox : public QMessageBox {
         if (!target)
             return;
         const QRect available = target->availableGeometry();
-        const QMargins frame = FrameMargins();
-        const QSize outer = size().grownBy(frame);
+        const QSize outer = size().grownBy(FrameMargins());
         QPoint topLeft = available.center() - QPoint(outer.width() / 2, outer.height() / 2);
         topLeft.setX(std::max(available.left(),
                               std::min(topLeft.x(), available.right() + 1 - outer.width())));
@@ -140,11 +178,12 @@ class TErrorBox : public QMessageBox {
     }
 
     QPointer<QScreen> screen_;
-    QPointer<QLabel> label_;
-    QSize textSize_;
+    QPointer<QTextEdit> view_;
+    QSize boxSize_;   // as QMessageBox sized the box to the whole text
+    QSize labelSize_; // and the label in it
     QMargins fittedFrame_;
-    bool wordWrap_ = false;
-    bool scrolling_ = false;
+    int probedWidth_ = -1;
+    int probedHeight_ = 0;
 };
 
 QString ExecutableName() {
