@@ -1,13 +1,16 @@
 // The program's entry: start-up in order, the message loop, and the last resort for a failure
 // before the loop runs.
+#include "app/display.h"
 #include "runtime/fpenv.h"
 #include "toolkit/application.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/separator.h"
+#include "toolkit/translations.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 
 #include <exception>
 
@@ -21,8 +24,10 @@ int main(int argc, char** argv) {
     static char fallbackName[] = "vektrano";
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;
-    QApplication qtApplication(qtArgc, qtArgv);
+    const std::unique_ptr<QApplication> qtApplication = OpenDisplay(qtArgc, qtArgv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vektrano-32.png")));
+    // Qt's own texts, such as a field's context menu, in the user's language; ours stay German.
+    InstallQtTranslations(QLocale::system());
 
     try {
         ReadDecimalSeparator();

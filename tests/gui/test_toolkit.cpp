@@ -9,15 +9,22 @@
 #include "toolkit/controls.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/separator.h"
+#include "toolkit/translations.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QTranslator>
 
 #include <cfenv>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -320,6 +327,192 @@ TEST(LabelTest, SizesItselfToItsTextAndShowsItPlain) {
     label.setFont(bigger);
     EXPECT_EQ(label.height(), QFontMetrics(bigger).height());
     EXPECT_EQ(label.x(), 168);
+}
+
+TEST(LabelTest, NamedByItsTextToAssistiveTechnology) {
+    QWidget parent;
+    TLabel caption(&parent);
+    caption.setText(QStringLiteral("Steighöhe in m:"));
+    TLabel value(&parent);
+    value.setAccessibleName(caption.text());
+    value.setText(QStringLiteral("0"));
+    caption.setBuddy(&value);
+
+    QAccessibleInterface* valueInterface = QAccessible::queryAccessibleInterface(&value);
+    ASSERT_NE(valueInterface, nullptr);
+    EXPECT_EQ(valueInterface->role(), QAccessible::StaticText);
+    for (const QString& text : {QStringLiteral("0"), QStringLiteral("211,39"), QString()}) {
+        value.setText(text);
+        EXPECT_EQ(valueInterface->text(QAccessible::Name), text); // kept current
+    }
+    value.setText(QStringLiteral("211,39"));
+    // What the value is: the name the layout gave it, and the caption it is labelled by.
+    EXPECT_EQ(valueInterface->text(QAccessible::Description), caption.text());
+    const auto labels = valueInterface->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first->object(), &caption);
+    // A set description wins over the name.
+    value.setAccessibleDescription(QStringLiteral("climb height"));
+    EXPECT_EQ(valueInterface->text(QAccessible::Description), QStringLiteral("climb height"));
+
+    // A caption is its text, with nothing to add.
+    QAccessibleInterface* captionInterface = QAccessible::queryAccessibleInterface(&caption);
+    EXPECT_EQ(captionInterface->text(QAccessible::Name), caption.text());
+    EXPECT_EQ(captionInterface->text(QAccessible::Description), QString());
+}
+
+// Records the actions of every popup menu that opens, then clicks the one named (if any) with
+// the mouse or closes the menu, so a menu's own loop runs under test and never stays open.
+class PopupCloser : public QObject {
+  public:
+    explicit PopupCloser(QString click = {}) : click_(std::move(click)) {
+        timer_.callOnTimeout(this, [this] { Poll(); });
+        timer_.start(10);
+    }
+    QList<QStringList> menus;
+
+  private:
+    void Poll() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        QStringList texts;
+        QAction* target = nullptr;
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+            if (action->text() == click_)
+                target = action;
+        }
+        menus << texts;
+        if (target)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(target).center());
+        else
+            menu->close();
+    }
+    QString click_;
+    QTimer timer_;
+};
+
+TEST(LabelTest, CopyableLabelOffersKopierenOnARightClick) {
+    QWidget window;
+    window.resize(200, 60);
+    TLabel value(&window);
+    value.move(20, 20);
+    value.setText(QStringLiteral("458,59"));
+    value.setCopyable(true);
+    TLabel caption(&window);
+    caption.move(20, 40);
+    caption.setText(QStringLiteral("Energie:"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    const auto rightClick = [&](TLabel& label) {
+        QTest::mouseClick(window.windowHandle(), Qt::RightButton, {},
+                          label.mapTo(&window, label.rect().center()));
+        QTest::qWait(50);
+    };
+    {
+        PopupCloser closer(QStringLiteral("Kopieren"));
+        rightClick(value);
+        EXPECT_EQ(closer.menus, QList<QStringList>({{QStringLiteral("Kopieren")}}));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("458,59"));
+    }
+    {
+        // Closed without a choice, the menu copies nothing; a label that is not copyable offers
+        // no menu at all.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        PopupCloser closer;
+        rightClick(value);
+        rightClick(caption);
+        EXPECT_EQ(closer.menus.size(), 1);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+    // Still a label: no focus, no keys.
+    EXPECT_EQ(value.focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(value.hasFocus());
+}
+
+// Up and Down are Left and Right in a field, with and without Shift, from every kind of state.
+TEST(EditTest, UpAndDownActAsLeftAndRight) {
+    struct State {
+        int cursor;
+        int selectionStart; // -1: no selection
+        int selectionLength;
+    };
+    const State states[] = {{0, -1, 0}, {3, -1, 0}, {7, -1, 0}, {2, 2, 3}, {5, 5, -3}, {0, 0, 7}};
+    const std::pair<Qt::Key, Qt::Key> keys[] = {{Qt::Key_Up, Qt::Key_Left},
+                                                {Qt::Key_Down, Qt::Key_Right}};
+    QWidget window;
+    TEdit edit(&window);
+    edit.setText(QStringLiteral("9,80665"));
+    window.show();
+    edit.setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto outcome = [&](const State& state, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        if (state.selectionStart >= 0)
+            edit.setSelection(state.selectionStart, state.selectionLength);
+        else
+            edit.setCursorPosition(state.cursor);
+        QTest::keyClick(&edit, key, modifiers);
+        return QStringList{QString::number(edit.cursorPosition()),
+                           QString::number(edit.selectionStart()), edit.selectedText()};
+    };
+    for (const State& state : states)
+        for (const auto& [vertical, horizontal] : keys)
+            for (Qt::KeyboardModifiers modifiers :
+                 {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                  Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+                const QStringList expected = outcome(state, horizontal, modifiers);
+                EXPECT_EQ(outcome(state, vertical, modifiers), expected)
+                    << "from " << state.cursor << '/' << state.selectionStart << '+'
+                    << state.selectionLength << ", key " << vertical << ", modifiers "
+                    << modifiers.toInt();
+            }
+    // Spelled out: back and forward one character, and Shift selects what it passes.
+    edit.setCursorPosition(3);
+    QTest::keyClick(&edit, Qt::Key_Up);
+    EXPECT_EQ(edit.cursorPosition(), 2);
+    QTest::keyClick(&edit, Qt::Key_Down);
+    QTest::keyClick(&edit, Qt::Key_Down);
+    EXPECT_EQ(edit.cursorPosition(), 4);
+    QTest::keyClick(&edit, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(&edit, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("80"));
+    EXPECT_EQ(edit.text(), QStringLiteral("9,80665"));
+}
+
+// --- Qt's own texts ---------------------------------------------------------------------------
+
+TEST(QtTranslationsTest, FieldContextMenuInTheUsersLanguage) {
+    const auto menuTexts = [] {
+        TEdit edit;
+        edit.setText(QStringLiteral("abc"));
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text().section(u'\t', 0, 0);
+        return texts;
+    };
+    EXPECT_EQ(InstallQtTranslations(QLocale::c()), nullptr);
+    EXPECT_EQ(menuTexts(),
+              QStringList({"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
+
+    QTranslator* german = InstallQtTranslations(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_NE(german, nullptr) << "no Qt translations (Debian: qt6-translations-l10n)";
+    const QStringList texts = menuTexts();
+    // The calculator's own texts are not Qt's and stay as they are.
+    TForm1 form;
+    const QString start = form.Button1->text();
+    const QString caption = form.Label1->text();
+    QCoreApplication::removeTranslator(german);
+    delete german;
+    EXPECT_EQ(texts, QStringList({"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren",
+                                  "Einf&ügen", "Löschen", "Alles auswählen"}));
+    EXPECT_EQ(start, QStringLiteral("Start"));
+    EXPECT_EQ(caption, QStringLiteral("Druckkammer Volumen in Liter"));
+    EXPECT_EQ(menuTexts().value(0), QStringLiteral("&Undo"));
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 #include "runtime/fpenv.h"
 #include "toolkit/application.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -757,6 +762,176 @@ TEST_F(FormTest, RealErrorBoxIsModalWithOneOkButtonAndPlainText) {
     EXPECT_EQ(QApplication::activeWindow(), form.get());
     ClickStart();
     EXPECT_EQ(ResultTexts(), kDefaultResults);
+}
+
+// A text far larger than the screen: the box keeps all of it, but stays within the screen's
+// available area with OK in view, and scrolls the text instead.
+TEST_F(FormTest, RealErrorBoxNeverGrowsBeyondTheScreen) {
+    const MessageBoxFunction recording = SetMessageBoxFunction({});
+    QString words;
+    while (words.size() < 100000)
+        words += QStringLiteral("abcdefghi ");
+    words.truncate(100000);
+    const QString digits(100000, u'7'); // one word: wrapped anywhere
+    for (const QString& text : {words, digits}) {
+        SCOPED_TRACE(text.left(12).toStdString());
+        form->Edit4->setText(text);
+        const QString message = "'" + text + "' is not a valid floating point value.";
+        bool inspected = false;
+        ModalCloser closer([&](QMessageBox* box) {
+            inspected = true;
+            EXPECT_EQ(box->text(), message);
+            const QRect available = box->screen()->availableGeometry();
+            EXPECT_TRUE(available.contains(box->frameGeometry()))
+                << box->frameGeometry().width() << "x" << box->frameGeometry().height();
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            ASSERT_NE(ok, nullptr);
+            EXPECT_TRUE(ok->isVisible());
+            EXPECT_TRUE(box->rect().contains(QRect(ok->mapTo(box, QPoint()), ok->size())));
+            // The text scrolls where it does not fit, wrapped to the box's width.
+            const auto views = box->findChildren<QAbstractScrollArea*>();
+            ASSERT_EQ(views.size(), 1);
+            const QAbstractScrollArea* view = views[0];
+            EXPECT_TRUE(view->isVisible());
+            EXPECT_TRUE(box->rect().contains(QRect(view->mapTo(box, QPoint()), view->size())));
+            EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+            EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+            EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+            // Ctrl+C copies the whole text.
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(ok, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), message);
+        });
+        ClickStart();
+        EXPECT_TRUE(inspected);
+        EXPECT_EQ(closer.opened, 1);
+    }
+    SetMessageBoxFunction(recording);
+    // An ordinary message is shown as before: the whole text at once, nothing to scroll.
+    form->Edit4->setText(QStringLiteral("abc"));
+    bool inspected = false;
+    ModalCloser closer([&](QMessageBox* box) {
+        inspected = true;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(box->rect().contains(label->geometry()));
+        EXPECT_TRUE(box->findChildren<QAbstractScrollArea*>().isEmpty());
+    });
+    const MessageBoxFunction again = SetMessageBoxFunction({});
+    ClickStart();
+    SetMessageBoxFunction(again);
+    EXPECT_TRUE(inspected);
+}
+
+// --- What assistive technology and the clipboard get ---------------------------------------
+
+struct ResultRow {
+    const char* value;
+    const char* caption;
+};
+const ResultRow kResultRows[] = {
+    {"Label11", "Label10"}, {"Label8", "Label6"},   {"Label9", "Label7"},  {"Label14", "Label12"},
+    {"Label20", "Label19"}, {"Label22", "Label21"}, {"Label24", "Label23"}};
+
+using ResultAccessTest = FormTest;
+
+TEST_F(ResultAccessTest, ScreenReadersHearEachValueBesideItsCaption) {
+    ClickStart();
+    ASSERT_EQ(ResultTexts(), kDefaultResults);
+    for (const ResultRow& row : kResultRows) {
+        SCOPED_TRACE(row.value);
+        auto* value = form->ClientArea()->findChild<TLabel*>(QString::fromLatin1(row.value));
+        auto* caption = form->ClientArea()->findChild<TLabel*>(QString::fromLatin1(row.caption));
+        ASSERT_TRUE(value && caption);
+        QAccessibleInterface* valueInterface = QAccessible::queryAccessibleInterface(value);
+        ASSERT_NE(valueInterface, nullptr);
+        EXPECT_EQ(valueInterface->text(QAccessible::Name), value->text());
+        EXPECT_EQ(valueInterface->text(QAccessible::Description), caption->text());
+        const auto labels = valueInterface->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels[0].first->object(), caption);
+        // The caption is heard once: as itself.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(caption)->text(QAccessible::Name),
+                  caption->text());
+    }
+    // A new run's values, at once.
+    form->Edit9->setText(QStringLiteral("2"));
+    ClickStart();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Label8)->text(QAccessible::Name),
+              QStringLiteral("332,28"));
+    // The fields are still named by their captions.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Edit6)->text(QAccessible::Name),
+              QStringLiteral("Luftdichte kg/m³"));
+}
+
+// Right-clicks a control, and from the menu that opens clicks the action named (or closes it).
+QStringList RightClickMenu(QWidget* widget, const QString& choose) {
+    QStringList offered;
+    bool opened = false;
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || opened)
+            return;
+        opened = true;
+        QAction* target = nullptr;
+        for (QAction* action : menu->actions()) {
+            offered << action->text();
+            if (action->text() == choose)
+                target = action;
+        }
+        if (target)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(target).center());
+        else
+            menu->close();
+    });
+    poll.start(10);
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {},
+                      widget->mapTo(widget->window(), widget->rect().center()));
+    QTest::qWait(50);
+    return offered;
+}
+
+TEST_F(ResultAccessTest, ARightClickOnAResultCopiesItsValue) {
+    ClickStart();
+    for (const ResultRow& row : kResultRows) {
+        SCOPED_TRACE(row.value);
+        auto* value = form->ClientArea()->findChild<TLabel*>(QString::fromLatin1(row.value));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        EXPECT_EQ(RightClickMenu(value, QStringLiteral("Kopieren")),
+                  QStringList{QStringLiteral("Kopieren")});
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), value->text());
+        // Nothing else changes: the focus stays on Start, the label takes none.
+        EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+        EXPECT_EQ(value->focusPolicy(), Qt::NoFocus);
+    }
+    // Captions and the credit offer nothing.
+    for (TLabel* label : {form->Label6, form->Label1, form->Label25})
+        EXPECT_TRUE(RightClickMenu(label, {}).isEmpty()) << label->objectName().toStdString();
+    EXPECT_EQ(ResultTexts(), kDefaultResults);
+}
+
+// Run by ctest as gui.density_120_unscaled, under QT_FONT_DPI=120 with QT_ENABLE_HIGHDPI_SCALING=0:
+// the density rule as written, seen through the program's own start-up.
+TEST(UnscaledDensityTest, At120DotsPerInchTheLayoutGrowsAndTheWindowDoesNot) {
+    if (QGuiApplication::primaryScreen()->logicalDotsPerInchY() != 120)
+        GTEST_SKIP() << "needs QT_FONT_DPI=120 QT_ENABLE_HIGHDPI_SCALING=0";
+    SeparatorScope comma(u',');
+    bool inspected = false;
+    const int exitCode = RunFreshApplication(kShowDefault, [&] {
+        inspected = true;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        EXPECT_EQ(Form1->ClientArea()->font().pixelSize(), 14);
+        EXPECT_EQ(Form1->Edit10->pos(), QPoint(581, 138));
+        EXPECT_EQ(Form1->frameGeometry(), QRect(192, 107, 652, 382));
+        EXPECT_TRUE(QTest::qWaitFor([] { return Form1->verticalScrollBar()->isVisible(); }));
+        EXPECT_TRUE(Form1->horizontalScrollBar()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(Form1->Label24->text(), QStringLiteral("39,00"));
+    });
+    EXPECT_TRUE(inspected);
+    EXPECT_EQ(exitCode, 0);
 }
 
 } // namespace

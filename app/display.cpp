@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/display.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+std::vector<HeldMessage>& Held() {
+    static std::vector<HeldMessage> held;
+    return held;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+// What could not be opened, as the user can check it.
+QByteArray MissingDisplay() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return "the Qt platform \"" + platform + "\" could not be opened";
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        return "DISPLAY is not set";
+    return "cannot connect to DISPLAY \"" + display + '"';
+}
+
+void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        std::fprintf(stderr, "%s: no display to open the window on (%s)\n",
+                     program_invocation_short_name, MissingDisplay().constData());
+        std::fflush(stderr);
+        // Not exit(): the half-made application object must not be torn down.
+        std::_Exit(1);
+    }
+    if (type == QtFatalMsg) {
+        // Any other fatal message goes out as Qt would print it, after what was held.
+        qInstallMessageHandler(previousHandler);
+        for (const HeldMessage& m : Held())
+            qt_message_output(m.type,
+                              QMessageLogContext(m.file.constData(), m.line, m.function.constData(),
+                                                 m.category.constData()),
+                              m.text);
+        qt_message_output(type, context, text);
+        return;
+    }
+    Held().push_back({type, context.file, context.line, context.function, context.category, text});
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
+    previousHandler = qInstallMessageHandler(HoldWhileStarting);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& m : Held())
+        qt_message_output(m.type,
+                          QMessageLogContext(m.file.constData(), m.line, m.function.constData(),
+                                             m.category.constData()),
+                          m.text);
+    Held().clear();
+    return application;
+}
