@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The README's recipe for tables too large for one process: GNU parallel cuts the table into
+# pieces, each with the header, and keeps the pieces' outputs in order. The result must be the
+# same bytes as one process's output. Usage: parallel.sh TOOL (skipped without GNU parallel).
+set -euo pipefail
+tool=$(realpath "$1")
+command -v parallel > /dev/null || { echo "GNU parallel is not installed"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+{ printf 'Edit4\tEdit5\n'; for p in $(seq 2 40); do for m in 30 50 80; do printf '%s\t%s\n' "$p" "$m"; done; done; } > table.tsv
+"$tool" --separator , table.tsv > one.tsv
+{ head -n 1 table.tsv | "$tool" --separator ,
+  parallel --pipe --block 300 --keep-order --header : -j 2 "$tool" --separator , --no-header < table.tsv
+} > pieces.tsv
+cmp one.tsv pieces.tsv
+echo "1 passed, 0 failed"

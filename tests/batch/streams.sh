@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# vektrano-batch as scripts and pipes run it: failed reads and writes, closed descriptors, bad
+# input and usage errors, each with its exit code, its message and what reaches standard output.
+# Usage: streams.sh TOOL
+set -u
+tool=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+header=$'Label11\tLabel8\tLabel9\tLabel14\tLabel20\tLabel22\tLabel24\tError'
+default=$'0,00098175\t458,59\t134,71\t211,39\t5,301\t13,28\t39,00\t'
+printf 'Edit4\n10\n' > one.tsv
+{ printf 'Edit4\n'; for _ in $(seq 400); do printf '10\n'; done; } > many.tsv
+mkdir folder
+failures=0 passes=0
+
+# check NAME WANT_CODE WANT_STDERR WANT_STDOUT -- COMMAND...: the command's standard output goes
+# to out, its standard error to err (a command may redirect them itself).
+check() {
+  local name=$1 code=$2 message=$3 stdout=$4
+  shift 5
+  "$@" > out 2> err
+  local got=$?
+  local problems=""
+  [ "$got" = "$code" ] || problems+=" exit $got, want $code;"
+  if [ -n "$message" ] && ! grep -qF -- "$message" err; then problems+=" stderr lacks '$message';"; fi
+  if [ "$stdout" != "*" ] && [ "$(cat out)" != "$stdout" ]; then problems+=" stdout differs;"; fi
+  if [ -n "$problems" ]; then
+    failures=$((failures + 1))
+    echo "FAIL $name:$problems"
+    sed 's/^/    stderr: /' err
+    sed 's/^/    stdout: /' out | head -n 5
+  else
+    passes=$((passes + 1))
+    echo "ok   $name"
+  fi
+}
+run() { "$tool" --separator , "$@"; }
+
+# A write that fails is an error, and the tool stops.
+check full-disk 1 "cannot write to standard output: No space left on device" "" -- \
+  sh -c '"$0" --separator , one.tsv > /dev/full' "$tool"
+check help-full-disk 1 "No space left on device" "" -- sh -c '"$0" --help > /dev/full' "$tool"
+check version-full-disk 1 "No space left on device" "" -- sh -c '"$0" --version > /dev/full' "$tool"
+check stdout-closed 1 "cannot write to standard output: Bad file descriptor" "" -- \
+  sh -c '"$0" --separator , one.tsv >&-' "$tool"
+check reader-gone 1 "cannot write to standard output: Broken pipe" "*" -- \
+  bash -c 'trap "" PIPE; "$0" --separator , --jobs 1 many.tsv | head -c 1 > /dev/null; exit ${PIPESTATUS[0]}' "$tool"
+check reader-gone-jobs 1 "Broken pipe" "*" -- \
+  bash -c 'trap "" PIPE; "$0" --separator , --jobs 2 many.tsv | head -c 1 > /dev/null; exit ${PIPESTATUS[0]}' "$tool"
+check trajectory-full-disk 1 "cannot write to '/dev/full'" "*" -- run --trajectory /dev/full one.tsv
+
+# A read that fails is an error, the header's included; messages name the file and the reason.
+check directory 1 "cannot read 'folder': Is a directory" "" -- run folder
+check missing 1 "cannot open 'missing.tsv': No such file or directory" "" -- run missing.tsv
+check missing-raw-name 1 $'cannot open \'\xff.tsv\': No such file' "" -- run $'\xff.tsv'
+check directory-stdin 1 "cannot read standard input: Is a directory" "" -- sh -c '"$0" --separator , < folder' "$tool"
+check unwritable-trajectory 1 "cannot open 'folder': Is a directory" "" -- run --trajectory folder one.tsv
+
+# A closed standard input is an empty input; an empty input has no header.
+check stdin-closed 2 "the input is empty" "" -- sh -c '"$0" --separator , <&-' "$tool"
+check empty 2 "the input is empty" "" -- run /dev/null
+
+# Usage errors: exit 2, and nothing on standard output.
+check unknown-option 2 "unknown option '--frobnicate'" "" -- run --frobnicate one.tsv
+check two-files 2 "one input file at most" "" -- run one.tsv one.tsv
+check jobs-zero 2 "--jobs" "" -- run --jobs 0 one.tsv
+check every-alone 2 "'--every' goes with '--trajectory'" "" -- run --every 10 one.tsv
+for separator in 5 E + ' ' $'\t' $'\n' $'\r' $'\x01' '' ',,' $'\xff' $'\xf0\x9f\x98\x80'; do
+  check "separator-$(printf %q "$separator")" 2 "--separator takes one character" "" -- \
+    "$tool" --separator "$separator" one.tsv
+done
+check unknown-field 2 "line 1: unknown field 'Edit0'" "" -- sh -c 'printf "Edit0\n1\n" | "$0" --separator ,' "$tool"
+check field-twice 2 "line 1: field 'Edit4' named twice" "" -- sh -c 'printf "Edit4\tEdit4\n1\t1\n" | "$0" --separator ,' "$tool"
+
+# Texts reach the calculator exactly as their bytes say.
+check separator-option-forms 0 "" "$header"$'\n'"$default" -- "$tool" --separator=, one.tsv
+check bom-before-header 0 "" "$header"$'\n'"$default" -- sh -c 'printf "\357\273\277Edit4\n10\n" | "$0" --separator ,' "$tool"
+check bom-in-field 0 "" "$header"$'\n'$'0\t0\t0\t0\t0\t0\t0\t\'\xef\xbb\xbf10\' is not a valid floating point value.' -- \
+  sh -c 'printf "Edit4\n\357\273\27710\n" | "$0" --separator ,' "$tool"
+check invalid-utf8 2 "line 3: not valid UTF-8" "$header"$'\n'"$default" -- \
+  sh -c 'printf "Edit4\n10\n1\3770\n10\n" | "$0" --separator ,' "$tool"
+check no-header-option 0 "" "$default" -- run --no-header one.tsv
+check jobs-keep-order 0 "" "$(run --jobs 1 many.tsv)" -- run --jobs 2 many.tsv
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]

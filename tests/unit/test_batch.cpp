@@ -1,0 +1,235 @@
+// The batch tool's parts without the program: the table reader, the trajectory of a row, and the
+// ordered run on several threads.
+#include "batch/pipeline.h"
+#include "batch/row.h"
+#include "batch/table.h"
+#include "batch/trajectory.h"
+#include "numtext/numtext.h"
+#include "sim/start.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdio>
+#include <fcntl.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+TEST(TableHeader, NamesFieldsOnceEach) {
+    struct Case {
+        const char* line;
+        std::vector<std::size_t> fields;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Edit4\tEdit1\tEdit10", {3, 0, 9}, ""},
+        {"", {}, ""},
+        {"Edit0", {}, "unknown field 'Edit0'"},
+        {"Edit01", {}, "unknown field 'Edit01'"},
+        {"Edit11", {}, "unknown field 'Edit11'"},
+        {"edit1", {}, "unknown field 'edit1'"},
+        {"Edit1\t", {}, "unknown field ''"},
+        {"Edit1 ", {}, "unknown field 'Edit1 '"},
+        {"Edit3\tEdit5\tEdit3", {}, "field 'Edit3' named twice"},
+    };
+    for (const Case& c : cases) {
+        const batch::HeaderResult header = batch::ParseHeader(c.line);
+        EXPECT_EQ(header.error, c.error) << c.line;
+        if (header.header)
+            EXPECT_EQ(header.header->fields, c.fields) << c.line;
+    }
+}
+
+TEST(TableRow, HasAsManyTextsAsTheHeaderNames) {
+    const batch::Header two{{0, 1}};
+    EXPECT_EQ(batch::SplitRow("1\t2", two).texts->at(1), "2");
+    EXPECT_EQ(batch::SplitRow("", two).texts->size(), 2U);
+    EXPECT_EQ(batch::SplitRow("1\t", two).texts->at(1), "");
+    EXPECT_EQ(batch::SplitRow("1", two).error, "1 field, the header names 2");
+    EXPECT_EQ(batch::SplitRow("1\t2\t3", two).error, "3 fields, the header names 2");
+    EXPECT_EQ(batch::WithoutCarriageReturn("a\r"), "a");
+    EXPECT_EQ(batch::WithoutByteOrderMark("\xEF\xBB\xBF"
+                                          "Edit1"),
+              "Edit1");
+}
+
+// A row's trajectory as the tool writes it, read back into numbers.
+struct Line {
+    long row;
+    std::string phase;
+    long step;
+    double time, height, speed;
+    bool hasAcceleration;
+};
+
+double Number(std::string text) {
+    for (char& c : text)
+        if (c == ',')
+            c = '.';
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
+    return value;
+}
+
+class Trajectory : public ::testing::Test {
+  protected:
+    void SetUp() override { SetDecimalSeparator(u','); }
+    void TearDown() override { SetDecimalSeparator(u'.'); }
+
+    // The trajectory and output line of one row with `changes` typed in.
+    std::vector<Line> Record(std::initializer_list<std::pair<int, std::u16string>> changes,
+                             std::int64_t every = 1, std::string* outputLine = nullptr) {
+        batch::RowInput row = batch::DefaultRow(3);
+        for (const auto& [number, text] : changes)
+            row.texts[static_cast<std::size_t>(number - 1)] = text;
+        batch::RowSettings settings;
+        settings.trajectory = true;
+        settings.every = every;
+        settings.separator = ",";
+        batch::RowOutput output = batch::RunRow(row, settings);
+        if (outputLine)
+            *outputLine = output.line;
+
+        std::FILE* file = std::tmpfile();
+        batch::Output out(fileno(file), "a temporary file");
+        output.trajectory.WriteTo(out);
+        std::rewind(file);
+        std::vector<Line> lines;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, file)) {
+            std::vector<std::string> cells(1);
+            for (const char* p = buffer; *p && *p != '\n'; ++p) {
+                if (*p == '\t')
+                    cells.emplace_back();
+                else
+                    cells.back() += *p;
+            }
+            EXPECT_EQ(cells.size(), 7U) << buffer;
+            if (cells.size() != 7)
+                break;
+            lines.push_back({std::stol(cells[0]), cells[1], std::stol(cells[2]), Number(cells[3]),
+                             Number(cells[4]), Number(cells[5]), !cells[6].empty()});
+        }
+        std::fclose(file);
+        return lines;
+    }
+};
+
+long Count(const std::vector<Line>& lines, const char* phase) {
+    long n = 0;
+    for (const Line& line : lines)
+        n += line.phase == phase;
+    return n;
+}
+
+TEST_F(Trajectory, OfTheDefaultRowEndsExactlyOnTheLabelValues) {
+    const std::vector<Line> lines = Record({});
+    ASSERT_EQ(Count(lines, "ascent"), 5301);
+    ASSERT_EQ(Count(lines, "descent"), 7983);
+
+    const Line& launch = lines.front();
+    EXPECT_EQ(launch.row, 3);
+    EXPECT_EQ(launch.step, 0);
+    EXPECT_EQ(launch.time, 0.001); // the model's clock starts at 1 ms
+    EXPECT_EQ(launch.height, 2.0);
+    EXPECT_FALSE(launch.hasAcceleration);
+    EXPECT_TRUE(lines[1].hasAcceleration);
+
+    std::vector<double> values;
+    RunStart(DefaultFieldTexts(),
+             [&](ResultLabel, double value, std::u16string_view) { values.push_back(value); });
+    const Line& top = lines[5300];
+    EXPECT_EQ(top.phase, "ascent");
+    EXPECT_EQ(top.step, 5300);
+    EXPECT_EQ(top.height, values[Index(ResultLabel::Label14)]);
+    EXPECT_EQ(top.time, values[Index(ResultLabel::Label20)]);
+    EXPECT_EQ(lines[5301].phase, "descent");
+    EXPECT_EQ(lines[5301].step, 1);
+    const Line& impact = lines.back();
+    EXPECT_EQ(impact.step, 7983);
+    EXPECT_EQ(impact.time, values[Index(ResultLabel::Label22)]);
+    EXPECT_EQ(-impact.speed, values[Index(ResultLabel::Label24)]);
+}
+
+TEST_F(Trajectory, EveryNthStepKeepsEachPhasesFirstAndLastLine) {
+    std::vector<long> steps;
+    for (const Line& line : Record({}, 1000))
+        steps.push_back(line.phase == "ascent" ? line.step : -line.step);
+    const std::vector<long> want{0,     1000,  2000,  3000,  4000,  5000,  5300,  -1,
+                                 -1000, -2000, -3000, -4000, -5000, -6000, -7000, -7983};
+    EXPECT_EQ(steps, want);
+}
+
+TEST_F(Trajectory, OfAFailingRowEndsAtItsLastCompleteStep) {
+    // Cw 1000 turns the speed over in the first step; the descent overflows at its 26th.
+    std::string output;
+    const std::vector<Line> lines = Record({{7, u"1000"}}, 1, &output);
+    EXPECT_NE(output.find("Floating point overflow."), std::string::npos);
+    ASSERT_EQ(Count(lines, "ascent"), 2);
+    ASSERT_GT(Count(lines, "descent"), 0);
+    Flight flight(ComputeLaunch({10, 2, 50, 5, 50, 1.4, 9.80665}), {1.18, 1000, 4.4});
+    flight.Ascend();
+    struct LastStep {
+        std::int64_t last = 0;
+        void OnLaunch(const FlightState&) {}
+        void OnStep(FlightPhase, std::int64_t step, const FlightState&, double) { last = step; }
+    } observer;
+    EXPECT_THROW(flight.Descend(observer), EOverflow);
+    EXPECT_EQ(lines.back().step, observer.last);
+    // With --every the held-back last step is written too.
+    EXPECT_EQ(Record({{7, u"1000"}}, 1000).back().step, observer.last);
+    // A run that fails before the flight has no lines.
+    EXPECT_TRUE(Record({{4, u"abc"}}).empty());
+}
+
+TEST(Pipeline, HandsRowsOnInInputOrderWhateverTheirCost) {
+    SetDecimalSeparator(u',');
+    const auto run = [](unsigned jobs, long failAt, std::string* failure) {
+        long next = 0;
+        std::string out;
+        const batch::RowSource source = [&]() -> std::optional<batch::RowInput> {
+            if (next == 24)
+                return std::nullopt;
+            if (++next == failAt)
+                throw std::runtime_error("line " + std::to_string(next));
+            batch::RowInput row = batch::DefaultRow(next);
+            // Rows of very different lengths: tube length 0 is one step, pressures vary.
+            row.texts[next % 3 == 0 ? 1 : 3] =
+                next % 3 == 0 ? u"0" : std::u16string(u"1") + char16_t(u'0' + next % 10);
+            return row;
+        };
+        const batch::RowSettings settings{{1, 3}, false, 1, ","};
+        try {
+            batch::RunInOrder(
+                source, jobs,
+                [&](const batch::RowInput& row) { return batch::RunRow(row, settings); },
+                [&](batch::RowOutput& row) { out += row.line; },
+                [](const std::exception_ptr&) { std::abort(); });
+        } catch (const std::runtime_error& e) {
+            *failure = e.what();
+        }
+        return out;
+    };
+    std::string failure;
+    const std::string one = run(1, 0, &failure);
+    EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 24);
+    EXPECT_EQ(run(2, 0, &failure), one);
+    EXPECT_EQ(run(3, 0, &failure), one);
+    // A failing source: every row before it is handed on, then its failure leaves.
+    const std::string before = run(2, 10, &failure);
+    EXPECT_EQ(failure, "line 10");
+    EXPECT_EQ(before, one.substr(0, [&] {
+        std::size_t at = 0;
+        for (int i = 0; i < 9; ++i)
+            at = one.find('\n', at) + 1;
+        return at;
+    }()));
+    SetDecimalSeparator(u'.');
+}
+
+} // namespace
