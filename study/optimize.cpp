@@ -128,3 +128,13 @@ OptimizeOutcome Optimize(const OptimizeRequest& request, const Execution& execut
     }
     return outcome;
 }
+
+std::string OptimizeReport(const OptimizeRequest& request, const OptimizeOutcome& outcome) {
+    const std::string field(kFields[request.field].name);
+    const std::string label(kResults[Index(request.label)].name);
+    const auto point = [&](const Evaluation& at) {
+        return field + "=" + ToUtf8(at.fieldText) + " (" + label + " " +
+               ToUtf8(at.run.texts[Index(request.label)]) + ")";
+    };
+    return "grid best " + point(outcome.gridBest) + ", refined " + point(outcome.refined);
+}

@@ -47,3 +47,7 @@ struct OptimizeOutcome {
 // golden section to 1e-9 of the value (never narrower than 1e-15 of the range), a failing run
 // counting as the worst. The result is the same for every number of jobs.
 OptimizeOutcome Optimize(const OptimizeRequest& request, const Execution& execution = {});
+
+// Found: the two answers for standard error, in UTF-8: "grid best Edit5=82,5 (Label14 226,84),
+// refined Edit5=83,63434759002381 (Label14 226,85)".
+std::string OptimizeReport(const OptimizeRequest& request, const OptimizeOutcome& outcome);

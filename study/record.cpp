@@ -24,10 +24,9 @@ RunRecord RecordRun(const FieldTexts& fields) {
 
 Evaluation Evaluate(const FieldTexts& base, std::size_t field, double value) {
     Evaluation evaluation;
+    evaluation.field = field;
     evaluation.fieldValue = value;
     evaluation.fieldText = ShortestText(value);
-    FieldTexts fields = base;
-    fields[field] = evaluation.fieldText;
-    evaluation.run = RecordRun(fields);
+    evaluation.run = RecordRun(evaluation.Apply(base));
     return evaluation;
 }

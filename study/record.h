@@ -33,12 +33,20 @@ struct RunRecord {
 // environment afresh after a failure (RecoverFromFailure), as the window does.
 RunRecord RecordRun(const FieldTexts& fields);
 
-// A run with one field set to a value: the value, the text it was typed as (ShortestText), and
-// the run.
+// A run with one field set to a value: the field, the value, the text it was typed as
+// (ShortestText), and the run.
 struct Evaluation {
+    std::size_t field = 0;
     double fieldValue = 0;
     std::u16string fieldText;
     RunRecord run;
+
+    // The texts the run was made with; the view points into this evaluation.
+    FieldTexts Apply(const FieldTexts& base) const {
+        FieldTexts fields = base;
+        fields[field] = fieldText;
+        return fields;
+    }
 };
 
 // base with field `field` holding ShortestText(value), run.

@@ -402,6 +402,12 @@ TEST_F(Study, MaximizeClimbHeightOverTheMass) {
         EXPECT_LT(*at.run.Value(ResultLabel::Label14), best) << neighbour;
     }
 
+    EXPECT_EQ(OptimizeReport(request, outcome),
+              "grid best Edit5=82,5 (Label14 226,84), refined Edit5=83,63434759002381 (Label14 "
+              "226,85)");
+    // What the row shows is what a run of its texts gives.
+    EXPECT_EQ(Line(outcome.refined.run), Line(RecordRun(outcome.refined.Apply(request.base))));
+
     const OptimizeOutcome two = Optimize(request, {2});
     EXPECT_EQ(Hex(two.gridBest.fieldValue), Hex(outcome.gridBest.fieldValue));
     EXPECT_EQ(Hex(two.refined.fieldValue), Hex(mass));
