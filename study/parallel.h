@@ -20,7 +20,8 @@
 
 // How a study runs: on `jobs` threads (1: on the calling thread, which must have the
 // floating-point environment loaded, as every thread that runs the Start action), and until
-// `stop` is requested (a window's Cancel).
+// `stop` is requested (a window's Cancel). The runs read the process-wide decimal separator: a
+// front end keeps it unchanged while a study runs (a window re-reads the locale afterwards).
 struct Execution {
     unsigned jobs = 1;
     std::stop_token stop = {};

@@ -41,8 +41,10 @@ struct Evaluation {
     std::u16string fieldText;
     RunRecord run;
 
-    // The texts the run was made with; the view points into this evaluation.
-    FieldTexts Apply(const FieldTexts& base) const {
+    // The texts the run was made with; the view points into this evaluation, so a temporary one
+    // has none.
+    FieldTexts Apply(const FieldTexts& base) && = delete;
+    FieldTexts Apply(const FieldTexts& base) const& {
         FieldTexts fields = base;
         fields[field] = fieldText;
         return fields;

@@ -61,7 +61,7 @@ SweepPlan MakeSweepPlan(std::vector<SweepAxis> axes) {
     return plan;
 }
 
-FieldTexts SweepRow::Apply(const FieldTexts& base) const {
+FieldTexts SweepRow::Apply(const FieldTexts& base) const& {
     FieldTexts fields = base;
     for (const auto& [field, text] : set)
         fields[field] = text;

@@ -51,8 +51,9 @@ struct SweepRow {
     std::vector<std::pair<std::size_t, std::u16string>> set; // field, ShortestText(value)
     std::vector<double> values;                              // the values, by axis
 
-    // base with the row's fields set; the views point into this row.
-    FieldTexts Apply(const FieldTexts& base) const;
+    // base with the row's fields set; the views point into this row, so a temporary row has none.
+    FieldTexts Apply(const FieldTexts& base) const&;
+    FieldTexts Apply(const FieldTexts& base) && = delete;
 };
 
 // Row `index` (0 .. rowCount − 1) of the plan.
