@@ -20,11 +20,24 @@ const char* const kHelpText =
     "  --trajectory FILE  write every step of every row's flight to FILE\n"
     "  --every N          with --trajectory: only every N-th step, and each\n"
     "                     phase's first and last\n"
+    "\n"
+    "Studies (instead of an input table; numbers in the decimal separator):\n"
+    "  --vary EditK=FROM:TO:STEP   rows of FROM, FROM+STEP, ... TO; given again,\n"
+    "                     every combination, the last varying fastest\n"
+    "  --solve EditK --target LabelN=VALUE --range FROM:TO\n"
+    "                     the field's value whose result comes nearest VALUE\n"
+    "  --maximize LabelN --over EditK=FROM:TO   (or --minimize) the field's value\n"
+    "                     with the largest (smallest) result\n"
+    "  --inputs           write the input columns a row sets before the results\n"
+    "  --closed-form      add the exact solution of the same launch: columns\n"
+    "                     ClosedClimbHeight, ClosedClimbTime, ClosedFlightTime,\n"
+    "                     ClosedImpactSpeed\n"
+    "\n"
     "  -h, --help         display this help and exit\n"
     "  -v, --version      display the version and exit\n"
     "\n"
     "Exit status: 0 every row was run (whatever its own error), 1 a read or write\n"
-    "failure, 2 a usage error or malformed input.\n";
+    "failure, 2 a usage error or malformed input, 3 a study without an answer.\n";
 
 bool IsUsableSeparator(char32_t c) {
     // Digits, signs, exponent letters, blanks and the column tab would change how texts read.
@@ -128,6 +141,30 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                 parsed.error = "option '--every' takes a whole number above 0";
             else
                 o.every = *every;
+        } else if (name == "--inputs") {
+            flag();
+            o.inputs = true;
+        } else if (name == "--closed-form") {
+            flag();
+            o.closedForm = true;
+        } else if (name == "--vary" || name == "--solve" || name == "--target" ||
+                   name == "--range" || name == "--maximize" || name == "--minimize" ||
+                   name == "--over") {
+            if (!value(text)) {
+                parsed.error = "option '" + std::string(name) + "' needs a value";
+            } else if (name == "--vary") {
+                o.vary.emplace_back(text);
+            } else {
+                std::optional<std::string>& slot = name == "--solve"      ? o.solve
+                                                   : name == "--target"   ? o.target
+                                                   : name == "--range"    ? o.range
+                                                   : name == "--maximize" ? o.maximize
+                                                   : name == "--minimize" ? o.minimize
+                                                                          : o.over;
+                if (slot)
+                    parsed.error = "option '" + std::string(name) + "' given twice";
+                slot = std::string(text);
+            }
         } else {
             parsed.error = "unknown option '" + std::string(name) + "'";
         }
@@ -141,6 +178,18 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     }
     if (o.every != 1 && !o.trajectory)
         parsed.error = "option '--every' goes with '--trajectory'";
+    const bool solving = o.solve || o.target || o.range;
+    const bool optimizing = o.maximize || o.minimize || o.over;
+    if (solving && !(o.solve && o.target && o.range))
+        parsed.error = "'--solve', '--target' and '--range' go together";
+    else if (optimizing && !((o.maximize || o.minimize) && o.over))
+        parsed.error = "'--maximize' or '--minimize' goes with '--over'";
+    else if (o.maximize && o.minimize)
+        parsed.error = "'--maximize' and '--minimize' exclude each other";
+    else if (int(!o.vary.empty()) + int(solving) + int(optimizing) > 1)
+        parsed.error = "one study at a time: '--vary', '--solve' or '--maximize'/'--minimize'";
+    else if ((!o.vary.empty() || solving || optimizing) && o.input)
+        parsed.error = "a study makes its own rows: no input table goes with it";
     return parsed;
 }
 

@@ -18,6 +18,13 @@ struct Options {
     std::optional<std::string> trajectory; // file name
     std::int64_t every = 1;
     std::optional<std::string> input; // file name; none or "-" is standard input
+
+    // Studies (study/): the option texts as given, read by the study module.
+    bool inputs = false;     // the input columns the rows set, before the results
+    bool closedForm = false; // the closed-form columns after the results
+    std::vector<std::string> vary;
+    std::optional<std::string> solve, target, range;
+    std::optional<std::string> maximize, minimize, over;
 };
 
 struct ParsedOptions {

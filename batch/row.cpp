@@ -1,9 +1,10 @@
 #include "batch/row.h"
 
 #include "batch/trajectory.h"
-#include "runtime/failure.h"
 #include "runtime/utf.h"
 #include "sim/start.h"
+#include "study/closedform.h"
+#include "study/record.h"
 
 namespace batch {
 
@@ -25,6 +26,12 @@ std::string OutputHeader(const RowSettings& settings) {
         header += result.name;
         header += '\t';
     }
+    if (settings.closedForm) {
+        for (const std::string_view column : kClosedFormColumns) {
+            header += column;
+            header += '\t';
+        }
+    }
     header += "Error\n";
     return header;
 }
@@ -34,26 +41,13 @@ RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool traject
     for (std::size_t i = 0; i < kFieldCount; ++i)
         fields[i] = row.texts[i];
 
-    std::array<std::u16string, kResultCount> labels;
-    labels.fill(std::u16string(kResultStartText));
-    const auto write = [&labels](ResultLabel label, double, std::u16string_view text) {
-        labels[Index(label)] = text;
-    };
-    std::u16string error;
+    RunRecord run;
     if (settings.trajectory) {
         TrajectoryRecorder recorder(trajectory, row.number, settings.every, settings.separator);
-        try {
-            RunStart(fields, write, recorder);
-        } catch (...) {
-            error = RecoverFromFailure(std::current_exception());
-        }
+        run = RecordRun(fields, recorder);
         recorder.Finish();
     } else {
-        try {
-            RunStart(fields, write);
-        } catch (...) {
-            error = RecoverFromFailure(std::current_exception());
-        }
+        run = RecordRun(fields);
     }
 
     RowOutput output{{}, std::move(trajectory)};
@@ -62,11 +56,19 @@ RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool traject
         line += ToUtf8(row.texts[field]);
         line += '\t';
     }
-    for (const std::u16string& label : labels) {
-        line += ToUtf8(label);
+    for (const ResultDescription& result : kResults) {
+        line += run.Wrote(result.label)
+                    ? ToUtf8(run.texts[Index(result.label)])
+                    : std::string(kResultStartText.begin(), kResultStartText.end());
         line += '\t';
     }
-    line += ToUtf8(error);
+    if (settings.closedForm) {
+        for (const std::u16string& text : ClosedFormColumns(fields, run)) {
+            line += ToUtf8(text);
+            line += '\t';
+        }
+    }
+    line += ToUtf8(run.error);
     line += '\n';
     return output;
 }

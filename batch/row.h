@@ -22,6 +22,7 @@ RowInput DefaultRow(long number);
 
 struct RowSettings {
     std::vector<std::size_t> inputColumns; // field indices written before the results
+    bool closedForm = false;               // the closed-form columns after the results
     bool trajectory = false;
     std::int64_t every = 1;
     std::string separator; // the decimal separator in UTF-8, for the trajectory's numbers

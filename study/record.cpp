@@ -7,19 +7,19 @@
 
 #include <exception>
 
+void RunRecord::Write(ResultLabel label, double value, std::u16string_view text) {
+    values[Index(label)] = value;
+    texts[Index(label)] = text;
+    written = Index(label) + 1;
+}
+
+void RunRecord::Fail(const std::exception_ptr& failure) {
+    failed = true;
+    error = RecoverFromFailure(failure);
+}
+
 RunRecord RecordRun(const FieldTexts& fields) {
-    RunRecord record;
-    try {
-        RunStart(fields, [&record](ResultLabel label, double value, std::u16string_view text) {
-            record.values[Index(label)] = value;
-            record.texts[Index(label)] = text;
-            record.written = Index(label) + 1;
-        });
-    } catch (...) {
-        record.failed = true;
-        record.error = RecoverFromFailure(std::current_exception());
-    }
-    return record;
+    return RecordRun(fields, NoFlightObserver{});
 }
 
 Evaluation Evaluate(const FieldTexts& base, std::size_t field, double value) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,9 @@ struct RunRecord {
     std::u16string error; // the error box text of the failure
 
     bool Wrote(ResultLabel label) const { return Index(label) < written; }
+    // The Start action's writer, and its failure (which loads the environment afresh).
+    void Write(ResultLabel label, double value, std::u16string_view text);
+    void Fail(const std::exception_ptr& failure);
     std::optional<double> Value(ResultLabel label) const {
         if (!Wrote(label))
             return std::nullopt;
@@ -32,6 +36,21 @@ struct RunRecord {
 // Runs the Start action on fields and catches whatever ends it, loading the floating-point
 // environment afresh after a failure (RecoverFromFailure), as the window does.
 RunRecord RecordRun(const FieldTexts& fields);
+// The same with an observer of the flight's steps (sim/flight.h).
+template <class Observer> RunRecord RecordRun(const FieldTexts& fields, Observer&& observer) {
+    RunRecord record;
+    try {
+        RunStart(
+            fields,
+            [&record](ResultLabel label, double value, std::u16string_view text) {
+                record.Write(label, value, text);
+            },
+            observer);
+    } catch (...) {
+        record.Fail(std::current_exception());
+    }
+    return record;
+}
 
 // A run with one field set to a value: the field, the value, the text it was typed as
 // (ShortestText), and the run.

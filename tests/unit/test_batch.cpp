@@ -39,8 +39,9 @@ TEST(TableHeader, NamesFieldsOnceEach) {
     for (const Case& c : cases) {
         const batch::HeaderResult header = batch::ParseHeader(c.line);
         EXPECT_EQ(header.error, c.error) << c.line;
-        if (header.header)
+        if (header.header) {
             EXPECT_EQ(header.header->fields, c.fields) << c.line;
+        }
     }
 }
 
@@ -203,7 +204,8 @@ TEST(Pipeline, HandsRowsOnInInputOrderWhateverTheirCost) {
                 next % 3 == 0 ? u"0" : std::u16string(u"1") + char16_t(u'0' + next % 10);
             return row;
         };
-        const batch::RowSettings settings{{1, 3}, false, 1, ","};
+        batch::RowSettings settings;
+        settings.inputColumns = {1, 3};
         try {
             batch::RunInOrder(
                 source, jobs,
