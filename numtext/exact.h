@@ -4,6 +4,7 @@
 // with an exact power of ten up to 10^27 the one multiplication or division is the only rounding.
 #pragma once
 
+#include "numtext/powers.h"
 #include "numtext/scan.h"
 
 #include <optional>
@@ -11,6 +12,18 @@
 namespace numtext {
 
 // The correctly rounded magnitude of the number, or nothing where it needs the long path.
-std::optional<long double> ExactMagnitude(const ScannedNumber& number);
+inline std::optional<long double> ExactMagnitude(const ScannedNumber& number) {
+    if (!number.joined)
+        return std::nullopt;
+    if (number.significand == 0)
+        return 0.0L;
+    const std::int64_t power = number.exponent - number.FractionDigits() + number.trailingZeros;
+    const auto significand = static_cast<long double>(number.significand);
+    if (power >= 0 && power <= kMaxExactPower)
+        return significand * kExactPowers[static_cast<std::size_t>(power)];
+    if (power < 0 && power >= -kMaxExactPower)
+        return significand / kExactPowers[static_cast<std::size_t>(-power)];
+    return std::nullopt;
+}
 
 } // namespace numtext

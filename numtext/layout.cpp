@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed and the general layout of a decimal form.
 #include "numtext/numtext.h"
+#include "numtext/separator_state.h"
 
 #include <algorithm>
 #include <cassert>
@@ -87,7 +88,7 @@ void PutExponentForm(const DecimalForm& d, char16_t separator, TextBuffer& out) 
 std::u16string FormatFixed(double value, int precision, int digits) {
     precision = std::clamp(precision, kMinFixedPrecision, kMaxFixedPrecision);
     digits = std::clamp(digits, 0, kMaxFixedPlaces);
-    const char16_t separator = DecimalSeparator();
+    const char16_t separator = numtext::gDecimalSeparator;
     const DecimalForm d = MakeDecimalForm(value, precision, digits);
     TextBuffer out;
     if (PutSpecial(d, out))
@@ -122,7 +123,7 @@ std::u16string FormatFixed(double value, int precision, int digits) {
 }
 
 std::u16string FormatGeneral(double value) {
-    const char16_t separator = DecimalSeparator();
+    const char16_t separator = numtext::gDecimalSeparator;
     const DecimalForm d = MakeDecimalForm(value, kGeneralPrecision, kNoPlaceLimit);
     TextBuffer out;
     if (PutSpecial(d, out))

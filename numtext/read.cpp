@@ -5,6 +5,7 @@
 #include "numtext/long.h"
 #include "numtext/numtext.h"
 #include "numtext/scan.h"
+#include "numtext/separator_state.h"
 
 #include "runtime/exceptions.h"
 
@@ -24,16 +25,15 @@ namespace {
 } // namespace
 
 long double ParseNumberText(std::u16string_view text) {
-    const std::optional<numtext::ScannedNumber> number =
-        numtext::ScanNumber(text, DecimalSeparator());
-    if (!number)
+    numtext::ScannedNumber number;
+    if (!numtext::ScanNumber(text, numtext::gDecimalSeparator, number))
         RejectText(text);
     // All digits zero take the fast path, so the long one always has a non-zero digit.
-    std::optional<long double> magnitude = numtext::ExactMagnitude(*number);
+    std::optional<long double> magnitude = numtext::ExactMagnitude(number);
     if (!magnitude) {
-        magnitude = numtext::LongMagnitude(text, *number);
+        magnitude = numtext::LongMagnitude(text, number);
         if (!magnitude)
             RejectText(text);
     }
-    return number->negative ? -*magnitude : *magnitude;
+    return number.negative ? -*magnitude : *magnitude;
 }

@@ -3,10 +3,11 @@
 // The decimal separator and what may be one.
 #include "numtext/grammar.h"
 #include "numtext/numtext.h"
+#include "numtext/separator_state.h"
+
+char16_t numtext::gDecimalSeparator = u'.';
 
 namespace {
-
-char16_t gDecimalSeparator = u'.';
 
 // C0, DEL and C1.
 constexpr bool IsControl(char32_t c) {
@@ -25,11 +26,11 @@ constexpr bool IsNonCharacter(char32_t c) {
 } // namespace
 
 char16_t DecimalSeparator() {
-    return gDecimalSeparator;
+    return numtext::gDecimalSeparator;
 }
 
 void SetDecimalSeparator(char16_t separator) {
-    gDecimalSeparator = separator;
+    numtext::gDecimalSeparator = separator;
 }
 
 // Beyond U+FFFF a character takes two UTF-16 units, and the scanner compares one.
