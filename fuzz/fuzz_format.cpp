@@ -131,10 +131,11 @@ void Check(double x, int precision, int places, char sep) {
     }
     const DecimalForm got = MakeDecimalForm(x, precision, places);
     const Form want = Reference(x, precision, places);
-    if (got.kind != DecimalForm::Kind::Finite || got.digits != want.digits ||
+    if (got.kind != DecimalForm::Kind::Finite || got.Digits() != want.digits ||
         got.exponent != want.exponent || got.negative != want.negative)
         Fail("decimal form", x, precision, places,
-             got.digits + " X " + std::to_string(got.exponent) + (got.negative ? " -" : ""),
+             std::string(got.Digits()) + " X " + std::to_string(got.exponent) +
+                 (got.negative ? " -" : ""),
              want.digits + " X " + std::to_string(want.exponent) + (want.negative ? " -" : ""));
 
     const std::string fixed = Narrow(FormatFixed(x, precision, places));

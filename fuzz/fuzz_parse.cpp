@@ -6,6 +6,7 @@
 // one of kSeparators, some of them odd on purpose, with the rest as UTF-16LE.
 #include "numtext/numtext.h"
 #include "runtime/exceptions.h"
+#include "tests/support/hexfloat.h"
 #include "tests/support/numtext_reference.h"
 
 #include <algorithm>
@@ -40,12 +41,6 @@ std::string Printable(std::u16string_view text) {
     if (text.size() > 200)
         out += "...";
     return out;
-}
-
-std::string Hex(long double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%La", v);
-    return buf;
 }
 
 // The grammar once more, in another shape: spans found with find_first_not_of, the exponent's

@@ -1,7 +1,5 @@
 #include "runtime/fpenv.h"
 
-#include <cfenv>
-
 void SetFloatingPointEnvironment() {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::uint16_t cw = kX87ControlWord;
@@ -20,4 +18,19 @@ std::uint32_t CurrentMxcsr() {
     std::uint32_t csr = 0;
     asm volatile("stmxcsr %0" : "=m"(csr));
     return csr & ~0x3FU; // without the sticky flag bits
+}
+
+bool AllFloatingPointFaultsMasked() {
+    return (CurrentX87ControlWord() & kX87FaultMasks) == kX87FaultMasks &&
+           (CurrentMxcsr() & kMxcsrFaultMasks) == kMxcsrFaultMasks;
+}
+
+ScopedFaultMask::ScopedFaultMask() : held_(), holding_(!AllFloatingPointFaultsMasked()) {
+    if (holding_)
+        std::feholdexcept(&held_);
+}
+
+ScopedFaultMask::~ScopedFaultMask() {
+    if (holding_)
+        std::fesetenv(&held_);
 }

@@ -4,6 +4,7 @@
 // so no trap ever fires and a subnormal result stays subnormal.
 #pragma once
 
+#include <cfenv>
 #include <cstdint>
 
 // Loads the environment and clears every pending flag. Called at the very start of the process and
@@ -14,5 +15,29 @@ void SetFloatingPointEnvironment();
 inline constexpr std::uint16_t kX87ControlWord = 0x037F; // all masked, 64-bit, to nearest
 inline constexpr std::uint32_t kMxcsr = 0x1F80;          // all masked, to nearest, no FTZ/DAZ
 
+// The exception mask bits of either unit: invalid, denormal, zero divide, overflow, underflow,
+// precision.
+inline constexpr std::uint16_t kX87FaultMasks = 0x003F;
+inline constexpr std::uint32_t kMxcsrFaultMasks = 0x1F80;
+
 std::uint16_t CurrentX87ControlWord();
 std::uint32_t CurrentMxcsr();
+
+// True where no floating-point fault of either unit can trap.
+bool AllFloatingPointFaultsMasked();
+
+// For its lifetime no floating-point fault can trap. Where every fault is masked already (the
+// environment of every run) it changes nothing, and the flags raised meanwhile stay behind as
+// sticky flags, which nothing reads, since faults are found by testing values. Otherwise it holds
+// the whole environment (control words and flags) and gives it back at the end.
+class ScopedFaultMask {
+  public:
+    ScopedFaultMask();
+    ~ScopedFaultMask();
+    ScopedFaultMask(const ScopedFaultMask&) = delete;
+    ScopedFaultMask& operator=(const ScopedFaultMask&) = delete;
+
+  private:
+    std::fenv_t held_;
+    bool holding_;
+};

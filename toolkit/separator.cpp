@@ -4,8 +4,10 @@
 
 #include <QLocale>
 
+// A locale whose separator the number grammar would read otherwise (or that is no character) gets
+// the point, like one whose separator is longer than one unit.
 char16_t SeparatorFromLocaleText(const QString& decimalPoint) {
-    if (decimalPoint.size() != 1 || decimalPoint.at(0).isSurrogate())
+    if (decimalPoint.size() != 1 || !IsUsableDecimalSeparator(decimalPoint.at(0).unicode()))
         return u'.';
     return decimalPoint.at(0).unicode();
 }

@@ -5,6 +5,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/extended.h"
 #include "runtime/fpenv.h"
+#include "tests/support/x87_control_word.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/messagebox.h"
@@ -238,8 +239,7 @@ TEST(TopLevelHandlerTest, RestoresTheFloatingPointEnvironmentBeforeTheBox) {
         });
     Dispatch([] {
         // A run that left the units changed and a flag raised.
-        const std::uint16_t truncating = 0x0F7F;
-        asm volatile("fldcw %0" : : "m"(truncating));
+        LoadX87ControlWord(0x0F7F); // truncating
         std::fesetround(FE_TOWARDZERO);
         std::feraiseexcept(FE_INEXACT);
         throw EOverflow();
@@ -289,9 +289,18 @@ TEST(TopLevelHandlerTest, ButtonClickGoesThroughTheDispatch) {
 
 TEST(SeparatorTest, OneCharacterOrThePoint) {
     const std::pair<QString, char16_t> cases[] = {
-        {QStringLiteral(","), u','},      {QStringLiteral("."), u'.'},
-        {QString(QChar(0x066B)), 0x066B}, {QString(), u'.'},
-        {QStringLiteral(",,"), u'.'},     {QString::fromUtf16(u"\U0001D7CE"), u'.'},
+        {QStringLiteral(","), u','},
+        {QStringLiteral("."), u'.'},
+        {QString(QChar(0x066B)), 0x066B},
+        {QString(), u'.'},
+        {QStringLiteral(",,"), u'.'},
+        {QString::fromUtf16(u"\U0001D7CE"), u'.'},
+        // One unit, but one the number grammar reads otherwise or no character.
+        {QStringLiteral("5"), u'.'},
+        {QStringLiteral("e"), u'.'},
+        {QStringLiteral(" "), u'.'},
+        {QString(QChar(u'\n')), u'.'},
+        {QString(QChar(0xFFFF)), u'.'},
     };
     for (const auto& [text, separator] : cases)
         EXPECT_EQ(SeparatorFromLocaleText(text), separator) << text.toStdString();

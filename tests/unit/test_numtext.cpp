@@ -1,9 +1,12 @@
 // Number texts: reading field texts, the decimal form, the fixed and the general layout.
 #include "numtext/numtext.h"
 #include "runtime/utf.h"
+#include "tests/support/hexfloat.h"
 #include "tests/support/numtext_reference.h"
+#include "tests/support/x87_control_word.h"
 
 #include "runtime/exceptions.h"
+#include "runtime/fpenv.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +23,6 @@
 #include <string_view>
 
 namespace {
-
-std::string Hex(long double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%La", v);
-    return buf;
-}
-
-std::string Hex(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%a", v);
-    return buf;
-}
 
 // Bit-exact, so that -0 and +0 differ and no last bit is forgiven.
 bool SameBits(long double a, long double b) {
@@ -107,7 +98,12 @@ void ExpectRejected(const char* text) {
     EXPECT_EQ(RejectionOf(U16(text)), Message(text));
 }
 
+// Read before any test runs: the separator is constant-initialised, so this sees the value the
+// process starts with.
+const char16_t kSeparatorAtStart = DecimalSeparator();
+
 TEST_F(NumText, SeparatorIsThePointUntilSet) {
+    EXPECT_EQ(kSeparatorAtStart, u'.');
     SetDecimalSeparator(u'.');
     EXPECT_EQ(DecimalSeparator(), u'.');
     SetDecimalSeparator(u',');
@@ -230,6 +226,90 @@ TEST_F(NumText, SeparatorIsReadAtEachCall) {
     EXPECT_EQ(FormatFixed(0.5, 10, 2), u"0.50");
 }
 
+struct SeparatorCase {
+    char32_t c;
+    bool usable;
+};
+
+TEST(NumTextSeparatorRule, RefusesWhatTheGrammarReadsAndWhatIsNoCharacter) {
+    const SeparatorCase cases[] = {
+        // Separators of real locales, and odd but harmless ones.
+        {U'.', true},
+        {U',', true},
+        {U'\u066B', true}, // Arabic decimal separator
+        {U'\'', true},
+        {U'x', true},
+        {U'!', true},
+        {U'~', true},
+        {U'\u00A0', true}, // no-break space: only the space is a blank to the grammar
+        {U'\u0661', true}, // Arabic-Indic one: the grammar's digits are ASCII
+        {U'\uD7FF', true},
+        {U'\uE000', true},
+        {U'\uFDCF', true},
+        {U'\uFDF0', true},
+        {U'\uFFFD', true},
+        // What the grammar reads.
+        {U'0', false},
+        {U'5', false},
+        {U'9', false},
+        {U'+', false},
+        {U'-', false},
+        {U'E', false},
+        {U'e', false},
+        {U' ', false},
+        // Control characters: C0, DEL, C1.
+        {U'\0', false},
+        {U'\t', false},
+        {U'\n', false},
+        {U'\r', false},
+        {0x1F, false},
+        {0x7F, false},
+        {0x80, false},
+        {0x85, false},
+        {0x9F, false},
+        // Not one valid character of one UTF-16 unit.
+        {0xD800, false},
+        {0xDBFF, false},
+        {0xDC00, false},
+        {0xDFFF, false},
+        {0xFDD0, false},
+        {0xFDEF, false},
+        {0xFFFE, false},
+        {0xFFFF, false},
+        {U'\U0001D7CE', false}, // two UTF-16 units
+        {0x1FFFF, false},
+        {0x10FFFF, false},
+        {0x110000, false},
+        {0xFFFFFFFF, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsUsableDecimalSeparator(c.c), c.usable)
+            << "U+" << std::hex << static_cast<std::uint32_t>(c.c);
+}
+
+// Any usable separator only adds itself to the grammar: it reads as the separator, and texts
+// without it read as they did.
+TEST_F(NumText, UsableSeparatorsChangeNothingElse) {
+    int usable = 0;
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (!IsUsableDecimalSeparator(c))
+            continue;
+        ++usable;
+        const char16_t separator = static_cast<char16_t>(c);
+        SetDecimalSeparator(separator);
+        const std::u16string half = std::u16string(u"1") + separator + u"5";
+        const std::u16string scaled = std::u16string(u" -") + separator + u"25e+1 ";
+        if (!SameBits(ParseNumberText(half), 1.5L) || !SameBits(ParseNumberText(scaled), -2.5L) ||
+            !SameBits(ParseNumberText(u" +12E3 "), 12000.0L) ||
+            !SameBits(ParseNumberText(u"-0"), -0.0L) || RejectionOf(u"1 5").empty() ||
+            FormatGeneral(1.5) != half) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(c);
+            break;
+        }
+    }
+    EXPECT_GT(usable, 60000);
+}
+
 // Hard cases for correct rounding into the 64-bit significand, both through the exact fast
 // path and the long one.
 TEST_F(NumTextComma, RoundsCorrectlyToExtended) {
@@ -317,12 +397,9 @@ TEST_F(NumTextComma, SubnormalTieIsSettledByItsLastDigits) {
 // Reading never traps, even where overflow, division by zero and invalid operation are unmasked
 // on the x87 unit, and leaves the control word and errno as they were.
 TEST_F(NumTextComma, ReadsWithFaultsSuppressed) {
-    std::uint16_t saved = 0;
-    asm volatile("fnstcw %0" : "=m"(saved));
-    const std::uint16_t unmasked = 0x1332;
-    asm volatile("fnclex\n\tfldcw %0" : : "m"(unmasked));
-    std::uint16_t before = 0; // as the unit reports it back
-    asm volatile("fnstcw %0" : "=m"(before));
+    const std::uint16_t saved = CurrentX87ControlWord();
+    LoadX87ControlWord(0x1332);
+    const std::uint16_t before = CurrentX87ControlWord(); // as the unit reports it back
     errno = 0;
     std::string results;
     for (const char16_t* text :
@@ -330,10 +407,9 @@ TEST_F(NumTextComma, ReadsWithFaultsSuppressed) {
           u"12345678901234567890123E4910", u"12345678901234567890123E-4960", u"0,1", u"1E400"}) {
         results += RejectionOf(text).empty() ? "+" : "-";
     }
-    std::uint16_t after = 0;
-    asm volatile("fnstcw %0" : "=m"(after));
+    const std::uint16_t after = CurrentX87ControlWord();
     const int errnoAfter = errno;
-    asm volatile("fnclex\n\tfldcw %0" : : "m"(saved));
+    LoadX87ControlWord(saved);
     EXPECT_EQ(results, "--+++-+++");
     EXPECT_EQ(after, before);
     EXPECT_EQ(errnoAfter, 0);
@@ -508,7 +584,7 @@ TEST_F(NumTextComma, CarryPastTheFirstDigit) {
     ExpectGeneral(-std::nextafter(1e-4, 0.0), "-0,0001"); // 18 digits 9.99999999999999912E-5
 
     const DecimalForm form = MakeDecimalForm(9.996, 10, 2);
-    EXPECT_EQ(form.digits, "1");
+    EXPECT_EQ(form.Digits(), "1");
     EXPECT_EQ(form.exponent, 2);
 }
 
@@ -530,10 +606,10 @@ TEST_F(NumTextComma, OnlyTheEighteenDigitStringDecides) {
     ExpectFixed({123456789.123456789, 18, 9, "123456789,123456791"});
 
     const DecimalForm third = MakeDecimalForm(1.0 / 3.0, 18, 18);
-    EXPECT_EQ(third.digits, "333333333333333315");
+    EXPECT_EQ(third.Digits(), "333333333333333315");
     EXPECT_EQ(third.exponent, 0);
     const DecimalForm twoThirds = MakeDecimalForm(2.0 / 3.0, 18, kNoPlaceLimit);
-    EXPECT_EQ(twoThirds.digits, "66666666666666663"); // trailing zero dropped
+    EXPECT_EQ(twoThirds.Digits(), "66666666666666663"); // trailing zero dropped
 }
 
 // Below half a unit of the last place the value shows as zero, without a sign; from half a
@@ -559,16 +635,16 @@ TEST_F(NumTextComma, PlacesBelowTheValue) {
     for (double v : {0.004, -0.004, 0.0004, -1e-300}) {
         const DecimalForm form = MakeDecimalForm(v, 10, 2);
         EXPECT_EQ(form.kind, DecimalForm::Kind::Finite) << Hex(v);
-        EXPECT_TRUE(form.digits.empty()) << Hex(v);
+        EXPECT_TRUE(form.Digits().empty()) << Hex(v);
         EXPECT_EQ(form.exponent, 0) << Hex(v);
         EXPECT_FALSE(form.negative) << Hex(v);
     }
     const DecimalForm six = MakeDecimalForm(0.006, 10, 2);
-    EXPECT_EQ(six.digits, "1");
+    EXPECT_EQ(six.Digits(), "1");
     EXPECT_EQ(six.exponent, -1);
     EXPECT_FALSE(six.negative);
     const DecimalForm minusFive = MakeDecimalForm(-0.005, 10, 2);
-    EXPECT_EQ(minusFive.digits, "1");
+    EXPECT_EQ(minusFive.Digits(), "1");
     EXPECT_EQ(minusFive.exponent, -1);
     EXPECT_TRUE(minusFive.negative);
 }
@@ -627,13 +703,13 @@ TEST_F(NumTextComma, DecimalFormOfSpecialValues) {
     const DecimalForm zero = MakeDecimalForm(-0.0, 15, kNoPlaceLimit);
     EXPECT_EQ(zero.kind, DecimalForm::Kind::Finite);
     EXPECT_FALSE(zero.negative);
-    EXPECT_TRUE(zero.digits.empty());
+    EXPECT_TRUE(zero.Digits().empty());
     const DecimalForm big = MakeDecimalForm(-1234.5, 15, kNoPlaceLimit);
-    EXPECT_EQ(big.digits, "12345");
+    EXPECT_EQ(big.Digits(), "12345");
     EXPECT_EQ(big.exponent, 4);
     EXPECT_TRUE(big.negative);
     const DecimalForm small = MakeDecimalForm(0.05, 15, kNoPlaceLimit);
-    EXPECT_EQ(small.digits, "5");
+    EXPECT_EQ(small.Digits(), "5");
     EXPECT_EQ(small.exponent, -1);
 }
 

@@ -3,14 +3,17 @@
 #include "runtime/extended.h"
 #include "runtime/fpenv.h"
 #include "runtime/power.h"
+#include "tests/support/x87_control_word.h"
 
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -35,6 +38,10 @@ struct FaultCase {
     std::function<void()> operation;
     Fault fault;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Faults : public testing::TestWithParam<FaultCase> {};
 
@@ -134,6 +141,55 @@ TEST(FloatingPointEnvironment, IsRestoredWithNoFlagPending) {
     volatile long double one = 1.0L;
     EXPECT_EQ(one + 0x1p-64L, 1.0L);
     EXPECT_EQ(one + 0x1.8p-63L, 1.0L + 0x1p-62L);
+}
+
+// Where a fault is unmasked the guard masks every fault for its lifetime and then gives back the
+// control words and flags as they were; a fault raised inside traps neither in nor after it.
+TEST(FloatingPointEnvironment, FaultMaskHoldsAnUnmaskedEnvironment) {
+    SetFloatingPointEnvironment();
+    LoadX87ControlWord(0x1332);   // invalid, zero divide and overflow unmasked
+    feenableexcept(FE_DIVBYZERO); // on the SSE unit too
+    const std::uint16_t x87Before = CurrentX87ControlWord();
+    const std::uint32_t mxcsrBefore = CurrentMxcsr();
+    bool maskedInside = false;
+    long double product = 0;
+    double quotient = 0;
+    {
+        const ScopedFaultMask masked;
+        maskedInside = AllFloatingPointFaultsMasked();
+        volatile long double big = LDBL_MAX;
+        product = big * 2;
+        volatile double zero = 0.0;
+        quotient = 1.0 / zero;
+    }
+    const bool maskedAfter = AllFloatingPointFaultsMasked();
+    const std::uint16_t x87After = CurrentX87ControlWord();
+    const std::uint32_t mxcsrAfter = CurrentMxcsr();
+    const int flagsAfter = std::fetestexcept(FE_ALL_EXCEPT);
+    fedisableexcept(FE_ALL_EXCEPT);
+    SetFloatingPointEnvironment();
+    EXPECT_TRUE(maskedInside);
+    EXPECT_FALSE(maskedAfter);
+    EXPECT_EQ(x87After, x87Before);
+    EXPECT_EQ(mxcsrAfter, mxcsrBefore);
+    EXPECT_EQ(flagsAfter, 0);
+    EXPECT_TRUE(std::isinf(product));
+    EXPECT_TRUE(std::isinf(quotient));
+}
+
+// In the environment of every run the guard changes nothing: the flags raised meanwhile stay.
+TEST(FloatingPointEnvironment, FaultMaskLeavesAMaskedEnvironmentAlone) {
+    SetFloatingPointEnvironment();
+    ASSERT_TRUE(AllFloatingPointFaultsMasked());
+    {
+        const ScopedFaultMask masked;
+        volatile long double big = LDBL_MAX;
+        big = big * 2;
+    }
+    EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
+    EXPECT_EQ(CurrentMxcsr(), kMxcsr);
+    EXPECT_NE(std::fetestexcept(FE_OVERFLOW), 0);
+    SetFloatingPointEnvironment();
 }
 
 } // namespace

@@ -3,11 +3,12 @@
 #include "runtime/exceptions.h"
 #include "sim/flight.h"
 #include "sim/launch.h"
+#include "tests/support/hexfloat.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -19,12 +20,6 @@ struct Fields {
 
 LaunchResult Launch(const Fields& f) {
     return ComputeLaunch({f.pressure, f.volume, f.length, f.diameter, f.mass, f.kappa, f.gravity});
-}
-
-std::string Hex(double x) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%a", x);
-    return buf;
 }
 
 TEST(Launch, DefaultFields) {
@@ -58,6 +53,10 @@ struct LaunchFault {
     std::function<void(Fields&)> change;
     const char* message;
 };
+
+void PrintTo(const LaunchFault& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LaunchFaults : public testing::TestWithParam<LaunchFault> {};
 
@@ -134,6 +133,10 @@ struct FlightCase {
     double climbHeight, climbTime, flightTime, impactSpeed; // to the displayed digits
 };
 
+void PrintTo(const FlightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FlightCases : public testing::TestWithParam<FlightCase> {};
 
 TEST_P(FlightCases, MatchKnownRuns) {
@@ -198,5 +201,58 @@ TEST(Flight, DescentFromRestWithoutGravityEndsAtTheStepBound) {
     EXPECT_EQ(flight.AscentSteps(), 1);
     EXPECT_THROW(flight.Descend(), EFlightStepLimit);
 }
+
+// The last bits of every result follow the model's order of operations at extended precision; a
+// computation in doubles, or in another order, would still pass the tolerances above.
+struct PinnedRun {
+    const char* name;
+    std::function<void(Fields&)> change;
+    double tubeVolume, energy, launchSpeed;
+    double climbHeight, climbTime;
+    bool descends;
+    double flightTime, impactSpeed;
+};
+
+void PrintTo(const PinnedRun& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PinnedRuns : public testing::TestWithParam<PinnedRun> {};
+
+TEST_P(PinnedRuns, GiveTheseExactDoubles) {
+    const PinnedRun& want = GetParam();
+    Fields f;
+    want.change(f);
+    const LaunchResult launch = Launch(f);
+    EXPECT_EQ(Hex(launch.tubeVolume), Hex(want.tubeVolume));
+    EXPECT_EQ(Hex(launch.energy), Hex(want.energy));
+    EXPECT_EQ(Hex(launch.launchSpeed), Hex(want.launchSpeed));
+    Flight flight(launch, {f.density, f.cw, f.rocketDiameter});
+    flight.Ascend();
+    EXPECT_EQ(Hex(flight.ClimbHeight()), Hex(want.climbHeight));
+    EXPECT_EQ(Hex(flight.ClimbTime()), Hex(want.climbTime));
+    if (!want.descends) {
+        EXPECT_THROW(flight.Descend(), EOverflow);
+        return;
+    }
+    flight.Descend();
+    EXPECT_EQ(Hex(flight.FlightTime()), Hex(want.flightTime));
+    EXPECT_EQ(Hex(flight.ImpactSpeed()), Hex(want.impactSpeed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PinnedRuns,
+    testing::Values(PinnedRun{"Defaults", [](Fields&) {}, 0x1.015bf9217271ap-10,
+                              0x1.ca97b50191b73p+8, 0x1.0d6d040d07237p+7, 0x1.a6c5ef631f43ep+7,
+                              0x1.534395810624ep+2, true, 0x1.a916872b020c5p+3,
+                              0x1.37fb5fae81167p+5},
+                    PinnedRun{"KappaTwo", [](Fields& f) { f.kappa = 2; }, 0x1.015bf9217271ap-10,
+                              0x1.4c48f08a8d32ep+8, 0x1.c9bcf7e78e0e9p+6, 0x1.7516274114696p+7,
+                              0x1.4676c8b439581p+2, true, 0x1.8e24dd2f1a9fcp+3,
+                              0x1.33314be703be5p+5},
+                    PinnedRun{"StrongDragCw1000", [](Fields& f) { f.cw = 1000; },
+                              0x1.015bf9217271ap-10, 0x1.ca97b50191b73p+8, 0x1.0d6d040d07237p+7,
+                              0x1.cf20d2e55d7ccp+0, 0x1.0624dd2f1a9fcp-9, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
