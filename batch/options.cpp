@@ -1,5 +1,6 @@
 #include "batch/options.h"
 
+#include "numtext/numtext.h"
 #include "runtime/utf.h"
 
 #include <charconv>
@@ -38,19 +39,6 @@ const char* const kHelpText =
     "\n"
     "Exit status: 0 every row was run (whatever its own error), 1 a read or write\n"
     "failure, 2 a usage error or malformed input, 3 a study without an answer.\n";
-
-bool IsUsableSeparator(char32_t c) {
-    // Digits, signs, exponent letters, blanks and the column tab would change how texts read.
-    if (std::u32string_view(U"0123456789+-Ee ").find(c) != std::u32string_view::npos)
-        return false;
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) // control characters, tab and line ends included
-        return false;
-    if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) // one UTF-16 unit, no surrogate
-        return false;
-    if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) // noncharacters
-        return false;
-    return true;
-}
 
 namespace {
 
@@ -116,7 +104,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                 parsed.error = "option '--separator' needs a character";
             } else {
                 const std::optional<std::u16string> decoded = FromUtf8(text);
-                if (!decoded || decoded->size() != 1 || !IsUsableSeparator((*decoded)[0]))
+                if (!decoded || decoded->size() != 1 || !IsUsableDecimalSeparator((*decoded)[0]))
                     parsed.error = "--separator takes one character other than a digit, '+', '-', "
                                    "'E', 'e', a space, a tab or another control character";
                 else

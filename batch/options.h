@@ -37,7 +37,4 @@ ParsedOptions ParseOptions(int argc, char** argv);
 // The usage text of --help.
 extern const char* const kHelpText;
 
-// Whether c can be the decimal separator: one character that no number text holds otherwise.
-bool IsUsableSeparator(char32_t c);
-
 } // namespace batch

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/options.h"
 
+#include "numtext/numtext.h"
 #include "runtime/version.h"
 
 #include <QCommandLineParser>
@@ -42,13 +43,6 @@ struct Parser {
 
 ParseResult Failure(const std::string& error) {
     return {Action::Fail, error};
-}
-
-// A digit, a sign, an exponent letter, a blank, the column tab or a control character would
-// change how the numbers read, not just their separator.
-bool IsReservedSeparator(QChar c) {
-    static const QString reserved = QStringLiteral("0123456789+-Ee \t");
-    return reserved.contains(c) || c.category() == QChar::Other_Control;
 }
 
 } // namespace
@@ -98,7 +92,7 @@ ParseResult ParseOptions(const QStringList& arguments, Options& options) {
 
     if (p.parser.isSet(p.separator)) {
         const QString separator = p.parser.value(p.separator);
-        if (separator.size() != 1 || IsReservedSeparator(separator.at(0)))
+        if (separator.size() != 1 || !IsUsableDecimalSeparator(separator.at(0).unicode()))
             return Failure("--separator takes one character other than a digit, '+', '-', 'E', "
                            "'e', a space, a tab or a control character");
         options.separator = separator.at(0).unicode();

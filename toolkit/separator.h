@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// One UTF-16 unit; a separator of any other length gives '.'.
+// One UTF-16 unit that IsUsableDecimalSeparator accepts; any other separator gives '.'.
 char16_t SeparatorFromLocaleText(const QString& decimalPoint);
 
 // Reads QLocale::system()'s decimal point (which follows LC_ALL, LC_NUMERIC and LANG) into the
