@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -227,7 +228,10 @@ int Run(const batch::Options& options) {
             row.trajectory.WriteTo(*trajectory);
         out.Write(row.line);
     };
-    batch::RunInOrder(source, jobs, compute, sink, Fatal);
+    // Only a pipe or a terminal can keep the reader waiting for the next row.
+    struct stat status {};
+    const bool mayWait = fstat(inputFd, &status) != 0 || !S_ISREG(status.st_mode);
+    batch::RunInOrder(source, jobs, compute, sink, Fatal, mayWait && !sweep && !found);
     return 0;
 }
 

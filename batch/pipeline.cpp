@@ -133,15 +133,41 @@ class Window {
 } // namespace
 
 void RunInOrder(const RowSource& source, unsigned jobs, const RowComputation& compute,
-                const RowSink& sink, FatalHandler fatal) {
-    if (jobs <= 1) {
-        while (std::optional<RowInput> input = source()) {
+                const RowSink& sink, FatalHandler fatal, bool sourceMayWait) {
+    const auto runHere = [&](const RowSource& rows) {
+        while (std::optional<RowInput> input = rows()) {
             RowOutput output = compute(*input);
             sink(output);
         }
-        return;
+    };
+    if (jobs <= 1)
+        return runHere(source);
+
+    std::deque<RowInput> ahead;
+    if (!sourceMayWait) {
+        std::optional<RowInput> first = source();
+        if (!first)
+            return;
+        std::optional<RowInput> second;
+        try {
+            second = source();
+        } catch (...) {
+            runHere([&first] { return std::exchange(first, std::nullopt); });
+            throw;
+        }
+        if (!second)
+            return runHere([&first] { return std::exchange(first, std::nullopt); });
+        ahead.push_back(std::move(*first));
+        ahead.push_back(std::move(*second));
     }
-    Window window(source, jobs, compute);
+    const RowSource rows = [&]() -> std::optional<RowInput> {
+        if (ahead.empty())
+            return source();
+        RowInput input = std::move(ahead.front());
+        ahead.pop_front();
+        return input;
+    };
+    Window window(rows, jobs, compute);
     while (std::unique_ptr<Slot> slot = window.Next()) {
         try {
             if (slot->failure)

@@ -24,8 +24,9 @@ using FatalHandler = void (*)(const std::exception_ptr& failure);
 
 // jobs 1 reads, computes and hands on each row in turn on the calling thread, and every failure
 // leaves as an exception. With more jobs a failure of the source does too, once the rows before it
-// are handed on; any other goes to `fatal`, which must not return.
+// are handed on; any other goes to `fatal`, which must not return. A source that never waits (a
+// regular file) is read ahead by one row: a table of one row then starts no thread at all.
 void RunInOrder(const RowSource& source, unsigned jobs, const RowComputation& compute,
-                const RowSink& sink, FatalHandler fatal);
+                const RowSink& sink, FatalHandler fatal, bool sourceMayWait = true);
 
 } // namespace batch

@@ -190,7 +190,7 @@ TEST_F(Trajectory, OfAFailingRowEndsAtItsLastCompleteStep) {
 
 TEST(Pipeline, HandsRowsOnInInputOrderWhateverTheirCost) {
     SetDecimalSeparator(u',');
-    const auto run = [](unsigned jobs, long failAt, std::string* failure) {
+    const auto run = [](unsigned jobs, long failAt, std::string* failure, bool mayWait = true) {
         long next = 0;
         std::string out;
         const batch::RowSource source = [&]() -> std::optional<batch::RowInput> {
@@ -211,7 +211,7 @@ TEST(Pipeline, HandsRowsOnInInputOrderWhateverTheirCost) {
                 source, jobs,
                 [&](const batch::RowInput& row) { return batch::RunRow(row, settings); },
                 [&](batch::RowOutput& row) { out += row.line; },
-                [](const std::exception_ptr&) { std::abort(); });
+                [](const std::exception_ptr&) { std::abort(); }, mayWait);
         } catch (const std::runtime_error& e) {
             *failure = e.what();
         }
@@ -222,9 +222,15 @@ TEST(Pipeline, HandsRowsOnInInputOrderWhateverTheirCost) {
     EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 24);
     EXPECT_EQ(run(2, 0, &failure), one);
     EXPECT_EQ(run(3, 0, &failure), one);
+    EXPECT_EQ(run(2, 0, &failure, false), one); // read ahead, as from a regular file
     // A failing source: every row before it is handed on, then its failure leaves.
     const std::string before = run(2, 10, &failure);
     EXPECT_EQ(failure, "line 10");
+    // Failing at the second row, read ahead: the first is still handed on.
+    failure.clear();
+    const std::string first = run(2, 2, &failure, false);
+    EXPECT_EQ(failure, "line 2");
+    EXPECT_EQ(first, one.substr(0, one.find('\n') + 1));
     EXPECT_EQ(before, one.substr(0, [&] {
         std::size_t at = 0;
         for (int i = 0; i < 9; ++i)
