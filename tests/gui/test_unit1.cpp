@@ -3,6 +3,7 @@
 #include "gui_fixture.h"
 
 #include "runtime/fpenv.h"
+#include "sim/fields.h"
 #include "toolkit/application.h"
 
 #include <QAccessible>
@@ -104,6 +105,24 @@ TEST_F(LayoutTest, HoldsExactlyTheDesignedControls) {
                 EXPECT_EQ(button->text(), text);
             }
         }
+    }
+}
+
+// The field and label lists that the batch tool and the study window use are the window's.
+TEST_F(LayoutTest, AgreesWithTheSharedListsOfFieldsAndResults) {
+    for (const FieldDescription& field : kFields) {
+        SCOPED_TRACE(std::string(field.name));
+        auto* edit =
+            form->findChild<TEdit*>(QString::fromLatin1(field.name.data(), field.name.size()));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text().toStdU16String(), field.defaultText);
+    }
+    for (const ResultDescription& result : kResults) {
+        SCOPED_TRACE(std::string(result.name));
+        auto* label =
+            form->findChild<TLabel*>(QString::fromLatin1(result.name.data(), result.name.size()));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().toStdU16String(), kResultStartText);
     }
 }
 
