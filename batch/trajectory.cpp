@@ -1,20 +1,10 @@
 #include "batch/trajectory.h"
 
-#include <charconv>
+#include "numtext/table_number.h"
+
 #include <utility>
 
 namespace batch {
-
-void AppendShortest(std::string& out, double value, std::string_view separator) {
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    for (const char* p = digits; p != result.ptr; ++p) {
-        if (*p == '.')
-            out += separator;
-        else
-            out += *p;
-    }
-}
 
 TrajectoryRecorder::TrajectoryRecorder(Spool& spool, long row, std::int64_t every,
                                        std::string separator)
@@ -31,14 +21,14 @@ void TrajectoryRecorder::Write(FlightPhase phase, std::int64_t step, const Fligh
     line_ += ascent ? "\tascent\t" : "\tdescent\t";
     line_ += std::to_string(step);
     line_ += '\t';
-    AppendShortest(line_, time, separator_);
+    AppendTableNumber(line_, time, separator_);
     line_ += '\t';
-    AppendShortest(line_, state.height, separator_);
+    AppendTableNumber(line_, state.height, separator_);
     line_ += '\t';
-    AppendShortest(line_, state.speed, separator_);
+    AppendTableNumber(line_, state.speed, separator_);
     line_ += '\t';
     if (acceleration)
-        AppendShortest(line_, *acceleration, separator_);
+        AppendTableNumber(line_, *acceleration, separator_);
     line_ += '\n';
     spool_.Append(line_);
 }

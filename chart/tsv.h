@@ -5,6 +5,8 @@
 // line with its number.
 #pragma once
 
+#include "numtext/table_number.h"
+
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +15,10 @@
 #include <vector>
 
 namespace chart {
+
+// Table numbers are the core's (numtext/table_number.h).
+using ::FormatTableNumber;
+using ::ParseTableNumber;
 
 // A line of the input that cannot be drawn from; what() is "line N: <reason>".
 class TableError : public std::runtime_error {
@@ -55,13 +61,6 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields);
 
 // "3 fields, the header names 7" when the count is not the header's.
 void CheckFieldCount(const LineReader& reader, std::size_t count, std::size_t headerCount);
-
-// A finite number written with `separator` (digits, at most one separator, an optional '-' and
-// exponent); nothing for any other text, a point where the separator is another included.
-std::optional<double> ParseTableNumber(std::string_view text, char16_t separator);
-
-// The shortest text that reads back to value, with `separator`.
-std::string FormatTableNumber(double value, char16_t separator);
 
 // The separator as UTF-8, for building texts.
 std::string SeparatorText(char16_t separator);
