@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "study/closedform.h"
+
+#include "numtext/numtext.h"
+#include "runtime/exceptions.h"
+#include "runtime/extended.h"
+
+#include <cfloat>
+#include <cmath>
+
+static_assert(LDBL_MANT_DIG == 64, "the closed form is computed at x87 extended precision");
+
+namespace {
+
+constexpr long double kStartHeight = 2.0L;
+
+// arcosh(exp(x)) = x + ln(1 + √(1 − e^(−2x))) for x ≥ 0: no exp that can overflow for a large
+// x (it tends to x + ln 2), and no cancellation for a small one (it tends to √(2x)).
+long double ArcoshOfExp(long double x) {
+    return x + std::log1p(std::sqrt(-std::expm1(-2 * x)));
+}
+
+// A text for a long double: the nearest double's layout; beyond the double range the layout's INF.
+double ForLayout(long double x) {
+    return static_cast<double>(x);
+}
+
+} // namespace
+
+std::optional<ClosedFormResult> ClosedForm(const ClosedFormInput& in) {
+    const long double v0 = in.launchSpeed, m = in.mass, g = in.gravity;
+    const long double D = static_cast<long double>(in.rocketDiameterCm) / 100;
+    const long double A = (Pi / 4) * D * D;
+    // In the order the flight forms its drag: ((0.5 × ρ) × A) × Cw.
+    const long double k = 0.5L * in.airDensity * A * in.dragCoefficient;
+    if (!(g > 0) || !(k >= 0) || !(m > 0))
+        return std::nullopt;
+
+    ClosedFormResult r{};
+    if (k == 0) {
+        const long double hUp = v0 * v0 / (2 * g);
+        const long double H = kStartHeight + hUp;
+        r.climbHeight = H;
+        r.climbTime = v0 / g;
+        r.flightTime = r.climbTime + std::sqrt(2 * H / g);
+        r.impactSpeed = std::sqrt(2 * g * H);
+        return r;
+    }
+    // log1p: k·v0²/(m·g) is tiny for a light drag, where ln(1 + x) would lose it.
+    const long double hUp = m / (2 * k) * std::log1p(k * v0 * v0 / (m * g));
+    const long double H = kStartHeight + hUp;
+    const long double timeScale = std::sqrt(m / (g * k));
+    r.climbHeight = H;
+    r.climbTime = timeScale * std::atan(v0 * std::sqrt(k / (m * g)));
+    const long double x = k * H / m;
+    r.flightTime = r.climbTime + timeScale * ArcoshOfExp(x);
+    r.impactSpeed = std::sqrt(m * g / k) * std::sqrt(-std::expm1(-2 * x));
+    return r;
+}
+
+std::optional<ClosedFormInput> ClosedFormInputOf(const FieldTexts& fields, const RunRecord& run) {
+    const std::optional<double> launchSpeed = run.Value(ResultLabel::Label9);
+    if (!launchSpeed)
+        return std::nullopt;
+    const auto read = [&fields](std::size_t fieldNumber) {
+        return ReadField(fields[fieldNumber - 1]);
+    };
+    try {
+        ClosedFormInput in{};
+        in.launchSpeed = *launchSpeed;
+        in.mass = Store(Ext(read(5)) / 1000);
+        in.gravity = read(10);
+        in.airDensity = read(6);
+        in.dragCoefficient = read(7);
+        in.rocketDiameterCm = read(8);
+        return in;
+    } catch (const Exception&) {
+        // The run failed at this field too; our checked arithmetic leaves no flag behind.
+        return std::nullopt;
+    }
+}
+
+std::array<std::u16string, 4> ClosedFormTexts(const std::optional<ClosedFormResult>& result) {
+    if (!result)
+        return {};
+    return {FormatFixed(ForLayout(result->climbHeight), 10, 2),
+            FormatGeneral(ForLayout(result->climbTime)),
+            FormatFixed(ForLayout(result->flightTime), 10, 2),
+            FormatFixed(ForLayout(result->impactSpeed), 10, 2)};
+}
+
+std::array<std::u16string, 4> ClosedFormColumns(const FieldTexts& fields, const RunRecord& run) {
+    const std::optional<ClosedFormInput> input = ClosedFormInputOf(fields, run);
+    return ClosedFormTexts(input ? ClosedForm(*input) : std::nullopt);
+}

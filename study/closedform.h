@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The exact solution of the motion the flight steps through in 1 ms steps: vertical throw under
+// gravity and quadratic drag, up from the launch speed, then the fall from the climb height. For
+// checking how far the stepped model is from the physics it stands for.
+#pragma once
+
+#include "sim/start.h"
+#include "study/record.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The quantities of one run, as its Start action holds them.
+struct ClosedFormInput {
+    double launchSpeed;      // vs, m/s (Label9's stored value)
+    double mass;             // m, kg, as the launch model stores it
+    double gravity;          // g, m/s²
+    double airDensity;       // ρ, kg/m³
+    double dragCoefficient;  // Cw
+    double rocketDiameterCm; // D in cm
+};
+
+// All in long double. climbHeight includes the start height of 2 m; flightTime is the climb time
+// plus the fall from the climb height to the ground.
+struct ClosedFormResult {
+    long double climbHeight, climbTime, flightTime, impactSpeed;
+};
+
+// Nothing where no closed form applies: gravity not above zero, k = ½·ρ·Cw·A below zero, or a
+// mass not above zero (the roots and logarithms would have no meaning).
+std::optional<ClosedFormResult> ClosedForm(const ClosedFormInput& input);
+
+// The input of a run on fields: vs from the record (Label9), m = Store(Ext(mass) / 1000) as
+// the launch model computes it from ReadField(Edit5), g, ρ, Cw, D by ReadField of the same texts.
+// Nothing when the run did not reach the flight: the launch failed or a flight field cannot be
+// read.
+std::optional<ClosedFormInput> ClosedFormInputOf(const FieldTexts& fields, const RunRecord& run);
+
+// The four columns the closed form adds after the results.
+inline constexpr std::array<std::string_view, 4> kClosedFormColumns{
+    "ClosedClimbHeight", "ClosedClimbTime", "ClosedFlightTime", "ClosedImpactSpeed"};
+
+// Laid out like Label14, Label20, Label22, Label24: FormatFixed(x, 10, 2) for height, flight time
+// and impact speed, FormatGeneral for the climb time. Four empty texts for nothing.
+std::array<std::u16string, 4> ClosedFormTexts(const std::optional<ClosedFormResult>& result);
+
+// The columns for a run: ClosedFormTexts(ClosedForm(ClosedFormInputOf(fields, run))).
+std::array<std::u16string, 4> ClosedFormColumns(const FieldTexts& fields, const RunRecord& run);

@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The value of one field at which a result is largest or smallest: a grid over the range, then a
+// golden-section search inside the best grid point's neighbours. The 1 ms steps put a ripple on
+// the result, so the search keeps the best point it has run, and never ends worse than the grid.
+#pragma once
+
+#include "sim/start.h"
+#include "study/parallel.h"
+#include "study/record.h"
+#include "study/text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+inline constexpr std::size_t kDefaultGridPoints = 101;
+
+enum class Goal { Maximize, Minimize };
+
+struct OptimizeRequest {
+    std::size_t field = 0; // the field varied, 0 .. 9
+    ResultLabel label = ResultLabel::Label14;
+    Goal goal = Goal::Maximize;
+    SearchRange range{};                         // ends included
+    std::size_t gridPoints = kDefaultGridPoints; // at least 2, the ends among them
+    FieldTexts base{};                           // the other fields' texts
+};
+
+struct OptimizeOutcome {
+    enum class Kind {
+        Found,    // gridBest and refined hold
+        NoAnswer, // no run of the grid wrote the label
+        Stopped,  // execution.stop was requested
+    };
+    Kind kind = Kind::Found;
+    Evaluation gridBest; // the best grid point (the first of a tie)
+    Evaluation refined;  // the best point run at all: gridBest itself or one at least as good
+    std::string message; // not Found: for the user, in UTF-8
+    std::uint64_t gridRuns = 0, refineRuns = 0;
+};
+
+// Grid point i is FROM + i·(TO − FROM)/(n − 1) at extended precision, stored; the last is TO.
+// The grid runs on execution.jobs threads; a run that fails or does not write the label is no
+// candidate. The refinement narrows [point − 1, point + 1] around the best grid point by the
+// golden section to 1e-9 of the value (never narrower than 1e-15 of the range), a failing run
+// counting as the worst. The result is the same for every number of jobs.
+OptimizeOutcome Optimize(const OptimizeRequest& request, const Execution& execution = {});
+
+// Found: the two answers for standard error, in UTF-8: "grid best Edit5=82,5 (Label14 226,84),
+// refined Edit5=83,63434759002381 (Label14 226,85)".
+std::string OptimizeReport(const OptimizeRequest& request, const OptimizeOutcome& outcome);

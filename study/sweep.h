@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Sweeps: rows made from ranges of field values instead of read from a table. A row is made from
+// its number when it is needed, so a sweep of ten million rows holds none of them.
+#pragma once
+
+#include "sim/start.h"
+#include "study/parallel.h"
+#include "study/record.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The most rows one sweep, all its ranges combined, may make.
+inline constexpr std::uint64_t kMaxSweepRows = 10'000'000;
+
+// One field's values FROM, FROM+STEP, ... up to TO inclusive.
+struct SweepAxis {
+    std::size_t field = 0;
+    long double from = 0, to = 0, step = 1;
+    std::uint64_t count = 0;
+
+    // FROM + i·STEP at extended precision, then rounded to a double once: no error accumulates
+    // over the rows, and a decimal step lands on the double nearest the decimal value (0 + 3 ×
+    // 0,1 is the double of "0,3", where double arithmetic gives 0,30000000000000004).
+    double Value(std::uint64_t i) const;
+};
+
+// "EditK=FROM:TO:STEP" in the current separator. The count holds every i with FROM + i·STEP
+// short of TO by no more than a millionth of STEP. Usage errors: no such field, a number that
+// cannot be read, a zero STEP, a STEP leading away from TO, more than kMaxSweepRows values.
+SweepAxis ParseSweep(std::u16string_view text);
+
+// Every combination of the axes' values, the last axis varying fastest.
+struct SweepPlan {
+    std::vector<SweepAxis> axes;
+    std::uint64_t rowCount = 1;
+};
+
+// Usage errors: a field varied twice, more than kMaxSweepRows rows in all.
+SweepPlan MakeSweepPlan(std::vector<SweepAxis> axes);
+
+// One row: the fields the sweep sets, in the order of the axes, with the texts they are typed as.
+struct SweepRow {
+    std::uint64_t index = 0;
+    std::vector<std::pair<std::size_t, std::u16string>> set; // field, ShortestText(value)
+    std::vector<double> values;                              // the values, by axis
+
+    // base with the row's fields set; the views point into this row, so a temporary row has none.
+    FieldTexts Apply(const FieldTexts& base) const&;
+    FieldTexts Apply(const FieldTexts& base) && = delete;
+};
+
+// Row `index` (0 .. rowCount − 1) of the plan.
+SweepRow RowAt(const SweepPlan& plan, std::uint64_t index);
+
+// Runs every row of the plan on base and calls sink(row, record) for each in row order.
+// Returns false when execution.stop ended it early.
+template <class Sink>
+bool RunSweep(const SweepPlan& plan, const FieldTexts& base, const Execution& execution,
+              Sink&& sink) {
+    struct Done {
+        SweepRow row;
+        RunRecord record;
+    };
+    return RunOrdered(
+        plan.rowCount, execution,
+        [&plan, &base](std::uint64_t index) {
+            Done done{RowAt(plan, index), {}};
+            done.record = RecordRun(done.row.Apply(base));
+            return done;
+        },
+        [&sink](std::uint64_t, Done&& done) { sink(done.row, done.record); });
+}

@@ -1,0 +1,555 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Studies on the Start action: sweep rows, the value that reaches a target, the best value, the
+// closed form beside the stepped flight, and the same answers on one thread or two.
+#include "numtext/numtext.h"
+#include "runtime/utf.h"
+#include "sim/start.h"
+#include "study/closedform.h"
+#include "study/optimize.h"
+#include "study/parallel.h"
+#include "study/solve.h"
+#include "study/sweep.h"
+#include "study/text.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Hex(double x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%a", x);
+    return buf;
+}
+
+std::string Utf8(std::u16string_view text) {
+    return ToUtf8(text);
+}
+
+std::u16string U16(std::string_view bytes) {
+    return *FromUtf8(bytes);
+}
+
+// Every case names its separator; the process-wide one is put back afterwards.
+class Study : public testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = DecimalSeparator();
+        SetDecimalSeparator(u',');
+    }
+    void TearDown() override { SetDecimalSeparator(saved_); }
+
+  private:
+    char16_t saved_ = u'.';
+};
+
+FieldTexts With(std::size_t field, std::u16string_view text) {
+    FieldTexts fields = DefaultFieldTexts();
+    fields[field] = text;
+    return fields;
+}
+
+constexpr std::size_t kPressure = 3, kMass = 4, kDensity = 5, kCw = 6, kDiameter = 7, kKappa = 8,
+                      kGravity = 9;
+
+// ---- texts of values ----
+
+TEST_F(Study, ShortestTextInTheSeparator) {
+    const struct {
+        double value;
+        char16_t separator;
+        const char* text;
+    } cases[] = {
+        {0.1, u',', "0,1"},
+        {0.1, u'.', "0.1"},
+        {16.269645414547995, u',', "16,269645414547995"},
+        {1e-05, u',', "1e-05"},
+        {-1.5e-07, u',', "-1,5e-07"},
+        {1e20, u',', "1e+20"},
+        {-0.0, u',', "-0"},
+        {300, u',', "300"},
+        {5e-324, u',', "5e-324"},
+        {1.7976931348623157e308, u',', "1,7976931348623157e+308"},
+        // to_chars' shortest "7.1066665664525e-11" rounds to extended and then to the double
+        // below this one: the text needs two digits more to read back.
+        {0x1.388df3c6bdd2dp-34, u',', "7,1066665664524994e-11"},
+    };
+    for (const auto& c : cases) {
+        SetDecimalSeparator(c.separator);
+        const std::u16string text = ShortestText(c.value);
+        EXPECT_EQ(Utf8(text), c.text) << Hex(c.value);
+        const double read = ReadField(text);
+        EXPECT_EQ(read, c.value) << c.text;
+        EXPECT_EQ(std::signbit(read), std::signbit(c.value)) << c.text;
+    }
+}
+
+TEST_F(Study, ShortestTextReadsBackForRandomDoubles) {
+    std::mt19937_64 random(20260117);
+    int longerThanToChars = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        const std::u16string text = ShortestText(value);
+        ASSERT_EQ(ReadField(text), value) << Hex(value) << " " << Utf8(text);
+        char shortest[64];
+        const std::size_t length =
+            static_cast<std::size_t>(std::to_chars(shortest, shortest + 64, value).ptr - shortest);
+        ASSERT_GE(text.size(), length) << Hex(value);
+        longerThanToChars += text.size() > length;
+    }
+    // About one in ten thousand needs the longer text; none would show a missing fallback.
+    EXPECT_GT(longerThanToChars, 0);
+}
+
+// ---- sweeps ----
+
+struct SweepCase {
+    const char* option;
+    char16_t separator;
+    std::size_t field;
+    std::vector<const char*> texts; // every value's text, in order
+};
+
+TEST_F(Study, SweepValues) {
+    const SweepCase cases[] = {
+        {"Edit5=10:50:10", u',', kMass, {"10", "20", "30", "40", "50"}},
+        // FROM + i·STEP at extended precision: each value is the double of its decimal text,
+        // where repeated double additions give 0,30000000000000004 and miss 1 by 1e-16.
+        {"Edit6=0:1:0,1",
+         u',',
+         kDensity,
+         {"0", "0,1", "0,2", "0,3", "0,4", "0,5", "0,6", "0,7", "0,8", "0,9", "1"}},
+        {"Edit6=0.5:1.5:0.5", u'.', kDensity, {"0.5", "1", "1.5"}},
+        {"Edit4=5:1:-2", u',', kPressure, {"5", "3", "1"}},
+        {"Edit4=7:7:-1", u',', kPressure, {"7"}},
+        {"Edit7=0:1:0,3", u',', kCw, {"0", "0,3", "0,6", "0,9"}},
+        // TO short of the last value by half a millionth of STEP: included; by two: not.
+        {"Edit7=0:0,29999995:0,1", u',', kCw, {"0", "0,1", "0,2", "0,3"}},
+        {"Edit7=0:0,2999998:0,1", u',', kCw, {"0", "0,1", "0,2"}},
+        {"Edit10=1e-05:3E-5:1e-05", u',', kGravity, {"1e-05", "2e-05", "3e-05"}},
+        {"Edit1= 2 :-1:-1,5", u',', 0, {"2", "0,5", "-1"}},
+    };
+    for (const SweepCase& c : cases) {
+        SetDecimalSeparator(c.separator);
+        const SweepAxis axis = ParseSweep(U16(c.option));
+        EXPECT_EQ(axis.field, c.field) << c.option;
+        ASSERT_EQ(axis.count, c.texts.size()) << c.option;
+        const SweepPlan plan = MakeSweepPlan({axis});
+        for (std::uint64_t i = 0; i < axis.count; ++i) {
+            const SweepRow row = RowAt(plan, i);
+            EXPECT_EQ(Utf8(row.set.at(0).second), c.texts[i]) << c.option << " row " << i;
+            // The text reads back to the row's value, with this separator.
+            EXPECT_EQ(ReadField(row.Apply(DefaultFieldTexts())[c.field]), row.values.at(0))
+                << c.option << " row " << i;
+        }
+    }
+}
+
+TEST_F(Study, SweepUsageErrors) {
+    const struct {
+        const char* option;
+        char16_t separator;
+        const char* message;
+    } cases[] = {
+        {"Edit5=10:300:0", u',', "'Edit5=10:300:0': the step is zero"},
+        {"Edit5=10:300:-1", u',', "'Edit5=10:300:-1': the step leads away from TO"},
+        {"Edit5=300:10:5", u',', "'Edit5=300:10:5': the step leads away from TO"},
+        {"Edit11=1:2:1", u',', "unknown field 'Edit11'"},
+        {"edit5=1:2:1", u',', "unknown field 'edit5'"},
+        {"Edit5", u',', "'Edit5': expected EditK=FROM:TO:STEP"},
+        {"Edit5=1:2", u',', "'Edit5=1:2': expected EditK=FROM:TO:STEP"},
+        {"Edit5=1:2:1:1", u',', "'Edit5=1:2:1:1': expected EditK=FROM:TO:STEP"},
+        {"Edit5=1:x:1", u',', "'Edit5=1:x:1': TO 'x' is not a number"},
+        {"Edit5=1,5:2:1", u'.', "'Edit5=1,5:2:1': FROM '1,5' is not a number"},
+        {"Edit5=1:2:", u',', "'Edit5=1:2:': STEP '' is not a number"},
+        {"Edit5=0:1E400:1", u',',
+         "'Edit5=0:1E400:1': TO '1E400' lies beyond the range of a double"},
+        {"Edit5=0:1E9:0,01", u',', "'Edit5=0:1E9:0,01': more than 10000000 values"},
+        {"Edit5=1:2:1", u':',
+         "'Edit5=1:2:1': ranges cannot be read with ':' as the decimal "
+         "separator"},
+    };
+    for (const auto& c : cases) {
+        SetDecimalSeparator(c.separator);
+        try {
+            ParseSweep(U16(c.option));
+            ADD_FAILURE() << c.option << ": no error";
+        } catch (const StudyUsageError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    // Exactly the limit is still a sweep.
+    SetDecimalSeparator(u',');
+    EXPECT_EQ(ParseSweep(u"Edit5=1:10000000:1").count, kMaxSweepRows);
+}
+
+TEST_F(Study, TwoSweepsMakeEveryCombinationTheLastFastest) {
+    const SweepPlan plan =
+        MakeSweepPlan({ParseSweep(u"Edit4=8:10:2"), ParseSweep(u"Edit5=40:60:10")});
+    ASSERT_EQ(plan.rowCount, 6u);
+    const char* expected[][2] = {{"8", "40"},  {"8", "50"},  {"8", "60"},
+                                 {"10", "40"}, {"10", "50"}, {"10", "60"}};
+    for (std::uint64_t i = 0; i < plan.rowCount; ++i) {
+        const SweepRow row = RowAt(plan, i);
+        const FieldTexts fields = row.Apply(DefaultFieldTexts());
+        EXPECT_EQ(Utf8(fields[kPressure]), expected[i][0]) << i;
+        EXPECT_EQ(Utf8(fields[kMass]), expected[i][1]) << i;
+        EXPECT_EQ(Utf8(fields[kCw]), "0,33") << i; // untouched fields keep the base text
+    }
+}
+
+TEST_F(Study, SweepPlanUsageErrors) {
+    const auto message = [](std::vector<SweepAxis> axes) -> std::string {
+        try {
+            MakeSweepPlan(std::move(axes));
+        } catch (const StudyUsageError& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(message({ParseSweep(u"Edit5=1:2:1"), ParseSweep(u"Edit4=1:2:1"),
+                       ParseSweep(u"Edit5=3:4:1")}),
+              "field 'Edit5' varied twice");
+    EXPECT_EQ(message({ParseSweep(u"Edit5=1:5000:1"), ParseSweep(u"Edit4=1:2001:1")}),
+              "the sweep makes more than 10000000 rows");
+    EXPECT_EQ(
+        MakeSweepPlan({ParseSweep(u"Edit5=1:5000:1"), ParseSweep(u"Edit4=1:2000:1")}).rowCount,
+        kMaxSweepRows);
+}
+
+// What a run left, in one comparable line.
+std::string Line(const RunRecord& record) {
+    std::string line;
+    for (std::size_t i = 0; i < kResultCount; ++i)
+        line +=
+            Utf8(record.texts[i]) + "|" + (i < record.written ? Hex(record.values[i]) : "") + "\t";
+    return line + Utf8(record.error);
+}
+
+TEST_F(Study, SweepRunsTheSameOnOneAndTwoThreads) {
+    // Negative drag coefficients overflow in the ascent: failures in the middle of the rows.
+    const SweepPlan plan =
+        MakeSweepPlan({ParseSweep(u"Edit7=-0,4:0,4:0,2"), ParseSweep(u"Edit5=20:120:5")});
+    std::vector<std::string> lines[2];
+    for (unsigned jobs : {1u, 2u}) {
+        std::uint64_t expectedIndex = 0;
+        const bool complete = RunSweep(
+            plan, DefaultFieldTexts(), {jobs}, [&](const SweepRow& row, const RunRecord& record) {
+                EXPECT_EQ(row.index, expectedIndex++);
+                lines[jobs - 1].push_back(Utf8(row.set[0].second) + " " + Utf8(row.set[1].second) +
+                                          " " + Line(record));
+            });
+        EXPECT_TRUE(complete);
+    }
+    ASSERT_EQ(lines[0].size(), plan.rowCount);
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_EQ(lines[0][0].substr(0, 7), "-0,4 20");
+    EXPECT_NE(lines[0][0].find("Floating point overflow."), std::string::npos) << lines[0][0];
+    EXPECT_EQ(lines[0][plan.rowCount - 1].substr(0, 18), "0,4 120 0,00098175");
+    EXPECT_NE(lines[0][plan.rowCount - 1].find("\t201,84|"), std::string::npos);
+    EXPECT_EQ(lines[0][plan.rowCount - 1].back(), '\t'); // no error text
+}
+
+// ---- the executor ----
+
+TEST_F(Study, RunOrderedHandsOnInOrderAndStops) {
+    for (unsigned jobs : {1u, 2u, 5u}) {
+        std::vector<std::uint64_t> seen;
+        EXPECT_TRUE(RunOrdered(
+            1000, {jobs}, [](std::uint64_t i) { return i * i; },
+            [&](std::uint64_t i, std::uint64_t square) {
+                EXPECT_EQ(square, i * i);
+                seen.push_back(i);
+            }));
+        ASSERT_EQ(seen.size(), 1000u) << jobs;
+        for (std::uint64_t i = 0; i < seen.size(); ++i)
+            ASSERT_EQ(seen[i], i) << jobs;
+
+        // A failing task ends the run with its exception, after the indices before it.
+        seen.clear();
+        EXPECT_THROW(RunOrdered(
+                         1000, {jobs},
+                         [](std::uint64_t i) {
+                             if (i == 37)
+                                 throw std::runtime_error("task");
+                             return i;
+                         },
+                         [&](std::uint64_t i, std::uint64_t) { seen.push_back(i); }),
+                     std::runtime_error);
+        EXPECT_LE(seen.size(), 37u) << jobs;
+
+        // A stop request from the sink: a prefix, and false.
+        std::stop_source stop;
+        seen.clear();
+        EXPECT_FALSE(RunOrdered(
+            1000, {jobs, stop.get_token()}, [](std::uint64_t i) { return i; },
+            [&](std::uint64_t i, std::uint64_t) {
+                seen.push_back(i);
+                if (i == 10)
+                    stop.request_stop();
+            }));
+        EXPECT_EQ(seen.size(), 11u) << jobs;
+    }
+}
+
+// ---- solve ----
+
+TEST_F(Study, SolveFindsThePressureForAClimbOf250m) {
+    SolveRequest request;
+    request.field = kPressure;
+    request.target = ParseTarget(u"Label14=250");
+    request.range = ParseRange(u"1:50");
+    request.base = DefaultFieldTexts();
+    const SolveOutcome one = Solve(request, {1});
+    ASSERT_EQ(one.kind, SolveOutcome::Kind::Found) << one.message;
+    EXPECT_EQ(Utf8(one.best.run.texts[Index(ResultLabel::Label14)]), "250,00");
+    EXPECT_NEAR(*one.best.run.Value(ResultLabel::Label14), 250, 1e-6);
+    // The reported text is the one the row is run with.
+    EXPECT_EQ(Line(one.best.run), Line(RecordRun(With(kPressure, one.best.fieldText))));
+    EXPECT_GT(one.runs, 20u);
+    EXPECT_LT(one.runs, 80u);
+
+    const SolveOutcome two = Solve(request, {2});
+    EXPECT_EQ(Hex(two.best.fieldValue), Hex(one.best.fieldValue));
+    EXPECT_EQ(two.runs, one.runs);
+
+    // The range in the other order finds the same value.
+    request.range = ParseRange(u"50:1");
+    EXPECT_EQ(Hex(Solve(request).best.fieldValue), Hex(one.best.fieldValue));
+}
+
+TEST_F(Study, SolveWithoutAnAnswer) {
+    const struct {
+        const char* target;
+        const char* range;
+        SolveOutcome::Kind kind;
+        const char* message;
+    } cases[] = {
+        {"Label14=2500", "1:50", SolveOutcome::Kind::NoCrossing,
+         "Label14 does not reach 2500 between Edit4=1 (Label14 60,04) and Edit4=50 (Label14 "
+         "341,92)"},
+        {"Label14=250", "0:50", SolveOutcome::Kind::RunFailed,
+         "the run at Edit4=0 writes no Label14: Invalid floating point operation."},
+        {"Label14=250", "-5:50", SolveOutcome::Kind::RunFailed,
+         "the run at Edit4=-5 writes no Label14: Invalid floating point operation."},
+    };
+    for (const auto& c : cases) {
+        SolveRequest request{kPressure, ParseTarget(U16(c.target)), ParseRange(U16(c.range)),
+                             DefaultFieldTexts()};
+        const SolveOutcome outcome = Solve(request, {2});
+        EXPECT_EQ(outcome.kind, c.kind) << c.target << " " << c.range;
+        EXPECT_EQ(outcome.message, c.message);
+    }
+}
+
+TEST_F(Study, SolveOptionUsageErrors) {
+    const struct {
+        std::u16string_view text;
+        bool target;
+        const char* message;
+    } cases[] = {
+        {u"Label14", true, "'Label14': expected LabelN=VALUE"},
+        {u"Label15=3", true, "unknown result label 'Label15'"},
+        {u"Label14=2.5", true, "'Label14=2.5': VALUE '2.5' is not a number"},
+        {u"1:1,0", false, "'1:1,0': FROM and TO are the same value"},
+        {u"1", false, "'1': expected FROM:TO"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.target ? (void)ParseTarget(c.text) : (void)ParseRange(c.text);
+            ADD_FAILURE() << c.message;
+        } catch (const StudyUsageError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    const FieldRange range = ParseFieldRange(u"Edit5=10:300");
+    EXPECT_EQ(range.field, kMass);
+    EXPECT_EQ(range.range.from, 10);
+    EXPECT_EQ(range.range.to, 300);
+}
+
+// ---- maximize and minimize ----
+
+TEST_F(Study, MaximizeClimbHeightOverTheMass) {
+    OptimizeRequest request;
+    request.field = kMass;
+    request.label = ResultLabel::Label14;
+    request.goal = Goal::Maximize;
+    request.range = ParseFieldRange(u"Edit5=10:300").range;
+    request.base = DefaultFieldTexts();
+    const OptimizeOutcome outcome = Optimize(request, {1});
+    ASSERT_EQ(outcome.kind, OptimizeOutcome::Kind::Found) << outcome.message;
+    EXPECT_EQ(outcome.gridRuns, kDefaultGridPoints);
+    const double grid = *outcome.gridBest.run.Value(ResultLabel::Label14);
+    const double best = *outcome.refined.run.Value(ResultLabel::Label14);
+    EXPECT_GE(best, grid);
+    const double mass = outcome.refined.fieldValue;
+    for (double neighbour : {mass - 1, mass + 1}) {
+        const Evaluation at = Evaluate(request.base, kMass, neighbour);
+        EXPECT_LT(*at.run.Value(ResultLabel::Label14), best) << neighbour;
+    }
+
+    EXPECT_EQ(OptimizeReport(request, outcome),
+              "grid best Edit5=82,5 (Label14 226,84), refined Edit5=83,63434759002381 (Label14 "
+              "226,85)");
+    // What the row shows is what a run of its texts gives.
+    EXPECT_EQ(Line(outcome.refined.run), Line(RecordRun(outcome.refined.Apply(request.base))));
+
+    const OptimizeOutcome two = Optimize(request, {2});
+    EXPECT_EQ(Hex(two.gridBest.fieldValue), Hex(outcome.gridBest.fieldValue));
+    EXPECT_EQ(Hex(two.refined.fieldValue), Hex(mass));
+}
+
+TEST_F(Study, OptimizeSkipsFailingRuns) {
+    const struct {
+        const char* over;
+        Goal goal;
+        ResultLabel label;
+        OptimizeOutcome::Kind kind;
+        const char* gridBest; // the field text of the grid's best
+    } cases[] = {
+        // Masses up to 0 fail in the launch; the best lies among the others.
+        {"Edit5=-100:300", Goal::Maximize, ResultLabel::Label14, OptimizeOutcome::Kind::Found,
+         "84"},
+        // The heaviest rocket is the slowest at launch.
+        {"Edit5=-100:300", Goal::Minimize, ResultLabel::Label9, OptimizeOutcome::Kind::Found,
+         "300"},
+        {"Edit5=-300:-10", Goal::Maximize, ResultLabel::Label14, OptimizeOutcome::Kind::NoAnswer,
+         ""},
+    };
+    for (const auto& c : cases) {
+        const FieldRange over = ParseFieldRange(U16(c.over));
+        OptimizeRequest request{over.field,         c.label, c.goal, over.range, kDefaultGridPoints,
+                                DefaultFieldTexts()};
+        const OptimizeOutcome outcome = Optimize(request, {2});
+        EXPECT_EQ(outcome.kind, c.kind) << c.over;
+        if (outcome.kind == OptimizeOutcome::Kind::Found) {
+            EXPECT_EQ(Utf8(outcome.gridBest.fieldText), c.gridBest) << c.over;
+        } else {
+            EXPECT_EQ(outcome.message, "no run of the grid (101 values of Edit5) writes Label14");
+        }
+    }
+}
+
+// ---- the closed form ----
+
+std::optional<ClosedFormResult> ClosedFormOf(const FieldTexts& fields) {
+    const RunRecord run = RecordRun(fields);
+    const std::optional<ClosedFormInput> input = ClosedFormInputOf(fields, run);
+    return input ? ClosedForm(*input) : std::nullopt;
+}
+
+TEST_F(Study, ClosedFormInVacuumIsTheThrowHeight) {
+    for (const FieldTexts& fields :
+         {With(kCw, u"0"), With(kDiameter, u"0"), With(kDensity, u"0"), With(kCw, u"0,33")}) {
+        const RunRecord run = RecordRun(fields);
+        const std::optional<ClosedFormInput> input = ClosedFormInputOf(fields, run);
+        ASSERT_TRUE(input);
+        if (input->dragCoefficient != 0 && input->airDensity != 0 && input->rocketDiameterCm != 0)
+            continue; // the control: with drag it must climb less
+        const long double v0 = *run.Value(ResultLabel::Label9), g = 9.80665L;
+        const auto columns = ClosedFormColumns(fields, run);
+        EXPECT_EQ(Utf8(columns[0]),
+                  Utf8(FormatFixed(static_cast<double>(v0 * v0 / (2 * g) + 2), 10, 2)));
+        EXPECT_EQ(Utf8(columns[0]), "927,27"); // stepped: 927,20
+        EXPECT_EQ(Utf8(columns[1]), Utf8(FormatGeneral(static_cast<double>(v0 / g))));
+    }
+    EXPECT_LT(ClosedFormOf(With(kCw, u"0,33"))->climbHeight,
+              ClosedFormOf(With(kCw, u"0"))->climbHeight);
+}
+
+TEST_F(Study, ClosedFormLiesNearTheSteppedDefaultLaunch) {
+    const FieldTexts fields = DefaultFieldTexts();
+    const RunRecord run = RecordRun(fields);
+    const std::optional<ClosedFormResult> closed = ClosedFormOf(fields);
+    ASSERT_TRUE(closed);
+    const struct {
+        ResultLabel label;
+        long double closed;
+    } pairs[] = {{ResultLabel::Label14, closed->climbHeight},
+                 {ResultLabel::Label20, closed->climbTime},
+                 {ResultLabel::Label22, closed->flightTime},
+                 {ResultLabel::Label24, closed->impactSpeed}};
+    for (const auto& p : pairs) {
+        const double stepped = *run.Value(p.label);
+        EXPECT_LT(std::fabs(static_cast<double>(p.closed) - stepped), 0.002 * stepped)
+            << kResults[Index(p.label)].name;
+    }
+    const auto columns = ClosedFormColumns(fields, run);
+    const std::vector<std::string> texts{Utf8(columns[0]), Utf8(columns[1]), Utf8(columns[2]),
+                                         Utf8(columns[3])};
+    EXPECT_EQ(texts, (std::vector<std::string>{"211,54", "5,30120652986891", "13,29", "39,00"}));
+}
+
+TEST_F(Study, ClosedFormColumnsEmptyWhereNoClosedFormApplies) {
+    const struct {
+        std::size_t field;
+        std::u16string_view text;
+        bool empty;
+    } cases[] = {
+        {kCw, u"-0,33", true},      // k below 0: the ascent overflows
+        {kDensity, u"-1,18", true}, // likewise
+        {kKappa, u"1", true},       // the launch fails
+        {kDiameter, u"x", true},    // a flight field that cannot be read
+        {kCw, u"1000", false},      // the flight was reached; its descent overflows
+        {kCw, u"0", false},
+    };
+    for (const auto& c : cases) {
+        const FieldTexts fields = With(c.field, c.text);
+        const RunRecord run = RecordRun(fields);
+        const auto columns = ClosedFormColumns(fields, run);
+        for (const std::u16string& column : columns)
+            EXPECT_EQ(column.empty(), c.empty) << kFields[c.field].name << "=" << Utf8(c.text);
+    }
+
+    // Gravity at or below 0: the ascent never ends and the run stops at the step bound, ten
+    // million steps on; the record stands in for it with the launch labels it writes first.
+    for (std::u16string_view gravity : {u"0", u"-9,81"}) {
+        const FieldTexts fields = With(kGravity, gravity);
+        const RunRecord launchOnly = RecordRun(With(kCw, u"-0,33"));
+        ASSERT_EQ(launchOnly.written, 3u);
+        const auto columns = ClosedFormColumns(fields, launchOnly);
+        for (const std::u16string& column : columns)
+            EXPECT_TRUE(column.empty()) << Utf8(gravity);
+        // The same record with a positive gravity does have a closed form.
+        EXPECT_FALSE(ClosedFormColumns(With(kCw, u"0,33"), launchOnly)[0].empty());
+    }
+}
+
+TEST_F(Study, ClosedFormAtItsNumericalHazards) {
+    const double v0 = 134.71, m = 0.05, g = 9.80665;
+    // k·H/m beyond the exponent range of long double: the fall is at terminal speed at once.
+    const std::optional<ClosedFormResult> strong = ClosedForm({v0, m, g, 1.18, 1e9, 4.4});
+    ASSERT_TRUE(strong);
+    const long double k = 0.5L * 1.18L * (3.141592653589793238L / 4 * 0.044L * 0.044L) * 1e9L;
+    EXPECT_TRUE(std::isfinite(strong->flightTime));
+    EXPECT_NEAR(static_cast<double>(strong->impactSpeed), std::sqrt(m * g / static_cast<double>(k)),
+                1e-12);
+    // k·v0²/(m·g) far below the rounding of 1: still the vacuum figures, not zero.
+    const std::optional<ClosedFormResult> faint = ClosedForm({v0, m, g, 1e-30, 0.33, 4.4});
+    const std::optional<ClosedFormResult> vacuum = ClosedForm({v0, m, g, 0, 0.33, 4.4});
+    ASSERT_TRUE(faint && vacuum);
+    EXPECT_NEAR(static_cast<double>(faint->climbHeight / vacuum->climbHeight), 1, 1e-15);
+    EXPECT_NEAR(static_cast<double>(faint->flightTime / vacuum->flightTime), 1, 1e-15);
+    EXPECT_NEAR(static_cast<double>(faint->impactSpeed / vacuum->impactSpeed), 1, 1e-15);
+    // No closed form without a positive mass or gravity.
+    EXPECT_FALSE(ClosedForm({v0, -m, g, 1.18, 0.33, 4.4}));
+    EXPECT_FALSE(ClosedForm({v0, m, 0, 1.18, 0.33, 4.4}));
+    EXPECT_FALSE(ClosedForm({v0, m, -g, 1.18, 0.33, 4.4}));
+}
+
+} // namespace
