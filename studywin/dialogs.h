@@ -39,7 +39,7 @@ class SeriesDialog : public QDialog {
     AxisEditors& first() { return first_; }
     AxisEditors& second() { return second_; }
     QCheckBox* twoFields() { return twoFields_; }
-    QComboBox* result() { return result_; }
+    QComboBox* resultBox() { return result_; }
 
     // After Accepted: the plan of the rows to add, and the result to chart.
     const SweepPlan& plan() const { return plan_; }
@@ -62,7 +62,7 @@ class BestValueDialog : public QDialog {
   public:
     explicit BestValueDialog(QWidget* parent = nullptr);
     QComboBox* field() { return field_; }
-    QComboBox* result() { return result_; }
+    QComboBox* resultBox() { return result_; }
     QComboBox* goal() { return goal_; }
     QLineEdit* from() { return from_; }
     QLineEdit* to() { return to_; }
@@ -85,7 +85,7 @@ class TargetValueDialog : public QDialog {
   public:
     explicit TargetValueDialog(QWidget* parent = nullptr);
     QComboBox* field() { return field_; }
-    QComboBox* result() { return result_; }
+    QComboBox* resultBox() { return result_; }
     QLineEdit* target() { return target_; }
     QLineEdit* from() { return from_; }
     QLineEdit* to() { return to_; }
