@@ -68,28 +68,26 @@ std::unique_ptr<QChart> MakeFlightChart(const std::vector<const RowCurves*>& row
             add(row->closedForm, true);
     }
     if (trajectories.flights.empty())
-        return MakeEmptyChart(Tr("Select rows that computed without an error to see their "
-                                 "flights."));
+        return MakeEmptyChart(Tr(QT_TRANSLATE_NOOP(
+            "StudyChart", "Select rows that computed without an error to see their flights.")));
     std::unique_ptr<QChart> made = quantity == FlightQuantity::Height
                                        ? chart::MakeHeightChart(trajectories, style)
                                        : chart::MakeSpeedChart(trajectories, style);
     const QList<QAbstractSeries*> series = made->series();
     QColor colour;
-    int shade = 0;
     for (qsizetype i = 0; i < series.size() && std::size_t(i) < exact.size(); ++i) {
         auto* line = qobject_cast<QLineSeries*>(series[i]);
         if (!line)
             continue;
         if (!exact[std::size_t(i)]) {
             colour = line->pen().color();
-            ++shade;
             continue;
         }
         QPen pen = line->pen();
         pen.setColor(colour);
         pen.setStyle(Qt::DashLine);
         line->setPen(pen);
-        line->setName(Tr("%1, closed form").arg(line->name()));
+        line->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "%1, closed form")).arg(line->name()));
     }
     made->legend()->setVisible(true);
     return made;
@@ -138,7 +136,8 @@ std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const Ser
             best = point;
     }
     if (table.curves.empty())
-        return MakeEmptyChart(Tr("The series has no result to draw yet."));
+        return MakeEmptyChart(
+            Tr(QT_TRANSLATE_NOOP("StudyChart", "The series has no result to draw yet.")));
     for (chart::XYCurve& curve : table.curves)
         std::stable_sort(curve.points.begin(), curve.points.end(),
                          [](const chart::Point& a, const chart::Point& b) { return a.x < b.x; });
@@ -146,7 +145,7 @@ std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const Ser
     if (marked.empty() && best)
         marked.push_back(*best);
     auto* points = new QScatterSeries;
-    points->setName(Tr("Best value"));
+    points->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "Best value")));
     points->setMarkerSize(11);
     points->setColor(QColor(0xe0, 0x8a, 0x00));
     points->setBorderColor(Qt::black);

@@ -258,9 +258,9 @@ void StudyWindow::UpdateTitle() {
 
 void StudyWindow::UpdateStatus() {
     const int computing = model_->ComputingCount();
-    QString text = tr("%n row(s)", nullptr, model_->rowCount());
+    QString text = tr("Rows: %1").arg(model_->rowCount());
     if (computing > 0)
-        text += QStringLiteral(", ") + tr("%n computing", nullptr, computing);
+        text += QStringLiteral(", ") + tr("computing: %1").arg(computing);
     if (studyRunning_)
         text += QStringLiteral(", ") + tr("searching…");
     rowsLabel_->setText(text);
