@@ -54,6 +54,10 @@ with_plot=no
 if cmake --build "$build" --target vektrano-plot >/dev/null 2>&1; then
   with_plot=yes
 fi
+with_study=no
+if cmake --build "$build" --target vektrano-study >/dev/null 2>&1; then
+  with_study=yes
+fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
@@ -104,6 +108,12 @@ if [ "$with_plot" = yes ]; then
 usr/bin/vektrano-plot
 usr/share/man/man1/vektrano-plot.1.gz"
 fi
+if [ "$with_study" = yes ]; then
+  expected="$expected
+usr/bin/vektrano-study
+usr/share/applications/vektrano-study.desktop
+usr/share/man/man1/vektrano-study.1.gz"
+fi
 metainfo=$(cd "$root" && { find usr/share/metainfo -name '*.metainfo.xml' 2>/dev/null || true; })
 if [ "$(echo "$metainfo" | grep -c .)" != 1 ]; then
   fail "wanted one usr/share/metainfo/*.metainfo.xml, found: ${metainfo:-none}"
@@ -118,7 +128,7 @@ extra=$(comm -23 "$work/found" "$work/expected")
 [ -z "$missing" ] || fail "missing from the package: $(echo "$missing" | tr '\n' ' ')"
 [ -z "$extra" ] || fail "not expected in the package: $(echo "$extra" | tr '\n' ' ')"
 
-for b in vektrano vektrano-batch vektrano-plot; do
+for b in vektrano vektrano-batch vektrano-plot vektrano-study; do
   exe=$root/usr/bin/$b
   [ -f "$exe" ] || continue
   [ -x "$exe" ] || fail "usr/bin/$b is not executable"
@@ -137,14 +147,14 @@ for n in 16 32 48 64 128 256; do
   [ "$size" = "${n}x${n}" ] || fail "hicolor/${n}x${n}/apps/vektrano.png is $size"
 done
 
-desktop=$root/usr/share/applications/vektrano.desktop
-if [ -f "$desktop" ]; then
-  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects vektrano.desktop"
+for desktop in "$root"/usr/share/applications/*.desktop; do
+  [ -f "$desktop" ] || continue
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $(basename "$desktop")"
   exec_bin=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
   [ -x "$root/usr/bin/$exec_bin" ] || fail "desktop entry starts '$exec_bin', which the package does not install"
   icon=$(sed -n 's/^Icon=//p' "$desktop")
   [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "desktop entry names icon '$icon', which the package does not install"
-fi
+done
 
 if [ -n "$metainfo" ] && [ -f "$root/$metainfo" ]; then
   LC_ALL=C.UTF-8 appstreamcli validate --no-net "$root/$metainfo" || fail "appstreamcli rejects $metainfo"
@@ -188,7 +198,7 @@ fi
 
 files=$(grep -c . "$work/found")
 if [ "$failures" -eq 0 ]; then
-  echo "check-package: PASS: $(basename "$deb"), $files files, vektrano-batch: $with_batch, vektrano-plot: $with_plot"
+  echo "check-package: PASS: $(basename "$deb"), $files files, vektrano-batch: $with_batch, vektrano-plot: $with_plot, vektrano-study: $with_study"
 else
   die "$failures problem(s) in $(basename "$deb")"
 fi

@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The study window's responsiveness: one edited row of a 20-row table recomputed and its chart
+// drawn anew, and a table of 10,000 rows opened and all its results there, on every core.
+
+#include "numtext/numtext.h"
+#include "runtime/fpenv.h"
+#include "studywin/studywindow.h"
+#include "studywin/tablefile.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+void WaitComputed(const LaunchTableModel& model) {
+    while (model.ComputingCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void BM_EditRowAndRedrawChart(benchmark::State& state) {
+    StudyWindow window;
+    window.show();
+    std::vector<LaunchEntry> rows(20, LaunchEntry{LaunchTableModel::DefaultTexts(), {}});
+    window.model()->ReplaceAll(rows);
+    WaitComputed(*window.model());
+    window.table()->selectRow(3);
+    QSignalSpy redrawn(&window, &StudyWindow::ChartRedrawn);
+    redrawn.wait(5000);
+    int mass = 40;
+    for (auto _ : state) {
+        redrawn.clear();
+        window.model()->setData(window.model()->index(3, 4), QString::number(mass++ % 80 + 20),
+                                Qt::EditRole);
+        WaitComputed(*window.model());
+        // The chart is drawn once the row's curves are back.
+        while (window.chartView()->chart()->series().isEmpty() || redrawn.count() < 1)
+            if (!redrawn.wait(5000))
+                break;
+    }
+    window.model()->undoStack()->setClean();
+}
+BENCHMARK(BM_EditRowAndRedrawChart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Open10000Rows(benchmark::State& state) {
+    QByteArray table = "Edit1\tEdit2\tEdit3\tEdit4\tEdit5\tEdit6\tEdit7\tEdit8\tEdit9\tEdit10\n";
+    for (int i = 0; i < 10000; ++i)
+        table += "2\t50\t5\t" + QByteArray::number(5 + i % 10) + "\t" +
+                 QByteArray::number(20 + i % 200) + "\t1,18\t0,33\t4,4\t1,4\t9,80665\n";
+    for (auto _ : state) {
+        LaunchTableModel model;
+        const TableReadResult read = ParseTable(table);
+        model.ReplaceAll(read.entries);
+        WaitComputed(model);
+        benchmark::DoNotOptimize(model.LabelText(9999, 6));
+    }
+}
+BENCHMARK(BM_Open10000Rows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SetFloatingPointEnvironment();
+    SetDecimalSeparator(u',');
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,101 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The small dialogs of the study actions: a series over one or two fields, the range of a best
+// value search and the target of a solve. Each reads its texts into the study module's requests,
+// and a text the study module cannot read keeps the dialog open with the reason shown.
+#pragma once
+
+#include "sim/start.h"
+#include "study/optimize.h"
+#include "study/solve.h"
+#include "study/sweep.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// A combo box of the ten fields, captions shown, Edit1 .. Edit10 behind.
+QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected);
+// A combo box of the seven results.
+QComboBox* MakeResultBox(QWidget* parent, ResultLabel selected);
+
+// FROM, TO, STEP of one field.
+struct AxisEditors {
+    QComboBox* field = nullptr;
+    QLineEdit* from = nullptr;
+    QLineEdit* to = nullptr;
+    QLineEdit* step = nullptr;
+};
+
+class SeriesDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit SeriesDialog(QWidget* parent = nullptr);
+
+    AxisEditors& first() { return first_; }
+    AxisEditors& second() { return second_; }
+    QCheckBox* twoFields() { return twoFields_; }
+    QComboBox* resultBox() { return result_; }
+
+    // After Accepted: the plan of the rows to add, and the result to chart.
+    const SweepPlan& plan() const { return plan_; }
+    ResultLabel label() const;
+
+    void accept() override;
+
+  private:
+    AxisEditors first_, second_;
+    QCheckBox* twoFields_ = nullptr;
+    QComboBox* result_ = nullptr;
+    QLabel* problem_ = nullptr;
+    SweepPlan plan_;
+};
+
+// The field, result, goal and range of a best value search.
+class BestValueDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit BestValueDialog(QWidget* parent = nullptr);
+    QComboBox* field() { return field_; }
+    QComboBox* resultBox() { return result_; }
+    QComboBox* goal() { return goal_; }
+    QLineEdit* from() { return from_; }
+    QLineEdit* to() { return to_; }
+
+    // After Accepted, with base filled in by the caller.
+    const OptimizeRequest& request() const { return request_; }
+    void accept() override;
+
+  private:
+    QComboBox *field_ = nullptr, *result_ = nullptr, *goal_ = nullptr;
+    QLineEdit *from_ = nullptr, *to_ = nullptr;
+    QLabel* problem_ = nullptr;
+    OptimizeRequest request_;
+};
+
+// The field searched, its range, the result and the value it should reach.
+class TargetValueDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TargetValueDialog(QWidget* parent = nullptr);
+    QComboBox* field() { return field_; }
+    QComboBox* resultBox() { return result_; }
+    QLineEdit* target() { return target_; }
+    QLineEdit* from() { return from_; }
+    QLineEdit* to() { return to_; }
+
+    const SolveRequest& request() const { return request_; }
+    void accept() override;
+
+  private:
+    QComboBox *field_ = nullptr, *result_ = nullptr;
+    QLineEdit *target_ = nullptr, *from_ = nullptr, *to_ = nullptr;
+    QLabel* problem_ = nullptr;
+    SolveRequest request_;
+};

@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studywin/language.h"
+
+#include "toolkit/translations.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+
+bool InstallStudyTranslations(const QLocale& locale) {
+    // Only German exists; anything else keeps the English source texts, and then Qt's own texts
+    // stay English too, so no dialog mixes two languages.
+    if (locale.language() != QLocale::German)
+        return false;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral(":/i18n/vektrano-study_de.qm")) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    InstallQtTranslations(locale);
+    return true;
+}

@@ -1,0 +1,394 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studywin/launchtable.h"
+
+#include "numtext/numtext.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QUndoCommand>
+
+#include <algorithm>
+
+namespace {
+
+QString FromView(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
+std::u16string ToU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          std::size_t(text.size()));
+}
+
+class EditTextCommand : public QUndoCommand {
+  public:
+    EditTextCommand(LaunchTableModel* model, int row, int field, QString before, QString after)
+        : model_(model), row_(row), field_(field), before_(std::move(before)),
+          after_(std::move(after)) {
+        setText(LaunchTableModel::tr("Edit %1 in row %2")
+                    .arg(FromView(kFields[std::size_t(field)].caption))
+                    .arg(row + 1));
+    }
+    void redo() override { model_->ApplyText(row_, field_, after_); }
+    void undo() override { model_->ApplyText(row_, field_, before_); }
+
+  private:
+    LaunchTableModel* model_;
+    int row_, field_;
+    QString before_, after_;
+};
+
+class InsertCommand : public QUndoCommand {
+  public:
+    InsertCommand(LaunchTableModel* model, int at, std::vector<LaunchEntry> entries,
+                  const QString& what)
+        : QUndoCommand(what), model_(model), at_(at), entries_(std::move(entries)) {}
+    void redo() override { model_->DoInsert(at_, entries_); }
+    void undo() override { model_->DoRemove(at_, int(entries_.size())); }
+
+  private:
+    LaunchTableModel* model_;
+    int at_;
+    std::vector<LaunchEntry> entries_;
+};
+
+class RemoveCommand : public QUndoCommand {
+  public:
+    RemoveCommand(LaunchTableModel* model, int first, int count)
+        : QUndoCommand(LaunchTableModel::tr("Delete rows")), model_(model), first_(first),
+          count_(count) {}
+    void redo() override { entries_ = model_->DoRemove(first_, count_); }
+    void undo() override { model_->DoInsert(first_, entries_); }
+
+  private:
+    LaunchTableModel* model_;
+    int first_, count_;
+    std::vector<LaunchEntry> entries_;
+};
+
+class MoveCommand : public QUndoCommand {
+  public:
+    MoveCommand(LaunchTableModel* model, int from, int to)
+        : QUndoCommand(LaunchTableModel::tr("Move row")), model_(model), from_(from), to_(to) {}
+    void redo() override { model_->DoMove(from_, to_); }
+    void undo() override { model_->DoMove(to_, from_); }
+
+  private:
+    LaunchTableModel* model_;
+    int from_, to_;
+};
+
+} // namespace
+
+LaunchTableModel::LaunchTableModel(QObject* parent) : QAbstractTableModel(parent) {
+    // Every core computes; a row at the step bound holds one thread for about half a second.
+    pool_.setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
+}
+
+LaunchTableModel::~LaunchTableModel() {
+    for (Row& row : rows_)
+        Cancel(row);
+    pool_.waitForDone();
+}
+
+LaunchTexts LaunchTableModel::DefaultTexts() {
+    LaunchTexts texts;
+    const QChar separator(DecimalSeparator());
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        texts[i] = FromView(kFields[i].defaultText).replace(QLatin1Char(','), separator);
+    return texts;
+}
+
+int LaunchTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int LaunchTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QString LaunchTableModel::LabelText(int row, std::size_t label) const {
+    return rows_[std::size_t(row)].labels[label];
+}
+
+std::optional<double> LaunchTableModel::LabelValue(int row, std::size_t label) const {
+    const Row& source = rows_[std::size_t(row)];
+    if (source.computing || label >= source.written)
+        return std::nullopt;
+    return source.values[label];
+}
+
+QVariant LaunchTableModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const Row& row = rows_[std::size_t(index.row())];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::AccessibleTextRole:
+        if (column < kFirstResultColumn)
+            return row.texts[std::size_t(column)];
+        if (row.computing)
+            return column == kErrorColumn ? tr("Computing…") : QString();
+        if (column < kErrorColumn)
+            return row.labels[std::size_t(column - kFirstResultColumn)];
+        return row.error;
+    case Qt::ToolTipRole:
+        if (column == kErrorColumn && !row.error.isEmpty())
+            return row.error;
+        if (!row.mark.isEmpty())
+            return row.mark;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (column < kErrorColumn)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (column == kErrorColumn && !row.computing && !row.error.isEmpty())
+            return QBrush(QColor(0xb0, 0x00, 0x20));
+        if (row.computing && column >= kFirstResultColumn)
+            return QBrush(Qt::gray);
+        return {};
+    case Qt::BackgroundRole:
+        if (!row.mark.isEmpty())
+            return QBrush(QColor(0xff, 0xf3, 0xc4));
+        if (column >= kFirstResultColumn)
+            return QBrush(QColor(0xf4, 0xf6, 0xf8));
+        return {};
+    case Qt::FontRole:
+        if (row.computing && column == kErrorColumn) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant LaunchTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole && section >= 0 && section < rowCount()) {
+            const QString& mark = rows_[std::size_t(section)].mark;
+            return mark.isEmpty() ? QString::number(section + 1)
+                                  : QStringLiteral("%1 ★").arg(section + 1);
+        }
+        return {};
+    }
+    if (section < 0 || section >= kColumnCount)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        if (section < kFirstResultColumn) {
+            const FieldDescription& field = kFields[std::size_t(section)];
+            QString title = FromView(field.caption);
+            if (!field.unit.empty())
+                title += QStringLiteral(" (") + FromView(field.unit) + QLatin1Char(')');
+            return title;
+        }
+        if (section < kErrorColumn) {
+            QString caption = FromView(kResults[std::size_t(section - kFirstResultColumn)].caption);
+            if (caption.endsWith(QLatin1Char(':')))
+                caption.chop(1);
+            return caption;
+        }
+        return tr("Error");
+    }
+    if (role == Qt::ToolTipRole) {
+        if (section < kFirstResultColumn)
+            return QString::fromLatin1(kFields[std::size_t(section)].name.data(),
+                                       qsizetype(kFields[std::size_t(section)].name.size()));
+        if (section < kErrorColumn) {
+            const std::string_view name = kResults[std::size_t(section - kFirstResultColumn)].name;
+            return QString::fromLatin1(name.data(), qsizetype(name.size()));
+        }
+    }
+    return {};
+}
+
+Qt::ItemFlags LaunchTableModel::flags(const QModelIndex& index) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() < kFirstResultColumn)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool LaunchTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        index.column() >= kFirstResultColumn)
+        return false;
+    const QString text = value.toString();
+    const QString& before = rows_[std::size_t(index.row())].texts[std::size_t(index.column())];
+    if (text == before)
+        return true;
+    undo_.push(new EditTextCommand(this, index.row(), index.column(), before, text));
+    return true;
+}
+
+void LaunchTableModel::InsertLaunches(int at, const std::vector<LaunchEntry>& entries,
+                                      const QString& what) {
+    if (entries.empty())
+        return;
+    undo_.push(new InsertCommand(this, std::clamp(at, 0, rowCount()), entries, what));
+}
+
+void LaunchTableModel::RemoveLaunches(int first, int count) {
+    if (first < 0 || count <= 0 || first + count > rowCount())
+        return;
+    undo_.push(new RemoveCommand(this, first, count));
+}
+
+void LaunchTableModel::MoveLaunch(int from, int to) {
+    if (from == to || from < 0 || to < 0 || from >= rowCount() || to >= rowCount())
+        return;
+    undo_.push(new MoveCommand(this, from, to));
+}
+
+void LaunchTableModel::ReplaceAll(const std::vector<LaunchEntry>& entries) {
+    beginResetModel();
+    for (Row& row : rows_) {
+        Cancel(row);
+        SetComputing(row, false);
+    }
+    rows_.clear();
+    rows_.reserve(entries.size());
+    for (const LaunchEntry& entry : entries)
+        rows_.push_back(MakeRow(entry));
+    Reindex();
+    endResetModel();
+    for (Row& row : rows_)
+        Schedule(row);
+    undo_.clear();
+}
+
+void LaunchTableModel::ApplyText(int row, int field, const QString& text) {
+    Row& target = rows_[std::size_t(row)];
+    target.texts[std::size_t(field)] = text;
+    Schedule(target);
+    Q_EMIT dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}
+
+void LaunchTableModel::DoInsert(int at, const std::vector<LaunchEntry>& entries) {
+    beginInsertRows({}, at, at + int(entries.size()) - 1);
+    std::vector<Row> made;
+    made.reserve(entries.size());
+    for (const LaunchEntry& entry : entries)
+        made.push_back(MakeRow(entry));
+    rows_.insert(rows_.begin() + at, std::make_move_iterator(made.begin()),
+                 std::make_move_iterator(made.end()));
+    Reindex();
+    endInsertRows();
+    for (int i = at; i < at + int(entries.size()); ++i)
+        Schedule(rows_[std::size_t(i)]);
+}
+
+std::vector<LaunchEntry> LaunchTableModel::DoRemove(int first, int count) {
+    std::vector<LaunchEntry> removed;
+    removed.reserve(std::size_t(count));
+    beginRemoveRows({}, first, first + count - 1);
+    for (int i = first; i < first + count; ++i) {
+        Row& row = rows_[std::size_t(i)];
+        removed.push_back(Entry(i));
+        Cancel(row);
+        SetComputing(row, false);
+    }
+    rows_.erase(rows_.begin() + first, rows_.begin() + first + count);
+    Reindex();
+    endRemoveRows();
+    return removed;
+}
+
+void LaunchTableModel::DoMove(int from, int to) {
+    // beginMoveRows names the row before which it lands, counted before the move.
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    Row moving = std::move(rows_[std::size_t(from)]);
+    rows_.erase(rows_.begin() + from);
+    rows_.insert(rows_.begin() + to, std::move(moving));
+    Reindex();
+    endMoveRows();
+}
+
+LaunchEntry LaunchTableModel::Entry(int row) const {
+    const Row& source = rows_[std::size_t(row)];
+    return {source.texts, source.mark};
+}
+
+LaunchTableModel::Row LaunchTableModel::MakeRow(const LaunchEntry& entry) {
+    Row row;
+    row.id = nextId_++;
+    row.texts = entry.texts;
+    row.mark = entry.mark;
+    for (QString& label : row.labels)
+        label = FromView(kResultStartText);
+    return row;
+}
+
+void LaunchTableModel::Cancel(Row& row) {
+    if (row.cancel)
+        row.cancel->store(true, std::memory_order_relaxed);
+    row.cancel.reset();
+}
+
+void LaunchTableModel::SetComputing(Row& row, bool computing) {
+    if (row.computing == computing)
+        return;
+    row.computing = computing;
+    computing_ += computing ? 1 : -1;
+    Q_EMIT ComputingCountChanged(computing_);
+}
+
+void LaunchTableModel::Schedule(Row& row) {
+    Cancel(row);
+    ++row.generation;
+    row.cancel = std::make_shared<std::atomic<bool>>(false);
+    SetComputing(row, true);
+    RowTexts texts;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        texts[i] = ToU16(row.texts[i]);
+    pool_.start([this, id = row.id, generation = row.generation, cancel = row.cancel,
+                 texts = std::move(texts)] {
+        if (cancel->load(std::memory_order_relaxed))
+            return;
+        RowOutcome outcome = ComputeRow(texts, cancel.get());
+        if (outcome.cancelled)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, generation, outcome = std::move(outcome)]() mutable {
+                Deliver(id, generation, std::move(outcome));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void LaunchTableModel::Deliver(quint64 id, quint64 generation, RowOutcome outcome) {
+    const auto found = rowOfId_.constFind(id);
+    if (found == rowOfId_.constEnd())
+        return;
+    const int index = *found;
+    Row& row = rows_[std::size_t(index)];
+    if (row.generation != generation)
+        return; // superseded by a newer edit
+    for (std::size_t i = 0; i < kResultCount; ++i)
+        row.labels[i] = FromView(outcome.labels[i]);
+    row.values = outcome.values;
+    row.written = outcome.written;
+    row.error = FromView(outcome.error);
+    row.cancel.reset();
+    SetComputing(row, false);
+    Q_EMIT dataChanged(this->index(index, kFirstResultColumn), this->index(index, kErrorColumn));
+    Q_EMIT RowComputed(index);
+}
+
+void LaunchTableModel::Reindex() {
+    rowOfId_.clear();
+    rowOfId_.reserve(qsizetype(rows_.size()));
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        rowOfId_.insert(rows_[i].id, int(i));
+}

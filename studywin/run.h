@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One row of the study table through the Start action, on whatever thread runs it: the label texts
+// and error text the calculator would show, and on request the row's flight as curves for a chart.
+#pragma once
+
+#include "chart/trajectory.h"
+#include "sim/fields.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+using RowTexts = std::array<std::u16string, kFieldCount>;
+
+struct RowOutcome {
+    std::array<std::u16string, kResultCount> labels; // "0" where the run did not reach a label
+    std::array<double, kResultCount> values{};       // the stored doubles behind the labels
+    std::size_t written = 0;                         // the labels the run wrote, in kResults order
+    std::u16string error;                            // the error box text; empty after success
+    bool cancelled = false;                          // stopped by the cancel flag, no result
+};
+
+// Loads the floating-point environment of this thread first. A set cancel flag stops the run
+// within a few thousand steps.
+RowOutcome ComputeRow(const RowTexts& texts, const std::atomic<bool>* cancel = nullptr);
+
+struct RowCurves {
+    chart::FlightCurves stepped;
+    bool hasClosedForm = false;
+    chart::FlightCurves closedForm; // the exact solution of the same throw, where there is one
+    bool failed = false;            // the run failed: the curves hold the flight up to there
+    bool cancelled = false;
+};
+
+// The row's height and speed over time, reduced to about `columns` x intervals each.
+RowCurves ComputeCurves(const RowTexts& texts, long long rowNumber, std::size_t columns,
+                        const std::atomic<bool>* cancel = nullptr);

@@ -1,0 +1,715 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studywin/studywindow.h"
+
+#include "chart/render.h"
+#include "numtext/numtext.h"
+#include "runtime/fpenv.h"
+#include "studywin/dialogs.h"
+#include "studywin/tablefile.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QThreadPool>
+#include <QTimer>
+#include <QToolBar>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// The most rows drawn at once; more would be a tangle, not a chart.
+constexpr int kMaxChartRows = 12;
+// The most rows one series adds to the table.
+constexpr std::uint64_t kMaxSeriesRows = 100'000;
+// Resolution of the curves kept per row: about the chart's width in pixels.
+constexpr std::size_t kCurveColumns = 1200;
+
+std::u16string ToU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          std::size_t(text.size()));
+}
+
+QString FromView(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
+RowTexts ToRowTexts(const LaunchTexts& texts) {
+    RowTexts out;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        out[i] = ToU16(texts[i]);
+    return out;
+}
+
+chart::ChartStyle Style() {
+    chart::ChartStyle style;
+    style.separator = DecimalSeparator();
+    return style;
+}
+
+} // namespace
+
+StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("StudyWindow"));
+    model_ = new LaunchTableModel(this);
+
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("launchTable"));
+    table_->setAccessibleName(tr("Launches"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    table_->horizontalHeader()->setDefaultSectionSize(92);
+    table_->horizontalHeader()->setMinimumSectionSize(40);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    table_->horizontalHeader()->setFixedHeight(52);
+    table_->verticalHeader()->setDefaultSectionSize(22);
+    table_->setWordWrap(false);
+
+    chartView_ = new QChartView;
+    chartView_->setObjectName(QStringLiteral("chartView"));
+    chartView_->setAccessibleName(tr("Chart"));
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setChart(MakeEmptyChart(QString()).release());
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(table_);
+    splitter->addWidget(chartView_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({300, 360});
+    setCentralWidget(splitter);
+
+    rowsLabel_ = new QLabel;
+    rowsLabel_->setAccessibleName(tr("Rows"));
+    statusBar()->addPermanentWidget(rowsLabel_);
+
+    chartTimer_ = new QTimer(this);
+    chartTimer_->setSingleShot(true);
+    chartTimer_->setInterval(0);
+    connect(chartTimer_, &QTimer::timeout, this, &StudyWindow::RedrawChart);
+
+    MakeActions();
+
+    connect(model_, &LaunchTableModel::ComputingCountChanged, this, &StudyWindow::UpdateStatus);
+    connect(model_, &LaunchTableModel::RowComputed, this, [this](int row) {
+        const QModelIndexList selected = table_->selectionModel()->selectedIndexes();
+        if (chartMode_ == ChartMode::Series ||
+            std::any_of(selected.begin(), selected.end(),
+                        [row](const QModelIndex& index) { return index.row() == row; }) ||
+            table_->currentIndex().row() == row)
+            ScheduleChart();
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &StudyWindow::UpdateStatus);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &StudyWindow::UpdateStatus);
+    connect(model_, &QAbstractItemModel::modelReset, this, &StudyWindow::UpdateStatus);
+    connect(model_, &QAbstractItemModel::rowsMoved, this, &StudyWindow::ScheduleChart);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &StudyWindow::ScheduleChart);
+    connect(model_->undoStack(), &QUndoStack::cleanChanged, this, &StudyWindow::UpdateTitle);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &StudyWindow::ScheduleChart);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &StudyWindow::ScheduleChart);
+
+    model_->ReplaceAll({LaunchEntry{LaunchTableModel::DefaultTexts(), {}}});
+    UpdateTitle();
+    UpdateStatus();
+    // Shows the table and the chart on a 1366 × 768 screen, panels and task bar included.
+    resize(1280, 700);
+    table_->setFocus();
+    SelectRow(0);
+}
+
+StudyWindow::~StudyWindow() {
+    studyStop_.request_stop();
+    // The searches and curve runs hold no pointer to the window beyond their queued deliveries,
+    // which Qt drops with it; wait for them so no run outlives the process's objects.
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+QAction* StudyWindow::action(const QString& objectName) const {
+    return findChild<QAction*>(objectName);
+}
+
+void StudyWindow::MakeActions() {
+    const auto make = [this](const char* name, const QString& text, const QKeySequence& key,
+                             auto slot) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* newAction = make("actionNew", tr("&New"), QKeySequence::New, &StudyWindow::NewTable);
+    QAction* open = make("actionOpen", tr("&Open…"), QKeySequence::Open, &StudyWindow::AskOpen);
+    QAction* save = make("actionSave", tr("&Save"), QKeySequence::Save, [this] { AskSave(); });
+    QAction* saveAs = make("actionSaveAs", tr("Save &as…"), QKeySequence(tr("Ctrl+Shift+S")),
+                           [this] { AskSaveAs(); });
+    QAction* exportResults = make("actionExport", tr("&Export results…"),
+                                  QKeySequence(tr("Ctrl+E")), &StudyWindow::AskExport);
+    QAction* saveChart = make("actionSaveChart", tr("Save &chart…"),
+                              QKeySequence(tr("Ctrl+Shift+E")), &StudyWindow::AskSaveChart);
+    QAction* quit = make("actionQuit", tr("&Quit"), QKeySequence(tr("Ctrl+Q")), &QWidget::close);
+    file->addActions({newAction, open, save, saveAs});
+    file->addSeparator();
+    file->addActions({exportResults, saveChart});
+    file->addSeparator();
+    file->addAction(quit);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    QAction* undo = model_->undoStack()->createUndoAction(this, tr("&Undo"));
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = model_->undoStack()->createRedoAction(this, tr("&Redo"));
+    redo->setObjectName(QStringLiteral("actionRedo"));
+    redo->setShortcuts({QKeySequence(tr("Ctrl+Y")), QKeySequence(tr("Ctrl+Shift+Z"))});
+    QAction* add =
+        make("actionAddRow", tr("&Add row"), QKeySequence(tr("Ctrl+Ins")), &StudyWindow::AddRow);
+    QAction* duplicate = make("actionDuplicate", tr("&Duplicate rows"), QKeySequence(tr("Ctrl+D")),
+                              &StudyWindow::DuplicateRows);
+    QAction* remove = make("actionDelete", tr("De&lete rows"), QKeySequence(tr("Ctrl+Del")),
+                           &StudyWindow::DeleteRows);
+    QAction* up = make("actionMoveUp", tr("Move row &up"), QKeySequence(tr("Alt+Up")),
+                       [this] { MoveRow(-1); });
+    QAction* down = make("actionMoveDown", tr("Move row do&wn"), QKeySequence(tr("Alt+Down")),
+                         [this] { MoveRow(1); });
+    edit->addActions({undo, redo});
+    edit->addSeparator();
+    edit->addActions({add, duplicate, remove, up, down});
+
+    QMenu* study = menuBar()->addMenu(tr("&Study"));
+    QAction* series =
+        make("actionSeries", tr("&Series…"), QKeySequence(tr("Ctrl+R")), &StudyWindow::AskSeries);
+    QAction* best = make("actionBestValue", tr("&Best value…"), QKeySequence(tr("Ctrl+B")),
+                         &StudyWindow::AskBestValue);
+    QAction* target = make("actionTargetValue", tr("&Target value…"), QKeySequence(tr("Ctrl+T")),
+                           &StudyWindow::AskTargetValue);
+    study->addActions({series, best, target});
+
+    QMenu* chartMenu = menuBar()->addMenu(tr("&Chart"));
+    auto* modes = new QActionGroup(this);
+    QAction* height = make("actionHeight", tr("&Height over time"), QKeySequence(tr("Ctrl+1")),
+                           [this] { SetChartMode(ChartMode::Height); });
+    QAction* speed = make("actionSpeed", tr("S&peed over time"), QKeySequence(tr("Ctrl+2")),
+                          [this] { SetChartMode(ChartMode::Speed); });
+    QAction* seriesChart =
+        make("actionSeriesChart", tr("&Series result"), QKeySequence(tr("Ctrl+3")),
+             [this] { SetChartMode(ChartMode::Series); });
+    for (QAction* mode : {height, speed, seriesChart}) {
+        mode->setCheckable(true);
+        modes->addAction(mode);
+    }
+    height->setChecked(true);
+    QAction* closed = make("actionClosedForm", tr("&Closed form beside the steps"),
+                           QKeySequence(tr("Ctrl+4")), &StudyWindow::ScheduleChart);
+    closed->setCheckable(true);
+    chartMenu->addActions({height, speed, seriesChart});
+    chartMenu->addSeparator();
+    chartMenu->addAction(closed);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(make("actionAbout", tr("&About Vektrano Studie"), QKeySequence::HelpContents,
+                         &StudyWindow::About));
+
+    QToolBar* tools = addToolBar(tr("Tools"));
+    tools->setObjectName(QStringLiteral("toolBar"));
+    tools->setAccessibleName(tr("Tools"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tools->addActions({open, save});
+    tools->addSeparator();
+    tools->addActions({undo, redo});
+    tools->addSeparator();
+    tools->addActions({add, duplicate, remove});
+    tools->addSeparator();
+    tools->addActions({series, best, target});
+    tools->addSeparator();
+    tools->addActions({height, speed, seriesChart, closed});
+}
+
+void StudyWindow::UpdateTitle() {
+    const QString name = filePath_.isEmpty() ? tr("Untitled") : QFileInfo(filePath_).fileName();
+    setWindowTitle(QStringLiteral("%1[*] – Vektrano Studie").arg(name));
+    setWindowModified(!model_->undoStack()->isClean());
+}
+
+void StudyWindow::UpdateStatus() {
+    const int computing = model_->ComputingCount();
+    QString text = tr("Rows: %1").arg(model_->rowCount());
+    if (computing > 0)
+        text += QStringLiteral(", ") + tr("computing: %1").arg(computing);
+    if (studyRunning_)
+        text += QStringLiteral(", ") + tr("searching…");
+    rowsLabel_->setText(text);
+}
+
+int StudyWindow::CurrentRow() const {
+    const QModelIndex current = table_->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+std::vector<int> StudyWindow::SelectedRows() const {
+    std::set<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedIndexes())
+        rows.insert(index.row());
+    if (rows.empty() && CurrentRow() >= 0)
+        rows.insert(CurrentRow());
+    return {rows.begin(), rows.end()};
+}
+
+void StudyWindow::SelectRow(int row) {
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    const int column = std::max(table_->currentIndex().column(), 0);
+    table_->setCurrentIndex(model_->index(row, column));
+    table_->selectionModel()->select(model_->index(row, column),
+                                     QItemSelectionModel::ClearAndSelect);
+}
+
+void StudyWindow::ScheduleChart() {
+    chartTimer_->start();
+}
+
+void StudyWindow::RequestCurves(int row) {
+    const quint64 id = model_->RowId(row), generation = model_->Generation(row);
+    const auto found = curves_.constFind(id);
+    if (found != curves_.constEnd() && found->generation == generation)
+        return; // there or on its way
+    curves_.insert(id, CachedCurves{generation, nullptr});
+    QPointer<StudyWindow> self(this);
+    RowTexts texts = ToRowTexts(model_->Texts(row));
+    const long long number = row + 1;
+    QThreadPool::globalInstance()->start([self, id, generation, number, texts = std::move(texts)] {
+        auto curves =
+            std::make_shared<const RowCurves>(ComputeCurves(texts, number, kCurveColumns));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, id, generation, curves] {
+                if (!self)
+                    return;
+                auto entry = self->curves_.find(id);
+                if (entry == self->curves_.end() || entry->generation != generation)
+                    return;
+                entry->curves = curves;
+                self->ScheduleChart();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void StudyWindow::RedrawChart() {
+    std::unique_ptr<QChart> made;
+    if (chartMode_ == ChartMode::Series) {
+        made = series_ ? MakeSeriesChart(*model_, *series_, Style())
+                       : MakeEmptyChart(tr("Add a series (Study ▸ Series) to chart a result "
+                                           "over a field."));
+    } else {
+        std::vector<int> rows = SelectedRows();
+        if (int(rows.size()) > kMaxChartRows)
+            rows.resize(std::size_t(kMaxChartRows));
+        std::vector<const RowCurves*> shown;
+        std::vector<std::shared_ptr<const RowCurves>> keep;
+        bool waiting = false;
+        for (const int row : rows) {
+            if (model_->IsComputing(row) || !model_->ErrorText(row).isEmpty())
+                continue;
+            RequestCurves(row);
+            const CachedCurves& cached = curves_[model_->RowId(row)];
+            if (!cached.curves) {
+                waiting = true;
+                continue;
+            }
+            // A row moved since: the legend names it by where it is now.
+            auto renumbered = std::make_shared<RowCurves>(*cached.curves);
+            renumbered->stepped.row = row + 1;
+            renumbered->closedForm.row = row + 1;
+            keep.push_back(renumbered);
+            shown.push_back(renumbered.get());
+        }
+        if (waiting && shown.empty())
+            return; // keep the old chart until the curves are there
+        const bool closed = action(QStringLiteral("actionClosedForm"))->isChecked();
+        made = MakeFlightChart(
+            shown, chartMode_ == ChartMode::Height ? FlightQuantity::Height : FlightQuantity::Speed,
+            closed, Style());
+    }
+    QChart* old = chartView_->chart();
+    chartView_->setChart(made.release());
+    delete old;
+    Q_EMIT ChartRedrawn();
+}
+
+void StudyWindow::SetChartMode(ChartMode mode) {
+    chartMode_ = mode;
+    const char* names[] = {"actionHeight", "actionSpeed", "actionSeriesChart"};
+    action(QString::fromLatin1(names[int(mode)]))->setChecked(true);
+    ScheduleChart();
+}
+
+void StudyWindow::ShowError(const QString& text) {
+    QMessageBox::critical(this, tr("Vektrano Studie"), text);
+}
+
+bool StudyWindow::MayDiscard() {
+    if (model_->undoStack()->isClean())
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        this, tr("Vektrano Studie"), tr("The table has unsaved changes. Save them?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return AskSave();
+    return answer == QMessageBox::Discard;
+}
+
+void StudyWindow::closeEvent(QCloseEvent* event) {
+    if (MayDiscard())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void StudyWindow::NewTable() {
+    if (!MayDiscard())
+        return;
+    filePath_.clear();
+    series_.reset();
+    curves_.clear();
+    model_->ReplaceAll({LaunchEntry{LaunchTableModel::DefaultTexts(), {}}});
+    UpdateTitle();
+    SelectRow(0);
+}
+
+bool StudyWindow::OpenFile(const QString& path) {
+    const TableReadResult read = ReadTableFile(path);
+    if (!read.error.isEmpty()) {
+        ShowError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), read.error));
+        return false;
+    }
+    filePath_ = path;
+    series_.reset();
+    curves_.clear();
+    model_->ReplaceAll(read.entries);
+    UpdateTitle();
+    SelectRow(0);
+    statusBar()->showMessage(tr("Opened %1").arg(QFileInfo(path).fileName()), 4000);
+    return true;
+}
+
+bool StudyWindow::SaveFile(const QString& path) {
+    QByteArray bytes;
+    QString error;
+    if (!FormatTable(*model_, bytes, error) || !WriteFileAtomically(path, bytes, error)) {
+        ShowError(tr("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    filePath_ = path;
+    model_->undoStack()->setClean();
+    UpdateTitle();
+    statusBar()->showMessage(tr("Saved %1").arg(QFileInfo(path).fileName()), 4000);
+    return true;
+}
+
+bool StudyWindow::ExportResults(const QString& path) {
+    if (model_->ComputingCount() > 0) {
+        ShowError(tr("Some rows are still being computed; export the results when they are "
+                     "done."));
+        return false;
+    }
+    QString error;
+    if (!WriteFileAtomically(path, FormatResults(*model_), error)) {
+        ShowError(tr("Cannot export to %1: %2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    statusBar()->showMessage(tr("Exported %1").arg(QFileInfo(path).fileName()), 4000);
+    return true;
+}
+
+bool StudyWindow::SaveChart(const QString& path) {
+    RedrawChart();
+    // The picture is drawn from a copy of the scene: the one on screen stays where it is.
+    QString error;
+    QChart* shown = chartView_->chart();
+    const QSize size(1200, 700);
+    const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    chartView_->setChart(MakeEmptyChart(QString()).release());
+    const bool written = svg ? chart::WriteSvg({shown}, size, path, error)
+                             : chart::WritePng({shown}, size, path, error);
+    QChart* placeholder = chartView_->chart();
+    chartView_->setChart(shown);
+    delete placeholder;
+    if (!written) {
+        ShowError(tr("Cannot save the chart to %1: %2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    statusBar()->showMessage(tr("Saved the chart to %1").arg(QFileInfo(path).fileName()), 4000);
+    return true;
+}
+
+void StudyWindow::AskOpen() {
+    if (!MayDiscard())
+        return;
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open table"), QFileInfo(filePath_).path(),
+                                     tr("Tab-separated tables (*.tsv *.txt);;All files (*)"));
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+bool StudyWindow::AskSave() {
+    if (filePath_.isEmpty())
+        return AskSaveAs();
+    return SaveFile(filePath_);
+}
+
+bool StudyWindow::AskSaveAs() {
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Save table"), filePath_.isEmpty() ? tr("launches.tsv") : filePath_,
+        tr("Tab-separated tables (*.tsv);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    return SaveFile(path);
+}
+
+void StudyWindow::AskExport() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Export results"), tr("results.tsv"),
+                                     tr("Tab-separated tables (*.tsv);;All files (*)"));
+    if (!path.isEmpty())
+        ExportResults(path);
+}
+
+void StudyWindow::AskSaveChart() {
+    QString filter;
+    QString path =
+        QFileDialog::getSaveFileName(this, tr("Save chart"), tr("chart.png"),
+                                     tr("PNG picture (*.png);;SVG drawing (*.svg)"), &filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter.contains(QStringLiteral("svg")) ? QStringLiteral(".svg")
+                                                       : QStringLiteral(".png");
+    SaveChart(path);
+}
+
+void StudyWindow::AddRow() {
+    const int at = CurrentRow() + 1;
+    model_->InsertLaunches(at, {LaunchEntry{LaunchTableModel::DefaultTexts(), {}}}, tr("Add row"));
+    SelectRow(at);
+}
+
+void StudyWindow::DuplicateRows() {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    std::vector<LaunchEntry> entries;
+    for (const int row : rows)
+        entries.push_back({model_->Texts(row), {}});
+    const int at = rows.back() + 1;
+    model_->InsertLaunches(at, entries, tr("Duplicate rows"));
+    SelectRow(at);
+}
+
+void StudyWindow::DeleteRows() {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    model_->undoStack()->beginMacro(tr("Delete rows"));
+    // From the bottom, so the rows above keep their numbers.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        model_->RemoveLaunches(*row, 1);
+    model_->undoStack()->endMacro();
+    SelectRow(std::min(rows.front(), model_->rowCount() - 1));
+}
+
+void StudyWindow::MoveRow(int by) {
+    const int row = CurrentRow();
+    const int to = row + by;
+    if (row < 0 || to < 0 || to >= model_->rowCount())
+        return;
+    const int column = table_->currentIndex().column();
+    model_->MoveLaunch(row, to);
+    table_->setCurrentIndex(model_->index(to, column));
+}
+
+FieldTexts StudyWindow::BaseTexts(std::array<std::u16string, kFieldCount>& storage) const {
+    const int row = CurrentRow();
+    const LaunchTexts texts = row >= 0 ? model_->Texts(row) : LaunchTableModel::DefaultTexts();
+    FieldTexts fields;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        storage[i] = ToU16(texts[i]);
+        fields[i] = storage[i];
+    }
+    return fields;
+}
+
+void StudyWindow::AddSeries(const SweepPlan& plan, ResultLabel label) {
+    if (plan.rowCount > kMaxSeriesRows) {
+        ShowError(tr("A series of %1 rows is more than the table takes (at most %2); "
+                     "vektrano-batch runs sweeps of any size.")
+                      .arg(plan.rowCount)
+                      .arg(kMaxSeriesRows));
+        return;
+    }
+    std::array<std::u16string, kFieldCount> storage;
+    const FieldTexts base = BaseTexts(storage);
+    std::vector<LaunchEntry> entries;
+    entries.reserve(std::size_t(plan.rowCount));
+    for (std::uint64_t i = 0; i < plan.rowCount; ++i) {
+        const SweepRow row = RowAt(plan, i);
+        const FieldTexts fields = row.Apply(base);
+        LaunchEntry entry;
+        for (std::size_t f = 0; f < kFieldCount; ++f)
+            entry.texts[f] = FromView(fields[f]);
+        entries.push_back(std::move(entry));
+    }
+    const int at = model_->rowCount();
+    model_->InsertLaunches(at, entries, tr("Add series"));
+    SeriesPlan shown;
+    for (int row = at; row < model_->rowCount(); ++row)
+        shown.rowIds.push_back(model_->RowId(row));
+    shown.xField = plan.axes.front().field;
+    if (plan.axes.size() > 1)
+        shown.curveField = plan.axes[1].field;
+    shown.label = label;
+    series_ = shown;
+    SelectRow(at);
+    SetChartMode(ChartMode::Series);
+}
+
+void StudyWindow::AddFoundRow(const Evaluation& found, const QString& mark) {
+    std::array<std::u16string, kFieldCount> storage;
+    const FieldTexts base = BaseTexts(storage);
+    LaunchEntry entry;
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+        entry.texts[f] = FromView(base[f]);
+    entry.texts[found.field] = FromView(found.fieldText);
+    entry.mark = mark;
+    const int at = model_->rowCount();
+    model_->InsertLaunches(at, {entry}, mark);
+    if (series_ && series_->xField == found.field && !series_->curveField)
+        series_->rowIds.push_back(model_->RowId(at));
+    SelectRow(at);
+    ScheduleChart();
+}
+
+void StudyWindow::StartBestValue(OptimizeRequest request) {
+    if (studyRunning_)
+        return;
+    std::array<std::u16string, kFieldCount> storage;
+    BaseTexts(storage);
+    studyRunning_ = true;
+    UpdateStatus();
+    QPointer<StudyWindow> self(this);
+    const Execution execution{unsigned(std::max(QThread::idealThreadCount(), 1)),
+                              studyStop_.get_token()};
+    QThreadPool::globalInstance()->start([self, request, storage, execution]() mutable {
+        SetFloatingPointEnvironment();
+        for (std::size_t i = 0; i < kFieldCount; ++i)
+            request.base[i] = storage[i];
+        const OptimizeOutcome outcome = Optimize(request, execution);
+        QString report;
+        if (outcome.kind == OptimizeOutcome::Kind::Found)
+            report = QString::fromStdString(OptimizeReport(request, outcome));
+        // The evaluation's texts must outlive the request's views: copy before leaving.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, outcome, report] {
+                if (!self)
+                    return;
+                self->studyRunning_ = false;
+                self->UpdateStatus();
+                if (outcome.kind == OptimizeOutcome::Kind::Found) {
+                    self->AddFoundRow(outcome.refined, tr("Best value"));
+                    self->statusBar()->showMessage(report, 10000);
+                } else if (outcome.kind == OptimizeOutcome::Kind::NoAnswer) {
+                    self->ShowError(QString::fromStdString(outcome.message));
+                }
+                Q_EMIT self->StudyFinished();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void StudyWindow::StartTargetValue(SolveRequest request) {
+    if (studyRunning_)
+        return;
+    std::array<std::u16string, kFieldCount> storage;
+    BaseTexts(storage);
+    studyRunning_ = true;
+    UpdateStatus();
+    QPointer<StudyWindow> self(this);
+    const Execution execution{unsigned(std::max(QThread::idealThreadCount(), 1)),
+                              studyStop_.get_token()};
+    QThreadPool::globalInstance()->start([self, request, storage, execution]() mutable {
+        SetFloatingPointEnvironment();
+        for (std::size_t i = 0; i < kFieldCount; ++i)
+            request.base[i] = storage[i];
+        const SolveOutcome outcome = Solve(request, execution);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, outcome] {
+                if (!self)
+                    return;
+                self->studyRunning_ = false;
+                self->UpdateStatus();
+                if (outcome.kind == SolveOutcome::Kind::Found)
+                    self->AddFoundRow(outcome.best, tr("Target value"));
+                else if (outcome.kind != SolveOutcome::Kind::Stopped)
+                    self->ShowError(QString::fromStdString(outcome.message));
+                Q_EMIT self->StudyFinished();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void StudyWindow::AskSeries() {
+    SeriesDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        AddSeries(dialog.plan(), dialog.label());
+}
+
+void StudyWindow::AskBestValue() {
+    if (studyRunning_)
+        return;
+    BestValueDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        StartBestValue(dialog.request());
+}
+
+void StudyWindow::AskTargetValue() {
+    if (studyRunning_)
+        return;
+    TargetValueDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        StartTargetValue(dialog.request());
+}
+
+void StudyWindow::About() {
+    QMessageBox::about(this, tr("About Vektrano Studie"),
+                       tr("Vektrano Studie compares launches of the Vektrano calculator side by "
+                          "side, runs series, best and target values, and charts their "
+                          "flights. Its tables are the ones vektrano-batch reads."));
+}

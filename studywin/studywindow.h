@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The study window "Vektrano Studie": the table of launches above, the chart of the selected rows
+// (or of the last series) below, files, the study actions and undo in menus and a tool bar.
+#pragma once
+
+#include "study/optimize.h"
+#include "study/solve.h"
+#include "study/sweep.h"
+#include "studywin/launchtable.h"
+#include "studywin/studychart.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+class QAction;
+class QChartView;
+class QLabel;
+class QTableView;
+class QTimer;
+
+class StudyWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit StudyWindow(QWidget* parent = nullptr);
+    ~StudyWindow() override;
+
+    LaunchTableModel* model() { return model_; }
+    QTableView* table() { return table_; }
+    QChartView* chartView() { return chartView_; }
+    QAction* action(const QString& objectName) const;
+
+    // The file actions without their file dialogs; false with the reason shown in a box.
+    bool OpenFile(const QString& path);
+    bool SaveFile(const QString& path);
+    bool ExportResults(const QString& path);
+    bool SaveChart(const QString& path);
+    QString filePath() const { return filePath_; }
+
+    // The study actions with their requests already made (the dialogs make them).
+    void AddSeries(const SweepPlan& plan, ResultLabel label);
+    void StartBestValue(OptimizeRequest request);
+    void StartTargetValue(SolveRequest request);
+    bool StudyRunning() const { return studyRunning_; }
+
+    enum class ChartMode { Height, Speed, Series };
+    void SetChartMode(ChartMode mode);
+    ChartMode chartMode() const { return chartMode_; }
+    const std::optional<SeriesPlan>& series() const { return series_; }
+
+  Q_SIGNALS:
+    // After the chart was drawn anew.
+    void ChartRedrawn();
+    // A best or target search ended (found or not).
+    void StudyFinished();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void MakeActions();
+    void UpdateTitle();
+    void UpdateStatus();
+    void ScheduleChart();
+    void RedrawChart();
+    void RequestCurves(int row);
+    // Unsaved changes: asks to save them; false when the user cancels.
+    bool MayDiscard();
+    int CurrentRow() const;
+    std::vector<int> SelectedRows() const;
+    void SelectRow(int row);
+    FieldTexts BaseTexts(std::array<std::u16string, kFieldCount>& storage) const;
+    void AddFoundRow(const Evaluation& found, const QString& mark);
+    void ShowError(const QString& text);
+
+    void NewTable();
+    void AskOpen();
+    bool AskSave();
+    bool AskSaveAs();
+    void AskExport();
+    void AskSaveChart();
+    void AddRow();
+    void DuplicateRows();
+    void DeleteRows();
+    void MoveRow(int by);
+    void AskSeries();
+    void AskBestValue();
+    void AskTargetValue();
+    void About();
+
+    LaunchTableModel* model_ = nullptr;
+    QTableView* table_ = nullptr;
+    QChartView* chartView_ = nullptr;
+    QLabel* rowsLabel_ = nullptr;
+    QTimer* chartTimer_ = nullptr;
+    QString filePath_;
+    ChartMode chartMode_ = ChartMode::Height;
+    std::optional<SeriesPlan> series_;
+    bool studyRunning_ = false;
+    std::stop_source studyStop_;
+
+    struct CachedCurves {
+        quint64 generation = 0;
+        std::shared_ptr<const RowCurves> curves; // null while computing
+    };
+    QHash<quint64, CachedCurves> curves_;
+};

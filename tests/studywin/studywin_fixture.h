@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Helpers of the study window suites: the comma as separator for every test, and waiting for a
+// table's runs to end while the event loop turns.
+#pragma once
+
+#include "numtext/numtext.h"
+#include "studywin/launchtable.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+class StudyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = DecimalSeparator();
+        SetDecimalSeparator(u',');
+    }
+    void TearDown() override { SetDecimalSeparator(saved_); }
+
+  private:
+    char16_t saved_ = u'.';
+};
+
+// True when every row is computed within the time.
+inline bool WaitUntilComputed(const LaunchTableModel& model, int milliseconds = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (model.ComputingCount() > 0 && timer.elapsed() < milliseconds)
+        QTest::qWait(5);
+    QCoreApplication::processEvents();
+    return model.ComputingCount() == 0;
+}
+
+inline LaunchEntry EntryWith(std::initializer_list<std::pair<std::size_t, QString>> changes) {
+    LaunchEntry entry{LaunchTableModel::DefaultTexts(), {}};
+    for (const auto& [field, text] : changes)
+        entry.texts[field] = text;
+    return entry;
+}

@@ -1,0 +1,178 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The table model: the results it shows against vektrano-batch on the same rows, Qt's model
+// checks through edits and row operations, undo, superseded runs and the table files.
+
+#include "studywin/launchtable.h"
+#include "studywin/tablefile.h"
+#include "studywin_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows that end in every way: the defaults, other values, a field that is no number, a fault of
+// the arithmetic, a point where the comma is the separator, an empty field.
+std::vector<LaunchEntry> MixedRows() {
+    return {
+        EntryWith({}),
+        EntryWith({{4, QStringLiteral("80")}, {3, QStringLiteral("6,5")}}),
+        EntryWith({{1, QStringLiteral("abc")}}),
+        EntryWith({{0, QStringLiteral("0")}}),
+        EntryWith({{5, QStringLiteral("1.18")}}),
+        EntryWith({{6, QString()}}),
+        EntryWith({{9, QStringLiteral("1,62")}, {4, QStringLiteral("1e3")}}),
+    };
+}
+
+QList<QByteArray> Lines(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    return lines;
+}
+
+} // namespace
+
+TEST_F(StudyTest, ResultsAreTheBatchToolsForTheSameRows) {
+    LaunchTableModel model;
+    model.ReplaceAll(MixedRows());
+    ASSERT_TRUE(WaitUntilComputed(model));
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("rows.tsv"));
+    QByteArray table;
+    QString error;
+    ASSERT_TRUE(FormatTable(model, table, error));
+    ASSERT_TRUE(WriteFileAtomically(input, table, error));
+    QProcess batch;
+    batch.start(QStringLiteral(VEKTRANO_BATCH_PATH),
+                {QStringLiteral("--separator"), QStringLiteral(","), input});
+    ASSERT_TRUE(batch.waitForFinished(60000));
+    ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    const QList<QByteArray> expected = Lines(batch.readAllStandardOutput());
+
+    // The export is the batch tool's output with the ten input columns in front.
+    const QList<QByteArray> exported = Lines(FormatResults(model));
+    ASSERT_EQ(exported.size(), expected.size());
+    for (qsizetype i = 0; i < exported.size(); ++i) {
+        const QList<QByteArray> fields = exported[i].split('\t');
+        ASSERT_EQ(fields.size(), 18);
+        EXPECT_EQ(fields.mid(10).join('\t').toStdString(), expected[i].toStdString())
+            << "line " << i + 1;
+        if (i > 0) {
+            EXPECT_EQ(fields.mid(0, 10).join('\t').toStdString(), Lines(table)[i].toStdString());
+        }
+    }
+    // The table shows the same texts: the default row is the calculator's typical run.
+    EXPECT_EQ(model.LabelText(0, 3), QStringLiteral("211,39"));
+    EXPECT_EQ(model.data(model.index(0, LaunchTableModel::kFirstResultColumn + 6), Qt::DisplayRole)
+                  .toString(),
+              QStringLiteral("39,00"));
+    EXPECT_EQ(
+        model.data(model.index(2, LaunchTableModel::kErrorColumn), Qt::DisplayRole).toString(),
+        QStringLiteral("'abc' is not a valid floating point value."));
+}
+
+TEST_F(StudyTest, ModelPassesQtsChecksThroughEditsAndRowOperations) {
+    LaunchTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.ReplaceAll(MixedRows());
+    model.InsertLaunches(2, {EntryWith({}), EntryWith({{4, QStringLiteral("70")}})},
+                         QStringLiteral("add"));
+    model.MoveLaunch(0, 3);
+    model.MoveLaunch(4, 1);
+    model.RemoveLaunches(1, 2);
+    ASSERT_TRUE(model.setData(model.index(0, 4), QStringLiteral("60"), Qt::EditRole));
+    EXPECT_FALSE(model.setData(model.index(0, LaunchTableModel::kFirstResultColumn),
+                               QStringLiteral("1"), Qt::EditRole));
+    ASSERT_TRUE(WaitUntilComputed(model));
+    while (model.undoStack()->canUndo())
+        model.undoStack()->undo();
+    ASSERT_TRUE(WaitUntilComputed(model));
+    ASSERT_EQ(model.rowCount(), int(MixedRows().size()));
+    for (int row = 0; row < model.rowCount(); ++row)
+        EXPECT_EQ(model.Texts(row), MixedRows()[std::size_t(row)].texts) << "row " << row + 1;
+    while (model.undoStack()->canRedo())
+        model.undoStack()->redo();
+    EXPECT_EQ(model.rowCount(), int(MixedRows().size()) + 2 - 2);
+    EXPECT_EQ(model.Texts(0)[4], QStringLiteral("60"));
+}
+
+TEST_F(StudyTest, NewRowsHoldTheDefaultsInTheUsersSeparator) {
+    SetDecimalSeparator(u'.');
+    const LaunchTexts texts = LaunchTableModel::DefaultTexts();
+    EXPECT_EQ(texts[5], QStringLiteral("1.18"));
+    EXPECT_EQ(texts[9], QStringLiteral("9.80665"));
+    LaunchTableModel model;
+    model.ReplaceAll({LaunchEntry{texts, {}}});
+    ASSERT_TRUE(WaitUntilComputed(model));
+    EXPECT_EQ(model.ErrorText(0), QString());
+    EXPECT_EQ(model.LabelText(0, 0), QStringLiteral("0.00098175"));
+}
+
+TEST_F(StudyTest, AnEditSupersedesTheRunOfTheOldTexts) {
+    LaunchTableModel model;
+    model.ReplaceAll({EntryWith({{9, QStringLiteral("0")}})}); // ascends for ever
+    QTest::qWait(20);
+    EXPECT_TRUE(model.IsComputing(0));
+    EXPECT_EQ(model.data(model.index(0, LaunchTableModel::kErrorColumn), Qt::DisplayRole),
+              QStringLiteral("Computing…"));
+    ASSERT_TRUE(model.setData(model.index(0, 9), QStringLiteral("9,80665"), Qt::EditRole));
+    // The step-bound run is cancelled: the new texts' result comes well before it would end.
+    ASSERT_TRUE(WaitUntilComputed(model, 300));
+    EXPECT_EQ(model.ErrorText(0), QString());
+    EXPECT_EQ(model.LabelText(0, 3), QStringLiteral("211,39"));
+}
+
+TEST_F(StudyTest, ARowAtTheStepBoundShowsItsErrorInItsCell) {
+    LaunchTableModel model;
+    model.ReplaceAll({EntryWith({{9, QStringLiteral("0")}})});
+    ASSERT_TRUE(WaitUntilComputed(model));
+    EXPECT_EQ(model.ErrorText(0), QStringLiteral("Flight simulation exceeds 10000000 steps."));
+    EXPECT_NE(model.LabelText(0, 2), QStringLiteral("0")); // the launch was written
+    EXPECT_EQ(model.LabelText(0, 3), QStringLiteral("0"));
+}
+
+TEST_F(StudyTest, TableFilesReadAsTheBatchToolReadsThem) {
+    struct Case {
+        const char* bytes;
+        int rows;
+        std::size_t field;
+        const char* text; // of that field in the last row
+        const char* error;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF"
+         "Edit5\tEdit1\r\n80\t3\r\n",
+         1, 4, "80", ""},
+        {"Edit5\n80\n90", 2, 4, "90", ""},
+        {"Edit5\n80\n", 1, 5, "1,18", ""}, // a field the header leaves out keeps its default
+        {"Edit5\n\n", 1, 4, "", ""},       // an empty line is a row of empty texts
+        {"Edit11\n1\n", 0, 0, "", "line 1: unknown field 'Edit11'"},
+        {"Edit1\tEdit2\n1\n", 0, 0, "", "line 2: 1 field, the header names 2"},
+        {"", 0, 0, "", "the file is empty: it has no header line"},
+    };
+    for (const Case& c : cases) {
+        const TableReadResult read = ParseTable(QByteArray(c.bytes));
+        EXPECT_EQ(read.error.toStdString(), c.error) << c.bytes;
+        ASSERT_EQ(int(read.entries.size()), c.rows) << c.bytes;
+        if (c.rows > 0) {
+            EXPECT_EQ(read.entries.back().texts[c.field].toStdString(), c.text) << c.bytes;
+        }
+    }
+}
+
+TEST_F(StudyTest, ATextTheTableFormatCannotHoldIsRefused) {
+    LaunchTableModel model;
+    model.ReplaceAll({EntryWith({}), EntryWith({{2, QStringLiteral("5\t6")}})});
+    QByteArray bytes;
+    QString error;
+    EXPECT_FALSE(FormatTable(model, bytes, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Row 2 holds a tab or a line break in Edit3")))
+        << error.toStdString();
+}

@@ -1,0 +1,246 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The study window through its real widgets on the offscreen platform.
+
+#include "studywin/dialogs.h"
+#include "studywin/language.h"
+#include "studywin/studywindow.h"
+#include "studywin_fixture.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowTest : public StudyTest {
+  protected:
+    void SetUp() override {
+        StudyTest::SetUp();
+        window_ = std::make_unique<StudyWindow>();
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(WaitUntilComputed(model()));
+    }
+    void TearDown() override {
+        model().undoStack()->setClean(); // no question on closing
+        window_.reset();
+        StudyTest::TearDown();
+    }
+    LaunchTableModel& model() { return *window_->model(); }
+    QTableView* table() { return window_->table(); }
+
+    // Types into a cell the way a user does: go there, type, Enter.
+    void TypeIntoCell(int row, int column, const QString& text) {
+        table()->setFocus();
+        table()->setCurrentIndex(model().index(row, column));
+        QTest::keyClick(table(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(table()->isAncestorOf(editor));
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits the editor's text from a queued call.
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<StudyWindow> window_;
+};
+
+} // namespace
+
+TEST_F(WindowTest, EditingACellUpdatesItsRow) {
+    ASSERT_EQ(model().LabelText(0, 3), QStringLiteral("211,39"));
+    TypeIntoCell(0, 4, QStringLiteral("80"));
+    EXPECT_EQ(model().Texts(0)[4], QStringLiteral("80"));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_NE(model().LabelText(0, 3), QStringLiteral("211,39"));
+    EXPECT_EQ(model().ErrorText(0), QString());
+
+    TypeIntoCell(0, 1, QStringLiteral("x"));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_EQ(model().ErrorText(0), QStringLiteral("'x' is not a valid floating point value."));
+}
+
+TEST_F(WindowTest, UndoRestoresAText) {
+    TypeIntoCell(0, 2, QStringLiteral("7"));
+    ASSERT_EQ(model().Texts(0)[2], QStringLiteral("7"));
+    table()->setFocus();
+    QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model().Texts(0)[2], QStringLiteral("5"));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_EQ(model().LabelText(0, 3), QStringLiteral("211,39"));
+    QTest::keyClick(window_.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(model().Texts(0)[2], QStringLiteral("7"));
+}
+
+TEST_F(WindowTest, RowsAreAddedDuplicatedMovedAndDeletedByKeys) {
+    table()->setFocus();
+    TypeIntoCell(0, 4, QStringLiteral("60"));
+    QTest::keyClick(window_.get(), Qt::Key_D, Qt::ControlModifier); // duplicate
+    ASSERT_EQ(model().rowCount(), 2);
+    EXPECT_EQ(model().Texts(1)[4], QStringLiteral("60"));
+    QTest::keyClick(window_.get(), Qt::Key_Insert, Qt::ControlModifier); // add after row 2
+    ASSERT_EQ(model().rowCount(), 3);
+    EXPECT_EQ(model().Texts(2), LaunchTableModel::DefaultTexts());
+    QTest::keyClick(window_.get(), Qt::Key_Up, Qt::AltModifier); // the new row moves up
+    EXPECT_EQ(model().Texts(1), LaunchTableModel::DefaultTexts());
+    EXPECT_EQ(table()->currentIndex().row(), 1);
+    QTest::keyClick(window_.get(), Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(model().rowCount(), 2);
+    EXPECT_EQ(model().Texts(1)[4], QStringLiteral("60"));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+}
+
+TEST_F(WindowTest, ASeriesAddsItsRowsAndChartsThem) {
+    SeriesDialog dialog(window_.get());
+    dialog.first().field->setCurrentIndex(4);
+    dialog.first().from->setText(QStringLiteral("40"));
+    dialog.first().to->setText(QStringLiteral("60"));
+    dialog.first().step->setText(QStringLiteral("5"));
+    dialog.twoFields()->setChecked(true);
+    dialog.second().field->setCurrentIndex(3);
+    dialog.second().from->setText(QStringLiteral("8"));
+    dialog.second().to->setText(QStringLiteral("10"));
+    dialog.second().step->setText(QStringLiteral("2"));
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    window_->AddSeries(dialog.plan(), dialog.label());
+    ASSERT_EQ(model().rowCount(), 1 + 5 * 2);
+    EXPECT_EQ(model().Texts(1)[4], QStringLiteral("40"));
+    EXPECT_EQ(model().Texts(1)[3], QStringLiteral("8"));
+    EXPECT_EQ(model().Texts(2)[3], QStringLiteral("10"));
+    EXPECT_EQ(model().Texts(10)[4], QStringLiteral("60"));
+    EXPECT_EQ(window_->chartMode(), StudyWindow::ChartMode::Series);
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    // One curve per pressure and the marked best point.
+    QTRY_COMPARE_WITH_TIMEOUT(window_->chartView()->chart()->series().size(), 3, 2000);
+}
+
+TEST_F(WindowTest, ASeriesTextTheStudyCannotReadKeepsTheDialogOpen) {
+    SeriesDialog dialog(window_.get());
+    dialog.first().step->setText(QStringLiteral("0"));
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(model().rowCount(), 1);
+}
+
+TEST_F(WindowTest, BestAndTargetValuesAddTheirMarkedRow) {
+    OptimizeRequest best;
+    best.field = 4;
+    best.label = ResultLabel::Label14;
+    best.range = {20, 200};
+    QSignalSpy finished(window_.get(), &StudyWindow::StudyFinished);
+    window_->StartBestValue(best);
+    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_EQ(model().rowCount(), 2);
+    EXPECT_FALSE(model().Mark(1).isEmpty());
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    // The mass of the largest climb height lies inside the range and beats the default row.
+    EXPECT_GT(model().LabelValue(1, 3).value(), model().LabelValue(0, 3).value());
+
+    SolveRequest target;
+    target.field = 4;
+    target.target = {ResultLabel::Label14, 150};
+    target.range = {20, 200};
+    window_->table()->setCurrentIndex(model().index(0, 0));
+    window_->StartTargetValue(target);
+    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_EQ(model().rowCount(), 3);
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_NEAR(model().LabelValue(2, 3).value(), 150, 0.01);
+}
+
+TEST_F(WindowTest, SaveThenOpenGivesTheSameTable) {
+    model().InsertLaunches(1,
+                           {EntryWith({{4, QStringLiteral("75")}}),
+                            EntryWith({{0, QStringLiteral("ä")}, {9, QStringLiteral("1,6")}})},
+                           QStringLiteral("add"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.tsv"));
+    ASSERT_TRUE(window_->SaveFile(path));
+    EXPECT_FALSE(window_->isWindowModified());
+    std::vector<LaunchTexts> saved;
+    for (int row = 0; row < model().rowCount(); ++row)
+        saved.push_back(model().Texts(row));
+
+    window_->action(QStringLiteral("actionNew"))->trigger();
+    ASSERT_EQ(model().rowCount(), 1);
+    ASSERT_TRUE(window_->OpenFile(path));
+    ASSERT_EQ(model().rowCount(), int(saved.size()));
+    for (int row = 0; row < model().rowCount(); ++row)
+        EXPECT_EQ(model().Texts(row), saved[std::size_t(row)]) << "row " << row + 1;
+    EXPECT_EQ(window_->filePath(), path);
+    ASSERT_TRUE(WaitUntilComputed(model()));
+
+    const QString results = dir.filePath(QStringLiteral("results.tsv"));
+    ASSERT_TRUE(window_->ExportResults(results));
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    const QString svg = dir.filePath(QStringLiteral("chart.svg"));
+    ASSERT_TRUE(window_->SaveChart(png));
+    ASSERT_TRUE(window_->SaveChart(svg));
+    EXPECT_FALSE(QImage(png).isNull());
+    EXPECT_GT(QFileInfo(svg).size(), 1000);
+}
+
+TEST_F(WindowTest, ARowAtTheStepBoundKeepsTheEventLoopRunning) {
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(10);
+    TypeIntoCell(0, 9, QStringLiteral("0"));
+    ASSERT_TRUE(model().IsComputing(0));
+    const int before = ticks;
+    QTest::qWait(150);
+    EXPECT_TRUE(model().IsComputing(0)) << "the run ended before it was watched";
+    EXPECT_GE(ticks - before, 5);
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_EQ(model().ErrorText(0), QStringLiteral("Flight simulation exceeds 10000000 steps."));
+}
+
+TEST_F(WindowTest, EveryActionHasAShortcutAndEveryControlAName) {
+    for (QAction* action : window_->findChildren<QAction*>()) {
+        if (action->objectName().startsWith(QStringLiteral("action"))) {
+            EXPECT_FALSE(action->shortcut().isEmpty()) << action->objectName().toStdString();
+        }
+    }
+    EXPECT_FALSE(table()->accessibleName().isEmpty());
+    EXPECT_FALSE(window_->chartView()->accessibleName().isEmpty());
+    for (QDialog* dialog : std::initializer_list<QDialog*>{new SeriesDialog(window_.get()),
+                                                           new BestValueDialog(window_.get()),
+                                                           new TargetValueDialog(window_.get())}) {
+        for (QWidget* control : dialog->findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+                qobject_cast<QCheckBox*>(control)) {
+                EXPECT_FALSE(control->accessibleName().isEmpty())
+                    << dialog->windowTitle().toStdString();
+            }
+        }
+        delete dialog;
+    }
+}
+
+TEST(StudyLanguageTest, GermanUnderAGermanLocaleEnglishOtherwise) {
+    EXPECT_FALSE(InstallStudyTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
+    EXPECT_EQ(QCoreApplication::translate("StudyWindow", "&File"), QStringLiteral("&File"));
+    ASSERT_TRUE(InstallStudyTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    EXPECT_EQ(QCoreApplication::translate("StudyWindow", "&File"), QStringLiteral("&Datei"));
+    EXPECT_EQ(QCoreApplication::translate("LaunchTableModel", "Error"), QStringLiteral("Fehler"));
+    // Qt's own buttons in the same language.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
