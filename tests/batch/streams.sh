@@ -84,5 +84,15 @@ check invalid-utf8 2 "line 3: not valid UTF-8" "$header"$'\n'"$default" -- \
 check no-header-option 0 "" "$default" -- run --no-header one.tsv
 check jobs-keep-order 0 "" "$(run --jobs 1 many.tsv)" -- run --jobs 2 many.tsv
 
+# Studies make their own rows; one without an answer exits 3.
+check sweep-inputs 0 "" $'Edit5\tEdit4\tLabel11\tLabel8\tLabel9\tLabel14\tLabel20\tLabel22\tLabel24\tError\n50\t10\t'"$default" -- \
+  run --vary Edit5=50:50:1 --vary Edit4=10:10,05:0,1 --inputs
+check sweep-and-table 2 "no input table goes with it" "" -- run --vary Edit5=10:20:5 one.tsv
+check sweep-zero-step 2 "option '--vary': 'Edit5=10:20:0': the step is zero" "" -- run --vary Edit5=10:20:0
+check solve-half 2 "'--solve', '--target' and '--range' go together" "" -- run --solve Edit4 --range 1:50
+check solve-no-crossing 3 "Label14 does not reach 2500" "" -- run --solve Edit4 --target Label14=2500 --range 1:50
+check solve-found 0 "" "*" -- run --solve Edit4 --target Label14=250 --range 1:50
+check maximize-both 2 "exclude each other" "" -- run --maximize Label14 --minimize Label14 --over Edit5=10:300
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
