@@ -3,7 +3,7 @@
 #include "app/display.h"
 #include "runtime/fpenv.h"
 #include "toolkit/application.h"
-#include "toolkit/messagebox.h"
+#include "toolkit/failurereport.h"
 #include "toolkit/separator.h"
 #include "toolkit/translations.h"
 #include "ui/Unit1.h"

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -729,7 +730,8 @@ class ModalCloser : public QObject {
 };
 
 TEST_F(FormTest, RealErrorBoxIsModalWithOneOkButtonAndPlainText) {
-    const MessageBoxFunction recording = SetMessageBoxFunction({});
+    // The real box, until the recorder is back.
+    std::optional<MessageBoxOverride> realBox(std::in_place, MessageBoxFunction());
     form->Edit4->setText(QStringLiteral("<b>abc</b>"));
     bool inspected = false;
     ModalCloser closer([&](QMessageBox* box) {
@@ -752,7 +754,7 @@ TEST_F(FormTest, RealErrorBoxIsModalWithOneOkButtonAndPlainText) {
         EXPECT_EQ(QApplication::activeModalWidget(), box);
     });
     ClickStart();
-    SetMessageBoxFunction(recording);
+    realBox.reset();
     EXPECT_TRUE(inspected);
     EXPECT_EQ(closer.opened, 1);
     EXPECT_TRUE(recorder.boxes.empty());
@@ -767,7 +769,8 @@ TEST_F(FormTest, RealErrorBoxIsModalWithOneOkButtonAndPlainText) {
 // A text far larger than the screen: the box keeps all of it, but stays within the screen's
 // available area with OK in view, and scrolls the text instead.
 TEST_F(FormTest, RealErrorBoxNeverGrowsBeyondTheScreen) {
-    const MessageBoxFunction recording = SetMessageBoxFunction({});
+    // The real box, until the recorder is back.
+    std::optional<MessageBoxOverride> realBox(std::in_place, MessageBoxFunction());
     QString words;
     while (words.size() < 100000)
         words += QStringLiteral("abcdefghi ");
@@ -806,7 +809,7 @@ TEST_F(FormTest, RealErrorBoxNeverGrowsBeyondTheScreen) {
         EXPECT_TRUE(inspected);
         EXPECT_EQ(closer.opened, 1);
     }
-    SetMessageBoxFunction(recording);
+    realBox.reset();
     // An ordinary message is shown as before: the whole text at once, nothing to scroll.
     form->Edit4->setText(QStringLiteral("abc"));
     bool inspected = false;
@@ -818,9 +821,9 @@ TEST_F(FormTest, RealErrorBoxNeverGrowsBeyondTheScreen) {
         EXPECT_TRUE(box->rect().contains(label->geometry()));
         EXPECT_TRUE(box->findChildren<QAbstractScrollArea*>().isEmpty());
     });
-    const MessageBoxFunction again = SetMessageBoxFunction({});
+    realBox.emplace(MessageBoxFunction());
     ClickStart();
-    SetMessageBoxFunction(again);
+    realBox.reset();
     EXPECT_TRUE(inspected);
 }
 
