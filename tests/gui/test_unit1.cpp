@@ -137,6 +137,12 @@ TEST_F(LayoutTest, TabOrderIsStartThenTheTenFields) {
                                   "Edit7", "Edit8", "Edit9", "Edit10"}));
 }
 
+// The layout writes the caption out, so that Qt Designer shows it; the project version in
+// CMakeLists.txt is the one source it must follow.
+TEST_F(LayoutTest, CaptionNamesTheProjectVersion) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vektrano v" VEKTRANO_VERSION));
+}
+
 TEST_F(LayoutTest, WindowAndCreditFonts) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vektrano v1.02"));
     const QFont windowFont = form->ClientArea()->font();
