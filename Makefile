@@ -8,7 +8,7 @@ test:
 	scripts/test
 
 bench:
-	scripts/install-deps
+	scripts/install-deps test
 	cmake --preset release -DVEKTRANO_BENCH=ON
 	cmake --build --preset release -j 2
 	for b in build-release/bench/bench_*; do $$b; done

@@ -1,10 +1,10 @@
 // The program's entry: start-up in order, the message loop, and the last resort for a failure
 // before the loop runs.
 #include "app/display.h"
-#include "runtime/fpenv.h"
 #include "toolkit/application.h"
-#include "toolkit/messagebox.h"
+#include "toolkit/failurereport.h"
 #include "toolkit/separator.h"
+#include "toolkit/startup.h"
 #include "toolkit/translations.h"
 #include "ui/Unit1.h"
 
@@ -13,18 +13,14 @@
 #include <QLocale>
 
 #include <exception>
+#include <memory>
 
 int main(int argc, char** argv) {
-    // Before any window or conversion: every computation of the process runs in this environment
-    // (runtime/fpenv.h), and the top-level handler loads it again after each fault.
-    SetFloatingPointEnvironment();
-
-    // Qt reads options such as -style, -reverse or -platform from its arguments; the program
-    // takes none, so Qt is given the program path alone.
-    static char fallbackName[] = "vektrano";
-    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
-    int qtArgc = 1;
-    const std::unique_ptr<QApplication> qtApplication = OpenDisplay(qtArgc, qtArgv);
+    // Before any window or conversion; the top-level handler loads the environment again after
+    // each fault.
+    TStartup startup(argc, argv, "vektrano");
+    const std::unique_ptr<QApplication> qtApplication =
+        OpenDisplay(startup.QtArgc(), startup.QtArgv());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vektrano-32.png")));
     // Qt's own texts, such as a field's context menu, in the user's language; ours stay German.
     InstallQtTranslations(QLocale::system());

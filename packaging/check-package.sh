@@ -7,7 +7,7 @@
 # BUILD_DIR (default: build-package in the source tree) is used as it is when it holds a
 # configured tree, else configured there with the release preset (optimised and hardened).
 # Lintian must report no error and no warning. Needs cmake, dpkg-dev, desktop-file-utils,
-# appstream and lintian (scripts/install-deps installs them).
+# appstream and lintian (scripts/install-deps test installs them).
 set -eu
 export LC_ALL=C
 
@@ -36,7 +36,7 @@ finish() {
 trap finish EXIT
 
 for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli gzip lintian; do
-  command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps installs it)"
+  command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps test installs it)"
 done
 
 if [ ! -f "$build/CMakeCache.txt" ]; then

@@ -9,6 +9,7 @@
 #include "numtext/numtext.h"
 #include "plot/options.h"
 #include "toolkit/separator.h"
+#include "toolkit/startup.h"
 
 #include <QApplication>
 
@@ -68,6 +69,8 @@ std::vector<std::unique_ptr<QChart>> ReadCharts(std::istream& input, const plot:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Qt's own options are not ours: Qt sees the program path only.
+    TStartup startup(argc, argv, "vektrano-plot");
     // Nothing is shown on a screen; the user sets nothing for that.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietQtMessages);
@@ -76,10 +79,7 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    // Qt's own options are not ours: Qt sees the program path only.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
+    QApplication application(startup.QtArgc(), startup.QtArgv());
 
     plot::Options options;
     ReadDecimalSeparator();

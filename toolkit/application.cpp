@@ -1,35 +1,15 @@
 #include "toolkit/application.h"
 
-#include "runtime/failure.h"
+#include "toolkit/failurereport.h"
 #include "toolkit/form.h"
-#include "toolkit/messagebox.h"
 #include "toolkit/separator.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWidget>
 
 #include <algorithm>
-#include <cstdio>
 
 TApplication* Application = nullptr;
-
-namespace {
-
-void ReportException(const std::exception_ptr& exception, const QString& caption) noexcept {
-    try {
-        // Cancel mode: no press or drag may stay pending behind the modal box.
-        if (QWidget* grabber = QWidget::mouseGrabber())
-            grabber->releaseMouse();
-        // A failed run must leave no flag and no setting to the box or to the next run.
-        const QString text = QString::fromStdU16String(RecoverFromFailure(exception));
-        ShowMessageBox(text, caption, kBoxOk | kBoxIconError);
-    } catch (...) {
-        std::fputs("error while reporting an error\n", stderr);
-    }
-}
-
-} // namespace
 
 TShowState ShowStateForRequest(int showRequest) {
     switch (showRequest) {
@@ -101,7 +81,7 @@ int TApplication::Run(int showRequest) {
 }
 
 void TApplication::HandleException(const std::exception_ptr& exception) noexcept {
-    ReportException(exception, title_);
+    ReportFailure(exception, title_);
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {
@@ -126,7 +106,7 @@ void HandleException(const std::exception_ptr& exception) noexcept {
             title = ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
     } catch (...) {
     }
-    ReportException(exception, title);
+    ReportFailure(exception, title);
 }
 
 void Dispatch(const std::function<void()>& handler) noexcept {

@@ -1,11 +1,7 @@
 #include "toolkit/messagebox.h"
 
-#include "runtime/failure.h"
-#include "runtime/fpenv.h"
-
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -24,10 +20,7 @@
 #include <cmath>
 #include <memory>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <dlfcn.h>
 #include <utility>
 
 namespace {
@@ -184,12 +177,6 @@ class TErrorBox : public QMessageBox {
     int probedHeight_ = 0;
 };
 
-QString ExecutableName() {
-    if (QCoreApplication::instance())
-        return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return QString::fromLocal8Bit(program_invocation_short_name);
-}
-
 } // namespace
 
 MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction function) {
@@ -222,50 +209,4 @@ void ShowSystemMessageBox(const QString& text, const QString& caption, unsigned 
 
     if (previous && previous->isVisible())
         previous->activateWindow();
-}
-
-QString ErrorBoxText(const QString& message) {
-    return QString::fromStdU16String(ErrorBoxText(message.toStdU16String()));
-}
-
-QString StartupFailureText(const QString& className, const QString& moduleName,
-                           unsigned long long offset, const QString& message) {
-    const QString address = QString::number(offset, 16).toUpper().rightJustified(8, u'0');
-    const QString fullStop =
-        !message.isEmpty() && !message.endsWith(u'.') ? QStringLiteral(".") : QString();
-    // One multi-argument substitution: a '%1' inside the message stays as it is.
-    return QStringLiteral("Exception %1 in module %2 at %3.\n%4%5")
-        .arg(className, moduleName, address, message, fullStop);
-}
-
-ModuleAddress LocateAddress(const void* address) {
-    Dl_info info{};
-    if (address && dladdr(address, &info) != 0 && info.dli_fbase) {
-        const QString name = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).fileName();
-        if (!name.isEmpty())
-            return {name,
-                    static_cast<unsigned long long>(static_cast<const char*>(address) -
-                                                    static_cast<const char*>(info.dli_fbase))};
-    }
-    return {ExecutableName(), 0};
-}
-
-ExceptionReport DescribeException(const std::exception_ptr& exception) {
-    const FailureReport failure = DescribeFailure(exception);
-    return {QString::fromStdString(failure.className), QString::fromStdU16String(failure.message),
-            failure.raiseAddress};
-}
-
-int ReportStartupFailure(const std::exception_ptr& exception) noexcept {
-    try {
-        SetFloatingPointEnvironment();
-        const ExceptionReport report = DescribeException(exception);
-        const ModuleAddress where = LocateAddress(report.raiseAddress);
-        ShowMessageBox(
-            StartupFailureText(report.className, where.moduleName, where.offset, report.message),
-            QStringLiteral("Application Error"), kBoxOk | kBoxIconError | kBoxTaskModal);
-    } catch (...) {
-        std::fputs("Application Error\n", stderr);
-    }
-    return 1;
 }

@@ -24,18 +24,14 @@ struct RecordedBox {
 class BoxRecorder {
   public:
     BoxRecorder()
-        : previous_(SetMessageBoxFunction(
-              [this](const QString& text, const QString& caption, unsigned flags) {
-                  boxes.push_back({text, caption, flags});
-              })) {}
-    ~BoxRecorder() { SetMessageBoxFunction(std::move(previous_)); }
-    BoxRecorder(const BoxRecorder&) = delete;
-    BoxRecorder& operator=(const BoxRecorder&) = delete;
+        : override_([this](const QString& text, const QString& caption, unsigned flags) {
+              boxes.push_back({text, caption, flags});
+          }) {}
 
     std::vector<RecordedBox> boxes;
 
   private:
-    MessageBoxFunction previous_;
+    MessageBoxOverride override_;
 };
 
 // Sets the decimal separator for its lifetime; tests never depend on the machine's locale.

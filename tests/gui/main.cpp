@@ -1,7 +1,7 @@
 // The window suites' entry: one QApplication (on the offscreen platform unless told otherwise) and
 // one application object for all tests.
-#include "runtime/fpenv.h"
 #include "toolkit/application.h"
+#include "toolkit/startup.h"
 
 #include <QApplication>
 
@@ -11,10 +11,9 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    SetFloatingPointEnvironment();
+    TStartup startup(argc, argv, "gui_tests");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int qtArgc = 1;
-    QApplication qtApplication(qtArgc, argv);
+    QApplication qtApplication(startup.QtArgc(), startup.QtArgv());
     TApplication application(QCoreApplication::applicationFilePath());
     return RUN_ALL_TESTS();
 }

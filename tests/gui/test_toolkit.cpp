@@ -8,6 +8,7 @@
 #include "tests/support/x87_control_word.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
+#include "toolkit/failurereport.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/separator.h"
 #include "toolkit/translations.h"
@@ -231,20 +232,20 @@ TEST(TopLevelHandlerTest, RestoresTheFloatingPointEnvironmentBeforeTheBox) {
     unsigned controlWordAtBox = 0;
     unsigned mxcsrAtBox = 0;
     int flagsAtBox = -1;
-    const MessageBoxFunction previous =
-        SetMessageBoxFunction([&](const QString&, const QString&, unsigned) {
+    {
+        const MessageBoxOverride probe([&](const QString&, const QString&, unsigned) {
             controlWordAtBox = CurrentX87ControlWord();
             mxcsrAtBox = CurrentMxcsr();
             flagsAtBox = std::fetestexcept(FE_ALL_EXCEPT);
         });
-    Dispatch([] {
-        // A run that left the units changed and a flag raised.
-        LoadX87ControlWord(0x0F7F); // truncating
-        std::fesetround(FE_TOWARDZERO);
-        std::feraiseexcept(FE_INEXACT);
-        throw EOverflow();
-    });
-    SetMessageBoxFunction(previous);
+        Dispatch([] {
+            // A run that left the units changed and a flag raised.
+            LoadX87ControlWord(0x0F7F); // truncating
+            std::fesetround(FE_TOWARDZERO);
+            std::feraiseexcept(FE_INEXACT);
+            throw EOverflow();
+        });
+    }
     EXPECT_EQ(controlWordAtBox, kX87ControlWord);
     EXPECT_EQ(mxcsrAtBox, kMxcsr);
     EXPECT_EQ(flagsAtBox, 0);
@@ -256,14 +257,16 @@ TEST(TopLevelHandlerTest, ReleasesAMouseGrabBeforeTheBox) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QWidget* grabberAtBox = &window;
-    const MessageBoxFunction previous = SetMessageBoxFunction(
-        [&](const QString&, const QString&, unsigned) { grabberAtBox = QWidget::mouseGrabber(); });
-    Dispatch([&] {
-        window.grabMouse();
-        ASSERT_EQ(QWidget::mouseGrabber(), &window);
-        throw EZeroDivide();
-    });
-    SetMessageBoxFunction(previous);
+    {
+        const MessageBoxOverride probe([&](const QString&, const QString&, unsigned) {
+            grabberAtBox = QWidget::mouseGrabber();
+        });
+        Dispatch([&] {
+            window.grabMouse();
+            ASSERT_EQ(QWidget::mouseGrabber(), &window);
+            throw EZeroDivide();
+        });
+    }
     EXPECT_EQ(grabberAtBox, nullptr);
 }
 

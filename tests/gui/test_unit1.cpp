@@ -21,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -153,6 +154,12 @@ TEST_F(LayoutTest, TabOrderIsStartThenTheTenFields) {
     }
     EXPECT_EQ(order, QStringList({"Button1", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6",
                                   "Edit7", "Edit8", "Edit9", "Edit10"}));
+}
+
+// The layout writes the caption out, so that Qt Designer shows it; the project version in
+// CMakeLists.txt is the one source it must follow.
+TEST_F(LayoutTest, CaptionNamesTheProjectVersion) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vektrano v" VEKTRANO_VERSION));
 }
 
 TEST_F(LayoutTest, WindowAndCreditFonts) {
@@ -748,7 +755,8 @@ class ModalCloser : public QObject {
 };
 
 TEST_F(FormTest, RealErrorBoxIsModalWithOneOkButtonAndPlainText) {
-    const MessageBoxFunction recording = SetMessageBoxFunction({});
+    // The real box, until the recorder is back.
+    std::optional<MessageBoxOverride> realBox(std::in_place, MessageBoxFunction());
     form->Edit4->setText(QStringLiteral("<b>abc</b>"));
     bool inspected = false;
     ModalCloser closer([&](QMessageBox* box) {
@@ -771,7 +779,7 @@ TEST_F(FormTest, RealErrorBoxIsModalWithOneOkButtonAndPlainText) {
         EXPECT_EQ(QApplication::activeModalWidget(), box);
     });
     ClickStart();
-    SetMessageBoxFunction(recording);
+    realBox.reset();
     EXPECT_TRUE(inspected);
     EXPECT_EQ(closer.opened, 1);
     EXPECT_TRUE(recorder.boxes.empty());
@@ -786,7 +794,8 @@ TEST_F(FormTest, RealErrorBoxIsModalWithOneOkButtonAndPlainText) {
 // A text far larger than the screen: the box keeps all of it, but stays within the screen's
 // available area with OK in view, and scrolls the text instead.
 TEST_F(FormTest, RealErrorBoxNeverGrowsBeyondTheScreen) {
-    const MessageBoxFunction recording = SetMessageBoxFunction({});
+    // The real box, until the recorder is back.
+    std::optional<MessageBoxOverride> realBox(std::in_place, MessageBoxFunction());
     QString words;
     while (words.size() < 100000)
         words += QStringLiteral("abcdefghi ");
@@ -825,7 +834,7 @@ TEST_F(FormTest, RealErrorBoxNeverGrowsBeyondTheScreen) {
         EXPECT_TRUE(inspected);
         EXPECT_EQ(closer.opened, 1);
     }
-    SetMessageBoxFunction(recording);
+    realBox.reset();
     // An ordinary message is shown as before: the whole text at once, nothing to scroll.
     form->Edit4->setText(QStringLiteral("abc"));
     bool inspected = false;
@@ -837,9 +846,9 @@ TEST_F(FormTest, RealErrorBoxNeverGrowsBeyondTheScreen) {
         EXPECT_TRUE(box->rect().contains(label->geometry()));
         EXPECT_TRUE(box->findChildren<QAbstractScrollArea*>().isEmpty());
     });
-    const MessageBoxFunction again = SetMessageBoxFunction({});
+    realBox.emplace(MessageBoxFunction());
     ClickStart();
-    SetMessageBoxFunction(again);
+    realBox.reset();
     EXPECT_TRUE(inspected);
 }
 

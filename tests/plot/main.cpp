@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plot suites' entry: one QApplication on the offscreen platform for the chart scenes.
+#include "toolkit/startup.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,8 +11,8 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    TStartup startup(argc, argv, "plot_tests");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    QApplication application(startup.QtArgc(), startup.QtArgv());
     return RUN_ALL_TESTS();
 }
