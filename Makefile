@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Vektrano developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shortcuts for developers; the quick start's scripts/run and scripts/test need no make.
 .PHONY: run test bench clean
 

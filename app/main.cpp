@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's entry: start-up in order, the message loop, and the last resort for a failure
 // before the loop runs.
 #include "app/display.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Checked byte streams over file descriptors: every failed read or write is an IoError whose
 // message names the stream and the system's reason, so no failure can pass for success.
 #pragma once

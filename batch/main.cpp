@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vektrano-batch: the calculator without a window, for parameter studies. Reads a tab-separated
 // table (a file, or standard input) and writes the results of each row as they are done.
 #include "batch/io.h"

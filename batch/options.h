@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command line of vektrano-batch, read by hand: Qt's own options are not ours, and file
 // names stay the bytes they were given as.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Rows computed on several threads and handed on in input order, each as soon as it and every row
 // before it are done, with a bounded number of rows in flight however long the input.
 #pragma once

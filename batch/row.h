@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One row of the batch tool: its field texts through the Start action, and the output line that
 // the seven result labels and the error box would show.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where a row's trajectory goes while the row is computed: straight to the trajectory file when
 // rows run one after another, or held (in memory, then in a temporary file past a size) until
 // the rows before it are written.

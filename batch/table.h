@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tab-separated input of the batch tool: a header naming input fields, then one row of field
 // texts per line.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The trajectory of a row's flight as lines of the trajectory table:
 //   Row  Phase  Step  Time  Height  Speed  Acceleration
 // Step 0 of the ascent is the launch state (no acceleration); the descent starts at step 1.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The batch tool's cost per row: default rows through the tool's own row runner, in order on one
 // and on two threads, beside the Start computation alone, so the difference is the tool's own.
 #include "batch/pipeline.h"

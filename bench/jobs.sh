@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vektrano developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # 20,000 default rows through vektrano-batch with --jobs 1 and --jobs 2, whole process, output to
 # /dev/null. Needs hyperfine. Usage: bench/jobs.sh [BUILD_DIR] [ROWS]
 set -euo pipefail

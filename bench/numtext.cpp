@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Number texts beside the standard library's bare conversions of the same values: reading the
 // ten default field texts, and laying out the seven results of the default run.
 #include "numtext/numtext.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Start computation without the window: launch and flight at the default fields, its floor
 // (the same arithmetic with no fault checks), the worst case at the step bound, and a count of the
 // heap allocations one run makes.

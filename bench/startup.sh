@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vektrano developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Whole-process time of vektrano-batch for one row, beside a minimal program that links Qt Core
 # and reads the locale's separator, and a plain C++ one. Needs hyperfine (Debian package).
 # Usage: bench/startup.sh [BUILD_DIR]   (default build-dev)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decimal form and both layouts of any double, against a slow reference made another way:
 // digits from printf, rounding by adding half a unit and truncating, and texts placed digit by
 // digit from their place values.

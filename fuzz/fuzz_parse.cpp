@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // ParseNumberText on any text, checked against a second reading of the same grammar and strtold;
 // every value it accepts then goes through both layouts and back.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a fuzz target over files and folders of inputs, so the targets also build and run under
 // g++ without libFuzzer.
 #include <cstdint>

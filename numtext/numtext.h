@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Number texts: reading a field's text into a number and laying out results, with the user's
 // decimal separator and never any digit grouping. Texts are UTF-16, as the window holds them.
 #pragma once

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Vektrano developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package and checks what it would install: every file in its place and nothing
 # else, the control fields, the icons at their sizes, and the desktop entry and metainfo valid.
 #

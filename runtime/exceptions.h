@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The exception classes of the calculator: every failure of a run is one of these, carrying the
 // one message text that the error box shows.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Checked arithmetic at x87 extended precision: every operation rounds to the 64-bit significand
 // and raises its floating-point fault at once, so a run ends at the first faulting operation.
 // Values that the model keeps are doubles, made only through Store.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What every front end makes of a failed run: the class and message of the exception that ended
 // it, the error box's text, and a floating-point environment loaded afresh for the next run.
 #pragma once

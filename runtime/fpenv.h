@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floating-point environment every run computes in: round to nearest (ties to even), x87
 // precision control at the 64-bit significand, SSE without flush-to-zero or denormals-are-zero.
 // All hardware exceptions stay masked: faults are found by the checked arithmetic of extended.h,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The power routine of the launch model, with its rules tested in a fixed order:
 //   1. exponent 0 gives 1 for every base, 0 included;
 //   2. base 0 with a positive exponent gives 0;

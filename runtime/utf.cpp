@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "runtime/utf.h"
 
 std::string ToUtf8(std::u16string_view text) {

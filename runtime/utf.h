@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Conversions between the UTF-16 that texts are held in and the UTF-8 of byte streams, for the
 // places that need bytes: what(), standard error, files.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What --version of every command-line program prints. The version comes from the project's one
 // definition (the vektrano_version target).
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The calculator's ten input fields and seven result labels: names, captions, units and the
 // texts a fresh window holds, in one place for the window, the batch tool and the tests.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The flight: fixed 1 ms steps of the vertical motion under gravity and quadratic drag, upwards
 // until the speed is no longer positive, then downwards until the height is no longer positive.
 #pragma once

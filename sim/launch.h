@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The launch model: the adiabatic expansion of the chamber air into the launch tube gives the
 // rocket its energy and its launch speed. Field units in, SI inside, doubles out.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Start action, the calculator's whole run without a window: the ten field texts in, each
 // result label's text out the moment the window would write it, a failure as the exception that
 // ends the run. The window, the batch tool and the studies all run this one sequence.

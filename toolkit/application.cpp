@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "toolkit/application.h"
 
 #include "toolkit/failurereport.h"

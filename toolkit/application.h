@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application object: its title, the forms it owns, the message loop, and the one place that
 // every exception from an event handler of ours reaches.
 #pragma once

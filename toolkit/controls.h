@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The controls a form is built from: the static text label, the single-line edit field and the
 // push button, each with the keyboard and sizing behaviour the calculator's window relies on.
 #pragma once

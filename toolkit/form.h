@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The top-level form: a window at its designed outer position and size whose controls keep their
 // places when it grows and scroll together when it is smaller than they need.
 #pragma once

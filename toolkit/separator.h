@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The user's decimal separator: read from the locale at start-up and again whenever Qt reports a
 // change of the system locale, and handed to the number texts.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The calculator's window: the form TForm1 with its input fields, the Start button and the result
 // labels, and Button1Click, the Start action that reads the fields, runs the model and writes.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A plain C++ program reading a one-row table and printing one line: the machine's own floor.
 #include <cstdio>
 #include <fstream>

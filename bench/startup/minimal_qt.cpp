@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor for the batch tool's start-up: links Qt Core, reads QLocale::system()'s decimal
 // point, reads a one-row table and prints one line.
 #include <QLocale>

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Vektrano developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Renders the icon source into the PNGs that are committed beside it, so that a build needs no renderer.
 # Needs rsvg-convert (Debian librsvg2-bin) and ImageMagick's convert and identify (Debian imagemagick).
 set -eu

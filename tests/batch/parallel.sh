@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vektrano developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The README's recipe for tables too large for one process: GNU parallel cuts the table into
 # pieces, each with the header, and keeps the pieces' outputs in order. The result must be the
 # same bytes as one process's output. Usage: parallel.sh TOOL (skipped without GNU parallel).

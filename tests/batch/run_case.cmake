@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Vektrano developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs vektrano-batch on one input file and compares standard output, the exit code and, if
 # given, a text that standard error must contain.
 # With STDIN the table comes through standard input, named '-'.

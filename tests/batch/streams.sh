@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vektrano developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # vektrano-batch as scripts and pipes run it: failed reads and writes, closed descriptors, bad
 # input and usage errors, each with its exit code, its message and what reaches standard output.
 # Usage: streams.sh TOOL

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shared helpers of the window suites: a recorder in place of the message box, a fresh form with
 // the comma as decimal separator, and key and click helpers that go where a user's would.
 #pragma once

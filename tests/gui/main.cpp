@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window suites' entry: one QApplication (on the offscreen platform unless told otherwise) and
 // one application object for all tests.
 #include "toolkit/application.h"

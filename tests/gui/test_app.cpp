@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program itself, started as a user starts it.
 #include <QCoreApplication>
 #include <QDir>

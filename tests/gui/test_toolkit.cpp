@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window toolkit on its own: the application title, the show request, the top-level handler
 // and its error box text, the start-up failure box, the decimal separator, and the controls.
 #include "gui_fixture.h"

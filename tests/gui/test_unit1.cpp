@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The calculator's window: its layout, the Start action end to end, the keyboard, sizing and
 // scrolling, and every failure as the user sees it, on the real widgets.
 #include "gui_fixture.h"

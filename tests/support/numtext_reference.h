@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reference figures for checking number texts, taken from printf rather than from the code under
 // test; shared by the unit tests and the fuzz targets.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The batch tool's parts without the program: the table reader, the trajectory of a row, and the
 // ordered run on several threads.
 #include "batch/pipeline.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Number texts: reading field texts, the decimal form, the fixed and the general layout.
 #include "numtext/numtext.h"
 #include "runtime/utf.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The checked extended arithmetic, Store, the power rules and the floating-point environment.
 #include "runtime/exceptions.h"
 #include "runtime/extended.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The launch model and the flight integration without any window, against the figures of known
 // runs (field units in, as the window reads them).
 #include "runtime/exceptions.h"

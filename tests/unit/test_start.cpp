@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Start action without a window: the order of its writes, the values behind the texts, and
 // which fault ends a run when several operations would fault.
 #include "runtime/exceptions.h"
