@@ -87,11 +87,12 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     table_->verticalHeader()->setDefaultSectionSize(22);
     table_->setWordWrap(false);
 
-    chartView_ = new QChartView;
+    // Made with its chart: a view made without one makes a chart of its own, which setChart()
+    // would let go of without deleting it.
+    chartView_ = new QChartView(MakeEmptyChart(QString()).release());
     chartView_->setObjectName(QStringLiteral("chartView"));
     chartView_->setAccessibleName(tr("Chart"));
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setChart(MakeEmptyChart(QString()).release());
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(table_);

@@ -26,6 +26,10 @@ class StudyTest : public ::testing::Test {
 };
 
 // True when every row is computed within the time.
+// A run at the step bound takes half a second optimised, and a minute or more under the
+// sanitizers without optimisation.
+inline constexpr int kStepBoundWait = 300000;
+
 inline bool WaitUntilComputed(const LaunchTableModel& model, int milliseconds = 20000) {
     QElapsedTimer timer;
     timer.start();

@@ -132,7 +132,7 @@ TEST_F(StudyTest, AnEditSupersedesTheRunOfTheOldTexts) {
 TEST_F(StudyTest, ARowAtTheStepBoundShowsItsErrorInItsCell) {
     LaunchTableModel model;
     model.ReplaceAll({EntryWith({{9, QStringLiteral("0")}})});
-    ASSERT_TRUE(WaitUntilComputed(model));
+    ASSERT_TRUE(WaitUntilComputed(model, kStepBoundWait));
     EXPECT_EQ(model.ErrorText(0), QStringLiteral("Flight simulation exceeds 10000000 steps."));
     EXPECT_NE(model.LabelText(0, 2), QStringLiteral("0")); // the launch was written
     EXPECT_EQ(model.LabelText(0, 3), QStringLiteral("0"));

@@ -205,7 +205,7 @@ TEST_F(WindowTest, ARowAtTheStepBoundKeepsTheEventLoopRunning) {
     QTest::qWait(150);
     EXPECT_TRUE(model().IsComputing(0)) << "the run ended before it was watched";
     EXPECT_GE(ticks - before, 5);
-    ASSERT_TRUE(WaitUntilComputed(model()));
+    ASSERT_TRUE(WaitUntilComputed(model(), kStepBoundWait));
     EXPECT_EQ(model().ErrorText(0), QStringLiteral("Flight simulation exceeds 10000000 steps."));
 }
 
