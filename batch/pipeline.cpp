@@ -43,7 +43,8 @@ class Window {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
-        changed_.notify_all();
+        workReady_.notify_all();
+        roomReady_.notify_all();
         for (std::thread& worker : workers_)
             worker.join();
         reader_.join();
@@ -52,7 +53,7 @@ class Window {
     // The next row in order, or nothing once the source has ended and every row is handed on.
     std::unique_ptr<Slot> Next() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] {
+        headReady_.wait(lock, [this] {
             return (!slots_.empty() && slots_.front()->done) || (slots_.empty() && sourceEnded_);
         });
         if (slots_.empty()) {
@@ -62,7 +63,8 @@ class Window {
         }
         std::unique_ptr<Slot> slot = std::move(slots_.front());
         slots_.pop_front();
-        changed_.notify_all(); // room for the reader
+        lock.unlock();
+        roomReady_.notify_one();
         return slot;
     }
 
@@ -80,17 +82,19 @@ class Window {
             if (!input) {
                 sourceFailure_ = failure;
                 sourceEnded_ = true;
-                changed_.notify_all();
+                lock.unlock();
+                headReady_.notify_one();
                 return;
             }
-            changed_.wait(lock, [this] { return stop_ || slots_.size() < capacity_; });
+            roomReady_.wait(lock, [this] { return stop_ || slots_.size() < capacity_; });
             if (stop_)
                 return;
             auto slot = std::make_unique<Slot>();
             slot->input = std::move(*input);
             pending_.push_back(slot.get());
             slots_.push_back(std::move(slot));
-            changed_.notify_all();
+            lock.unlock();
+            workReady_.notify_one();
         }
     }
 
@@ -100,7 +104,7 @@ class Window {
             Slot* slot = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+                workReady_.wait(lock, [this] { return stop_ || !pending_.empty(); });
                 if (stop_)
                     return;
                 slot = pending_.front();
@@ -112,11 +116,15 @@ class Window {
                 slot->failure = std::current_exception();
             }
             slot->input = RowInput(); // its texts are no longer needed
+            bool head = false;
             {
                 std::lock_guard lock(mutex_);
                 slot->done = true;
+                head = slots_.front().get() == slot;
             }
-            changed_.notify_all();
+            // Only the row at the head lets the writer go on.
+            if (head)
+                headReady_.notify_one();
         }
     }
 
@@ -124,7 +132,9 @@ class Window {
     const RowComputation& compute_;
     const std::size_t capacity_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Each waits for one thing: the workers for a row to compute, the writer for the row at the
+    // head to be done (or the end), the reader for room in the window.
+    std::condition_variable workReady_, headReady_, roomReady_;
     std::deque<std::unique_ptr<Slot>> slots_; // in input order
     std::deque<Slot*> pending_;               // not yet taken by a worker
     bool sourceEnded_ = false, stop_ = false;
