@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QChartView>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -20,9 +21,17 @@
 
 namespace {
 
+// Blocks in an event loop as the window does (processEvents with a time limit would spin a core
+// that the runs need).
 void WaitComputed(const LaunchTableModel& model) {
-    while (model.ComputingCount() > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (model.ComputingCount() == 0)
+        return;
+    QEventLoop loop;
+    QObject::connect(&model, &LaunchTableModel::ComputingCountChanged, &loop, [&loop](int count) {
+        if (count == 0)
+            loop.quit();
+    });
+    loop.exec();
 }
 
 void BM_EditRowAndRedrawChart(benchmark::State& state) {

@@ -358,13 +358,26 @@ void LaunchTableModel::Schedule(Row& row) {
         RowOutcome outcome = ComputeRow(texts, cancel.get());
         if (outcome.cancelled)
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, generation, outcome = std::move(outcome)]() mutable {
-                Deliver(id, generation, std::move(outcome));
-            },
-            Qt::QueuedConnection);
+        bool first = false;
+        {
+            std::lock_guard lock(finishedMutex_);
+            first = finished_.empty();
+            finished_.push_back({id, generation, std::move(outcome)});
+        }
+        if (first)
+            QMetaObject::invokeMethod(
+                this, [this] { DeliverFinished(); }, Qt::QueuedConnection);
     });
+}
+
+void LaunchTableModel::DeliverFinished() {
+    std::vector<Finished> batch;
+    {
+        std::lock_guard lock(finishedMutex_);
+        batch.swap(finished_);
+    }
+    for (Finished& done : batch)
+        Deliver(done.id, done.generation, std::move(done.outcome));
 }
 
 void LaunchTableModel::Deliver(quint64 id, quint64 generation, RowOutcome outcome) {

@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -101,6 +102,13 @@ class LaunchTableModel : public QAbstractTableModel {
     void Schedule(Row& row);
     void Cancel(Row& row);
     void Deliver(quint64 id, quint64 generation, RowOutcome outcome);
+    // Results wait here for the window's thread, which takes all there are in one queued call:
+    // a table of thousands of rows wakes it once per batch, not once per row.
+    struct Finished {
+        quint64 id, generation;
+        RowOutcome outcome;
+    };
+    void DeliverFinished();
     void Reindex();
     void SetComputing(Row& row, bool computing);
 
@@ -109,5 +117,7 @@ class LaunchTableModel : public QAbstractTableModel {
     quint64 nextId_ = 1;
     int computing_ = 0;
     QUndoStack undo_;
+    std::mutex finishedMutex_;
+    std::vector<Finished> finished_;
     QThreadPool pool_;
 };
