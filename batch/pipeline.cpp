@@ -63,8 +63,10 @@ class Window {
         }
         std::unique_ptr<Slot> slot = std::move(slots_.front());
         slots_.pop_front();
+        const bool wakeReader = readerWaits_ && slots_.size() <= capacity_ / 2;
         lock.unlock();
-        roomReady_.notify_one();
+        if (wakeReader)
+            roomReady_.notify_one();
         return slot;
     }
 
@@ -86,7 +88,13 @@ class Window {
                 headReady_.notify_one();
                 return;
             }
-            roomReady_.wait(lock, [this] { return stop_ || slots_.size() < capacity_; });
+            // A full window is refilled once half of it is written, not row by row: every wake-up
+            // of the reader takes a core from a row's computation.
+            if (slots_.size() >= capacity_) {
+                readerWaits_ = true;
+                roomReady_.wait(lock, [this] { return stop_ || slots_.size() <= capacity_ / 2; });
+                readerWaits_ = false;
+            }
             if (stop_)
                 return;
             auto slot = std::make_unique<Slot>();
@@ -137,7 +145,7 @@ class Window {
     std::condition_variable workReady_, headReady_, roomReady_;
     std::deque<std::unique_ptr<Slot>> slots_; // in input order
     std::deque<Slot*> pending_;               // not yet taken by a worker
-    bool sourceEnded_ = false, stop_ = false;
+    bool sourceEnded_ = false, stop_ = false, readerWaits_ = false;
     std::exception_ptr sourceFailure_;
     std::thread reader_;
     std::vector<std::thread> workers_;
