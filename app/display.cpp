@@ -29,6 +29,16 @@ std::vector<HeldMessage>& Held() {
 
 QtMessageHandler previousHandler = nullptr;
 
+// Prints what was held back, as Qt would have printed it.
+void ReplayHeld() {
+    for (const HeldMessage& m : Held())
+        qt_message_output(m.type,
+                          QMessageLogContext(m.file.constData(), m.line, m.function.constData(),
+                                             m.category.constData()),
+                          m.text);
+    Held().clear();
+}
+
 // What could not be opened, as the user can check it.
 QByteArray MissingDisplay() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -51,11 +61,7 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
     if (type == QtFatalMsg) {
         // Any other fatal message goes out as Qt would print it, after what was held.
         qInstallMessageHandler(previousHandler);
-        for (const HeldMessage& m : Held())
-            qt_message_output(m.type,
-                              QMessageLogContext(m.file.constData(), m.line, m.function.constData(),
-                                                 m.category.constData()),
-                              m.text);
+        ReplayHeld();
         qt_message_output(type, context, text);
         return;
     }
@@ -68,11 +74,6 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
     previousHandler = qInstallMessageHandler(HoldWhileStarting);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previousHandler);
-    for (const HeldMessage& m : Held())
-        qt_message_output(m.type,
-                          QMessageLogContext(m.file.constData(), m.line, m.function.constData(),
-                                             m.category.constData()),
-                          m.text);
-    Held().clear();
+    ReplayHeld();
     return application;
 }
