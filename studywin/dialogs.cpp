@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "studywin/dialogs.h"
+#include "studywin/u16.h"
 
 #include "numtext/numtext.h"
 #include "study/text.h"
@@ -18,15 +19,6 @@
 #include <exception>
 
 namespace {
-
-QString FromView(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
-}
-
-std::u16string ToU16(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                          std::size_t(text.size()));
-}
 
 QLineEdit* MakeEditor(QWidget* parent, const QString& text, const QString& name) {
     auto* editor = new QLineEdit(text, parent);

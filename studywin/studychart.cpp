@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "studywin/studychart.h"
+#include "studywin/u16.h"
 
 #include "chart/columns.h"
 #include "sim/start.h"
@@ -37,10 +38,6 @@ std::optional<double> FieldValue(const QString& text) {
     } catch (...) {
         return std::nullopt;
     }
-}
-
-QString FromView(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
 
 } // namespace

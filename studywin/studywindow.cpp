@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "studywin/studywindow.h"
+#include "studywin/u16.h"
 
 #include "chart/render.h"
 #include "numtext/numtext.h"
@@ -41,15 +42,6 @@ constexpr int kMaxChartRows = 12;
 constexpr std::uint64_t kMaxSeriesRows = 100'000;
 // Resolution of the curves kept per row: about the chart's width in pixels.
 constexpr std::size_t kCurveColumns = 1200;
-
-std::u16string ToU16(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                          std::size_t(text.size()));
-}
-
-QString FromView(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
-}
 
 RowTexts ToRowTexts(const LaunchTexts& texts) {
     RowTexts out;
