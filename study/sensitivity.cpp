@@ -1,0 +1,181 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "study/sensitivity.h"
+
+#include "study/random.h"
+#include "study/summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// The bootstrap's stream, apart from every input's (0 .. k − 1).
+constexpr std::uint32_t kBootstrapStream = std::numeric_limits<std::uint32_t>::max();
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+// The sums the estimators need over a set of rows (repeats counted).
+class RowSums {
+  public:
+    // shift: a value near the mean of f, which the squares are taken about, so that a result
+    // large beside its spread does not cancel away in V.
+    RowSums(std::size_t inputs, double shift) : first_(inputs), total_(inputs), shift_(shift) {}
+
+    // The row `times` times over.
+    void Add(const double* row, double times = 1) {
+        const double a = row[0] - shift_, b = row[1] - shift_;
+        sum_ += times * (a + b);
+        squares_ += times * (a * a + b * b);
+        for (std::size_t i = 0; i < first_.size(); ++i) {
+            const double ab = row[2 + i] - shift_;
+            first_[i] += times * ((b - ab) * (b - ab));
+            total_[i] += times * ((a - ab) * (a - ab));
+        }
+        rows_ += times;
+    }
+
+    double Variance() const {
+        const double values = 2 * rows_;
+        const double mean = sum_ / values;
+        return squares_ / values - mean * mean;
+    }
+
+    // S1 and ST of input i.
+    double First(std::size_t i, double variance) const {
+        return (variance - first_[i] / (2 * rows_)) / variance;
+    }
+    double Total(std::size_t i, double variance) const {
+        return total_[i] / (2 * rows_) / variance;
+    }
+
+    void Clear() {
+        sum_ = squares_ = rows_ = 0;
+        std::fill(first_.begin(), first_.end(), 0);
+        std::fill(total_.begin(), total_.end(), 0);
+    }
+
+  private:
+    std::vector<double> first_, total_;
+    double shift_;
+    double sum_ = 0, squares_ = 0, rows_ = 0;
+};
+
+} // namespace
+
+SaltelliPlan MakeSaltelliPlan(std::uint64_t rows, std::size_t inputs, std::uint64_t seed) {
+    if (rows == 0 || inputs == 0)
+        throw std::invalid_argument("a sensitivity design needs rows and inputs");
+    // The bootstrap counts a row's picks in 32 bits, the inputs are streams below its own.
+    if (inputs >= kBootstrapStream || rows > std::numeric_limits<std::uint32_t>::max() ||
+        rows > std::numeric_limits<std::uint64_t>::max() / (inputs + 2))
+        throw std::invalid_argument("a sensitivity design too large to count");
+    return {rows, inputs, seed};
+}
+
+std::vector<double> SaltelliPoint(const SaltelliPlan& plan, std::uint64_t j) {
+    const std::uint64_t width = plan.inputs + 2;
+    const std::uint64_t row = j / width, matrix = j % width;
+    std::vector<double> point(plan.inputs);
+    for (std::size_t i = 0; i < plan.inputs; ++i) {
+        const bool fromB = matrix == 1 || matrix == 2 + i;
+        point[i] = RandomUnit(plan.seed, row, static_cast<std::uint32_t>(i), fromB ? 1 : 0);
+    }
+    return point;
+}
+
+SampleRow SaltelliSample(const SpreadPlan& spreads, const SaltelliPlan& plan, std::uint64_t j) {
+    std::vector<double> values = SaltelliPoint(plan, j);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = SpreadQuantile(spreads.spreads[i], values[i]);
+    return SampleWithValues(spreads, j, std::move(values));
+}
+
+SensitivityEstimate EstimateSensitivity(const SaltelliPlan& plan, std::span<const double> results,
+                                        std::uint32_t resamples) {
+    if (results.size() != plan.EvaluationCount())
+        throw std::invalid_argument("sensitivity results do not match the design");
+    const std::size_t k = plan.inputs;
+    const std::size_t width = k + 2;
+
+    // The rows whose every evaluation succeeded.
+    std::vector<std::uint64_t> used;
+    double shift = 0;
+    for (std::uint64_t r = 0; r < plan.rows; ++r) {
+        const std::span<const double> row = results.subspan(r * width, width);
+        if (std::all_of(row.begin(), row.end(), [](double f) { return std::isfinite(f); })) {
+            used.push_back(r);
+            if (used.size() == 1)
+                shift = row[0]; // within a few SD of the mean
+        }
+    }
+
+    SensitivityEstimate estimate;
+    estimate.rowsUsed = used.size();
+    estimate.rowsDropped = plan.rows - used.size();
+    estimate.indices.resize(k);
+    for (std::size_t i = 0; i < k; ++i)
+        estimate.indices[i] = {i, kNone, kNone, kNone, kNone, kNone, kNone};
+    if (used.size() < 2) {
+        estimate.variance = kNone;
+        return estimate;
+    }
+
+    RowSums sums(k, shift);
+    for (const std::uint64_t r : used)
+        sums.Add(&results[r * width]);
+    estimate.variance = sums.Variance();
+    if (!(estimate.variance > 0))
+        return estimate;
+    for (std::size_t i = 0; i < k; ++i) {
+        estimate.indices[i].s1 = sums.First(i, estimate.variance);
+        estimate.indices[i].st = sums.Total(i, estimate.variance);
+    }
+
+    // The bootstrap: draw q of resample b picks a row from the generator at
+    // (seed, q, kBootstrapStream, b), so the intervals depend on nothing but the results. The
+    // picks are counted first and the rows then summed in order, each with its count: a pass
+    // through the results instead of a jump per pick.
+    const double n = static_cast<double>(used.size());
+    std::vector<std::vector<double>> first(k), total(k);
+    for (std::size_t i = 0; i < k; ++i) {
+        first[i].reserve(resamples);
+        total[i].reserve(resamples);
+    }
+    std::vector<std::uint32_t> picks(used.size());
+    for (std::uint32_t b = 0; b < resamples; ++b) {
+        std::fill(picks.begin(), picks.end(), 0);
+        for (std::uint64_t q = 0; q < used.size(); ++q) {
+            const double u = RandomUnit(plan.seed, q, kBootstrapStream, b);
+            ++picks[std::min(static_cast<std::uint64_t>(u * n), used.size() - 1)];
+        }
+        sums.Clear();
+        for (std::size_t r = 0; r < used.size(); ++r)
+            if (picks[r] > 0)
+                sums.Add(&results[used[r] * width], picks[r]);
+        const double variance = sums.Variance();
+        // A resample of equal results has no variance to share out: it gives no estimate.
+        if (!(variance > 0))
+            continue;
+        for (std::size_t i = 0; i < k; ++i) {
+            first[i].push_back(sums.First(i, variance));
+            total[i].push_back(sums.Total(i, variance));
+        }
+    }
+    for (std::size_t i = 0; i < k; ++i) {
+        std::sort(first[i].begin(), first[i].end());
+        std::sort(total[i].begin(), total[i].end());
+        SensitivityIndex& index = estimate.indices[i];
+        index.s1Low = SortedQuantile(first[i], 0.025);
+        index.s1High = SortedQuantile(first[i], 0.975);
+        index.stLow = SortedQuantile(total[i], 0.025);
+        index.stHigh = SortedQuantile(total[i], 0.975);
+    }
+
+    std::stable_sort(
+        estimate.indices.begin(), estimate.indices.end(),
+        [](const SensitivityIndex& a, const SensitivityIndex& b) { return a.st > b.st; });
+    return estimate;
+}

@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Spreads: fields whose values are drawn from a distribution instead of typed, for sampled
+// studies. Sample i of a seed is made from its number when it is needed, by the counter-based
+// generator of study/random.h, so samples come out the same on any number of threads.
+#pragma once
+
+#include "sim/start.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The most samples one study may draw.
+inline constexpr std::uint64_t kMaxSamples = 10'000'000;
+
+enum class SpreadKind {
+    Normal,     // MEAN, SD
+    Uniform,    // FROM, TO
+    Triangular, // LOW, MODE, HIGH
+};
+
+struct Spread {
+    std::size_t field = 0;
+    SpreadKind kind = SpreadKind::Uniform;
+    std::array<double, 3> parameters{}; // as listed above; the rest zero
+};
+
+// "EditK=normal:MEAN:SD", "EditK=uniform:FROM:TO", "EditK=triangular:LOW:MODE:HIGH" in the
+// current separator, the numbers compared as the doubles they are stored as. Usage errors: no
+// such field or distribution, a wrong number of parameters, a number that cannot be read, SD not
+// above zero, FROM not below TO, LOW not below HIGH, MODE outside LOW to HIGH, and a normal spread
+// so wide that MEAN ± 9·SD (past any value the generator reaches) leaves the range of a double.
+Spread ParseSpread(std::u16string_view text);
+
+struct SpreadPlan {
+    std::vector<Spread> spreads;
+};
+
+// Usage error: a field spread twice.
+SpreadPlan MakeSpreadPlan(std::vector<Spread> spreads);
+
+// The value of the distribution at probability u in (0, 1), by its inverse distribution function.
+double SpreadQuantile(const Spread& spread, double u);
+
+// The value of the spread's field in sample i: SpreadQuantile of the generator's uniform for
+// (seed, i, stream = the field's index, draw 0). It depends on nothing else, not on the other
+// spreads of a plan nor on their order.
+double SampleValue(const Spread& spread, std::uint64_t seed, std::uint64_t i);
+
+// One sample: the fields a plan sets, in the plan's order, with the texts they are typed as.
+struct SampleRow {
+    std::uint64_t index = 0;
+    std::vector<std::pair<std::size_t, std::u16string>> set; // field, ShortestText(value)
+    std::vector<double> values;                              // the values, by spread
+
+    // base with the sample's fields set; the views point into this row, so a temporary row has
+    // none.
+    FieldTexts Apply(const FieldTexts& base) const&;
+    FieldTexts Apply(const FieldTexts& base) && = delete;
+};
+
+// Sample i (0 .. count − 1) of the plan under seed.
+SampleRow SampleAt(const SpreadPlan& plan, std::uint64_t seed, std::uint64_t i);
+
+// A sample for the values given, one per spread in the plan's order (the sensitivity design
+// chooses its own points).
+SampleRow SampleWithValues(const SpreadPlan& plan, std::uint64_t index, std::vector<double> values);
+
+// A seed: a whole number from 0 to 2⁶⁴ − 1, digits only. Usage error otherwise.
+std::uint64_t ParseSeed(std::u16string_view text);
+
+// A number of samples: a whole number from 1 to kMaxSamples, digits only. Usage error otherwise.
+std::uint64_t ParseSampleCount(std::u16string_view text);
