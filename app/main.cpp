@@ -3,12 +3,12 @@
 
 // The program's entry: start-up in order, the message loop, and the last resort for a failure
 // before the loop runs.
-#include "app/display.h"
+#include "platform/display.h"
+#include "platform/separator.h"
+#include "platform/startup.h"
+#include "platform/translations.h"
 #include "toolkit/application.h"
 #include "toolkit/failurereport.h"
-#include "toolkit/separator.h"
-#include "toolkit/startup.h"
-#include "toolkit/translations.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -21,9 +21,9 @@
 int main(int argc, char** argv) {
     // Before any window or conversion; the top-level handler loads the environment again after
     // each fault.
-    TStartup startup(argc, argv, "vektrano");
+    QtStartup startup(argc, argv, "vektrano");
     const std::unique_ptr<QApplication> qtApplication =
-        OpenDisplay(startup.QtArgc(), startup.QtArgv());
+        OpenDisplay<QApplication>(startup.QtArgc(), startup.QtArgv());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vektrano-32.png")));
     // Qt's own texts, such as a field's context menu, in the user's language; ours stay German.
     InstallQtTranslations(QLocale::system());

@@ -3,23 +3,24 @@
 
 // vektrano-batch: the calculator without a window, for parameter studies. Reads a tab-separated
 // table (a file, or standard input) and writes the results of each row as they are done.
-#include "batch/io.h"
 #include "batch/options.h"
-#include "batch/pipeline.h"
 #include "batch/row.h"
-#include "batch/table.h"
 #include "batch/trajectory.h"
 #include "numtext/numtext.h"
+#include "platform/cli.h"
+#include "platform/separator.h"
 #include "runtime/fpenv.h"
 #include "runtime/utf.h"
 #include "runtime/version.h"
+#include "study/executor.h"
 #include "study/optimize.h"
 #include "study/solve.h"
 #include "study/sweep.h"
 #include "study/text.h"
-#include "toolkit/separator.h"
+#include "table/io.h"
+#include "table/reader.h"
+#include "table/tables.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -29,9 +30,7 @@
 
 namespace {
 
-constexpr int kExitReadWrite = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitNoAnswer = 3;
+constexpr std::string_view kProgram = "vektrano-batch";
 
 // A study that has no answer (no crossing, a failing run at an end of the range): exit 3.
 class NoAnswer : public std::runtime_error {
@@ -39,22 +38,14 @@ class NoAnswer : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A header or row that does not fit: exit 2 with the line named.
+// An option's text that does not fit: exit 2 with the option named.
 class MalformedInput : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
 void Say(const std::string& message) {
-    const std::string line = "vektrano-batch: " + message + "\n";
-    // Nothing more can be done when standard error fails too.
-    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
-}
-
-int UsageError(const std::string& message) {
-    Say(message);
-    Say("Try 'vektrano-batch --help' for more information.");
-    return kExitUsage;
+    cli::Say(kProgram, message);
 }
 
 // A failed write, or no memory, on the way: say so and stop at once.
@@ -66,7 +57,7 @@ int UsageError(const std::string& message) {
     } catch (...) {
         Say("unknown failure");
     }
-    std::_Exit(kExitReadWrite);
+    std::_Exit(cli::kExitReadWrite);
 }
 
 // An option's text for the study module, which reads it in UTF-16; a study's usage error names
@@ -94,168 +85,210 @@ batch::RowInput FoundRow(const Evaluation& found) {
     return row;
 }
 
-int Run(const batch::Options& options) {
-    batch::Output out(STDOUT_FILENO, "standard output");
-    if (options.help || options.version) {
-        out.Write(options.help ? batch::kHelpText : VersionText("vektrano-batch"));
-        return 0;
+// Where the table comes from: the file named, or standard input.
+struct Input {
+    int fd = STDIN_FILENO;
+    std::string name = "standard input";
+};
+
+Input OpenInput(const batch::Options& options) {
+    Input input;
+    if (options.input && *options.input != "-") {
+        input.fd = table::OpenForReading(*options.input);
+        input.name = table::QuotedName(*options.input);
+    }
+    return input;
+}
+
+// Only a pipe or a terminal can keep the reader waiting for the next row.
+bool MayWait(int fd) {
+    struct stat status {};
+    return fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
+}
+
+SweepPlan PlanSweep(const batch::Options& options) {
+    std::vector<SweepAxis> axes;
+    for (const std::string& vary : options.vary)
+        axes.push_back(ParseOption("--vary", vary, ParseSweep));
+    return ParseOption("--vary", options.vary.front(),
+                       [&](const std::u16string&) { return MakeSweepPlan(std::move(axes)); });
+}
+
+Evaluation RunSolve(const batch::Options& options, const Execution& execution) {
+    SolveRequest request;
+    request.field = ParseOption("--solve", *options.solve, ParseFieldName);
+    request.target = ParseOption("--target", *options.target, ParseTarget);
+    request.range = ParseOption("--range", *options.range, ParseRange);
+    request.base = DefaultFieldTexts();
+    SolveOutcome outcome = Solve(request, execution);
+    if (outcome.kind != SolveOutcome::Kind::Found)
+        throw NoAnswer(outcome.message);
+    return std::move(outcome.best);
+}
+
+Evaluation RunOptimize(const batch::Options& options, const Execution& execution) {
+    const std::string& label = options.maximize ? *options.maximize : *options.minimize;
+    const FieldRange over = ParseOption("--over", *options.over, ParseFieldRange);
+    OptimizeRequest request;
+    request.field = over.field;
+    request.label =
+        ParseOption(options.maximize ? "--maximize" : "--minimize", label, ParseLabelName);
+    request.goal = options.maximize ? Goal::Maximize : Goal::Minimize;
+    request.range = over.range;
+    request.base = DefaultFieldTexts();
+    OptimizeOutcome outcome = Optimize(request, execution);
+    if (outcome.kind != OptimizeOutcome::Kind::Found)
+        throw NoAnswer(outcome.message);
+    Say(OptimizeReport(request, outcome));
+    return std::move(outcome.refined);
+}
+
+// The rows of a study instead of a table's: a sweep's, or the one row a search found.
+struct StudyRows {
+    std::optional<SweepPlan> sweep;
+    std::optional<batch::RowInput> found;
+    std::uint64_t next = 0;
+
+    bool Any() const { return sweep || found; }
+    std::optional<batch::RowInput> Next() {
+        if (found)
+            return std::exchange(found, std::nullopt);
+        if (!sweep || next == sweep->rowCount)
+            return std::nullopt;
+        const SweepRow swept = RowAt(*sweep, next++);
+        batch::RowInput input = batch::DefaultRow(static_cast<long>(next));
+        for (const auto& [field, text] : swept.set)
+            input.texts[field] = text;
+        return input;
+    }
+};
+
+// Runs the search of a study now; the input columns are the fields the study sets.
+StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
+                    batch::RowSettings& settings) {
+    StudyRows rows;
+    if (!options.vary.empty()) {
+        rows.sweep = PlanSweep(options);
+        if (options.inputs)
+            for (const SweepAxis& axis : rows.sweep->axes)
+                settings.inputColumns.push_back(axis.field);
+    } else if (options.solve || options.maximize || options.minimize) {
+        const Evaluation found =
+            options.solve ? RunSolve(options, execution) : RunOptimize(options, execution);
+        rows.found = FoundRow(found);
+        settings.inputColumns = {found.field};
+    }
+    return rows;
+}
+
+// The table's rows after its header, each with the default texts where the header names no field.
+class TableRows {
+  public:
+    TableRows(const Input& input) : reader_(input.fd, input.name) {}
+
+    // The header, checked; nothing may be written before it is.
+    const table::Header& ReadHeader() {
+        if (!reader_.Next())
+            throw table::EmptyInput();
+        header_ = table::ParseInputHeader(reader_.line());
+        return header_;
     }
 
+    std::optional<batch::RowInput> Next() {
+        if (!reader_.Next())
+            return std::nullopt;
+        table::SplitRow(reader_.line(), reader_.number(), header_, texts_);
+        batch::RowInput input = batch::DefaultRow(static_cast<long>(reader_.number() - 1));
+        for (std::size_t i = 0; i < texts_.size(); ++i)
+            input.texts[header_.fields[i]] = *FromUtf8(texts_[i]); // the reader checked UTF-8
+        return input;
+    }
+
+  private:
+    table::LineReader reader_;
+    table::Header header_;
+    std::vector<std::string_view> texts_;
+};
+
+int Run(const batch::Options& options) {
+    if (options.help || options.version)
+        return cli::WriteInformation(kProgram,
+                                     options.help ? batch::kHelpText : VersionText(kProgram));
     if (options.separator)
         SetDecimalSeparator(*options.separator);
     else
         ReadDecimalSeparator();
 
-    int inputFd = STDIN_FILENO;
-    std::string inputName = "standard input";
-    if (options.input && *options.input != "-") {
-        inputFd = batch::OpenForReading(*options.input);
-        inputName = "'" + *options.input + "'";
-    }
+    const Input input = OpenInput(options);
     const unsigned jobs =
         options.jobs ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
     const Execution execution{jobs, {}};
 
-    // The rows: a sweep's, the one row a search finds, or the table's.
     batch::RowSettings settings;
     settings.closedForm = options.closedForm;
     settings.every = options.every;
     settings.separator = ToUtf8(std::u16string(1, DecimalSeparator()));
-    std::optional<SweepPlan> sweep;
-    std::optional<batch::RowInput> found;
-    if (!options.vary.empty()) {
-        std::vector<SweepAxis> axes;
-        for (const std::string& vary : options.vary)
-            axes.push_back(ParseOption("--vary", vary, ParseSweep));
-        sweep = ParseOption("--vary", options.vary.front(),
-                            [&](const std::u16string&) { return MakeSweepPlan(std::move(axes)); });
-        for (const SweepAxis& axis : sweep->axes)
-            settings.inputColumns.push_back(axis.field);
-    } else if (options.solve) {
-        SolveRequest request;
-        request.field = ParseOption("--solve", *options.solve, ParseFieldName);
-        request.target = ParseOption("--target", *options.target, ParseTarget);
-        request.range = ParseOption("--range", *options.range, ParseRange);
-        request.base = DefaultFieldTexts();
-        const SolveOutcome outcome = Solve(request, execution);
-        if (outcome.kind != SolveOutcome::Kind::Found)
-            throw NoAnswer(outcome.message);
-        found = FoundRow(outcome.best);
-        settings.inputColumns = {request.field};
-    } else if (options.maximize || options.minimize) {
-        const std::string& label = options.maximize ? *options.maximize : *options.minimize;
-        const FieldRange over = ParseOption("--over", *options.over, ParseFieldRange);
-        OptimizeRequest request;
-        request.field = over.field;
-        request.label =
-            ParseOption(options.maximize ? "--maximize" : "--minimize", label, ParseLabelName);
-        request.goal = options.maximize ? Goal::Maximize : Goal::Minimize;
-        request.range = over.range;
-        request.base = DefaultFieldTexts();
-        const OptimizeOutcome outcome = Optimize(request, execution);
-        if (outcome.kind != OptimizeOutcome::Kind::Found)
-            throw NoAnswer(outcome.message);
-        Say(OptimizeReport(request, outcome));
-        found = FoundRow(outcome.refined);
-        settings.inputColumns = {request.field};
+    StudyRows study = PlanStudy(options, execution, settings);
+    TableRows tableRows(input);
+    if (!study.Any()) {
+        const table::Header& header = tableRows.ReadHeader();
+        if (options.inputs)
+            settings.inputColumns = header.fields;
     }
 
-    std::optional<batch::Output> trajectory;
+    // Opened once the input is known to be a table, so a bad one leaves the file as it was.
+    std::optional<table::Output> trajectory;
     if (options.trajectory)
-        trajectory.emplace(batch::OpenForWriting(*options.trajectory),
-                           "'" + *options.trajectory + "'");
+        trajectory.emplace(table::OpenForWriting(*options.trajectory),
+                           table::QuotedName(*options.trajectory));
     settings.trajectory = trajectory.has_value();
 
-    batch::LineReader reader(inputFd, inputName);
-    std::string line;
-    std::optional<batch::Header> header;
-    if (!sweep && !found) {
-        if (!reader.Next(line))
-            throw MalformedInput("the input is empty: it has no header line");
-        batch::HeaderResult parsed =
-            batch::ParseHeader(batch::WithoutCarriageReturn(batch::WithoutByteOrderMark(line)));
-        if (!parsed.header)
-            throw MalformedInput("line 1: " + parsed.error);
-        header = std::move(parsed.header);
-        if (options.inputs)
-            settings.inputColumns = header->fields;
-    }
-    if (!options.inputs && sweep)
-        settings.inputColumns.clear();
-
+    table::Output out(STDOUT_FILENO, "standard output");
     if (!options.noHeader) {
         out.Write(batch::OutputHeader(settings));
         if (trajectory)
-            trajectory->Write(batch::kTrajectoryHeader);
+            trajectory->Write(table::kTrajectoryHeader);
     }
 
-    long lineNumber = 1;
-    std::uint64_t sweepIndex = 0;
-    const batch::RowSource source = [&]() -> std::optional<batch::RowInput> {
-        if (found)
-            return std::exchange(found, std::nullopt);
-        if (sweep) {
-            if (sweepIndex == sweep->rowCount)
-                return std::nullopt;
-            const SweepRow swept = RowAt(*sweep, sweepIndex++);
-            batch::RowInput input = batch::DefaultRow(static_cast<long>(sweepIndex));
-            for (const auto& [field, text] : swept.set)
-                input.texts[field] = text;
-            return input;
-        }
-        if (!reader.Next(line))
-            return std::nullopt;
-        ++lineNumber;
-        const batch::RowResult row = batch::SplitRow(batch::WithoutCarriageReturn(line), *header);
-        const std::string where = "line " + std::to_string(lineNumber) + ": ";
-        if (!row.texts)
-            throw MalformedInput(where + row.error);
-        batch::RowInput input = batch::DefaultRow(lineNumber - 1);
-        for (std::size_t i = 0; i < row.texts->size(); ++i) {
-            std::optional<std::u16string> text = FromUtf8((*row.texts)[i]);
-            if (!text)
-                throw MalformedInput(where + "not valid UTF-8");
-            input.texts[header->fields[i]] = std::move(*text);
-        }
-        return input;
-    };
     // One job: the trajectory goes straight to its file; more: each row's is held until the
     // rows before it are written.
     const bool direct = jobs == 1;
-    const batch::RowComputation compute = [&](const batch::RowInput& row) {
+    const auto compute = [&](const batch::RowInput& row) {
         return batch::RunRow(row, settings,
                              direct && trajectory ? batch::Spool(&*trajectory) : batch::Spool());
     };
-    const batch::RowSink sink = [&](batch::RowOutput& row) {
+    const auto sink = [&](batch::RowOutput& row) {
         if (trajectory)
             row.trajectory.WriteTo(*trajectory);
         out.Write(row.line);
     };
-    // Only a pipe or a terminal can keep the reader waiting for the next row.
-    struct stat status {};
-    const bool mayWait = fstat(inputFd, &status) != 0 || !S_ISREG(status.st_mode);
-    batch::RunInOrder(source, jobs, compute, sink, Fatal, mayWait && !sweep && !found);
-    return 0;
+    const auto source = [&]() { return study.Any() ? study.Next() : tableRows.Next(); };
+    const bool mayWait = !study.Any() && MayWait(input.fd);
+    RunInOrder(source, execution, compute, sink, SourceTraits{mayWait, Fatal});
+    return cli::kExitSuccess;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    batch::GuardStandardDescriptors();
+    cli::GuardStandardDescriptors();
     SetFloatingPointEnvironment();
     const batch::ParsedOptions parsed = batch::ParseOptions(argc, argv);
     if (!parsed.error.empty())
-        return UsageError(parsed.error);
+        return cli::UsageError(kProgram, parsed.error);
     try {
         return Run(parsed.options);
     } catch (const MalformedInput& e) {
         Say(e.what());
-        return kExitUsage;
+        return cli::kExitUsage;
+    } catch (const table::FormatError& e) {
+        Say(e.what());
+        return cli::kExitUsage;
     } catch (const NoAnswer& e) {
         Say(e.what());
-        return kExitNoAnswer;
+        return cli::kExitNoAnswer;
     } catch (const std::exception& e) {
         Say(e.what());
-        return kExitReadWrite;
+        return cli::kExitReadWrite;
     }
 }

@@ -8,6 +8,7 @@
 #include "sim/start.h"
 #include "study/closedform.h"
 #include "study/record.h"
+#include "table/tables.h"
 
 namespace batch {
 
@@ -20,23 +21,7 @@ RowInput DefaultRow(long number) {
 }
 
 std::string OutputHeader(const RowSettings& settings) {
-    std::string header;
-    for (const std::size_t field : settings.inputColumns) {
-        header += kFields[field].name;
-        header += '\t';
-    }
-    for (const ResultDescription& result : kResults) {
-        header += result.name;
-        header += '\t';
-    }
-    if (settings.closedForm) {
-        for (const std::string_view column : kClosedFormColumns) {
-            header += column;
-            header += '\t';
-        }
-    }
-    header += "Error\n";
-    return header;
+    return table::ResultsHeader(settings.inputColumns, settings.closedForm);
 }
 
 RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool trajectory) {

@@ -19,25 +19,25 @@ void Spool::Drain() {
         if (!file_) {
             file_.reset(std::tmpfile());
             if (!file_)
-                RaiseIoError("open", kTemporary, errno);
+                throw table::IoError("open", kTemporary, errno);
         }
-        Output(fileno(file_.get()), std::string(kTemporary)).Write(buffer_);
+        table::Output(fileno(file_.get()), std::string(kTemporary)).Write(buffer_);
     }
     buffer_.clear();
 }
 
-void Spool::WriteTo(Output& out) {
+void Spool::WriteTo(table::Output& out) {
     if (file_) {
         const int fd = fileno(file_.get());
         if (lseek(fd, 0, SEEK_SET) < 0)
-            RaiseIoError("read", kTemporary, errno);
+            throw table::IoError("read", kTemporary, errno);
         std::string chunk(kBufferSize, '\0');
         for (;;) {
             const ssize_t n = read(fd, chunk.data(), chunk.size());
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                RaiseIoError("read", kTemporary, errno);
+                throw table::IoError("read", kTemporary, errno);
             if (n == 0)
                 break;
             out.Write(std::string_view(chunk.data(), static_cast<std::size_t>(n)));

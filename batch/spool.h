@@ -6,7 +6,7 @@
 // the rows before it are written.
 #pragma once
 
-#include "batch/io.h"
+#include "table/io.h"
 
 #include <cstdio>
 #include <memory>
@@ -19,7 +19,7 @@ class Spool {
   public:
     Spool() = default;
     // Every byte goes to `direct`, in pieces of the buffer's size.
-    explicit Spool(Output* direct) : direct_(direct) {}
+    explicit Spool(table::Output* direct) : direct_(direct) {}
 
     void Append(std::string_view bytes) {
         buffer_.append(bytes);
@@ -27,7 +27,7 @@ class Spool {
             Drain();
     }
     // Writes what is held to `out` (direct: what is still buffered to its own output).
-    void WriteTo(Output& out);
+    void WriteTo(table::Output& out);
 
   private:
     static constexpr std::size_t kBufferSize = 1 << 20;
@@ -37,7 +37,7 @@ class Spool {
 
     void Drain();
 
-    Output* direct_ = nullptr;
+    table::Output* direct_ = nullptr;
     std::string buffer_;
     std::unique_ptr<std::FILE, FileCloser> file_;
 };

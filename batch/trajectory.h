@@ -16,9 +16,6 @@
 
 namespace batch {
 
-inline constexpr const char* kTrajectoryHeader =
-    "Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\n";
-
 // A flight observer (sim/flight.h). With every > 1 it writes each phase's first line, every
 // every-th step and the phase's last line; Finish() writes a last line still held back, also
 // after a failure, so the lines end at the last complete step.

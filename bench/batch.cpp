@@ -3,11 +3,11 @@
 
 // The batch tool's cost per row: default rows through the tool's own row runner, in order on one
 // and on two threads, beside the Start computation alone, so the difference is the tool's own.
-#include "batch/pipeline.h"
 #include "batch/row.h"
 #include "numtext/numtext.h"
 #include "sim/flight.h"
 #include "sim/launch.h"
+#include "study/executor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,8 @@ namespace {
 
 constexpr long kRows = 1000;
 
-// Rows through RunInOrder with `jobs` threads; what the tool's main adds is reading and writing.
+// Rows through the ordered executor with `jobs` threads; what the tool's main adds is reading and
+// writing.
 void BatchRows(benchmark::State& state) {
     SetDecimalSeparator(u',');
     const unsigned jobs = static_cast<unsigned>(state.range(0));
@@ -23,15 +24,16 @@ void BatchRows(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         long next = 0;
-        const batch::RowSource source = [&]() -> std::optional<batch::RowInput> {
-            if (next == kRows)
-                return std::nullopt;
-            return batch::DefaultRow(++next);
-        };
-        batch::RunInOrder(
-            source, jobs, [&](const batch::RowInput& row) { return batch::RunRow(row, settings); },
+        RunInOrder(
+            [&]() -> std::optional<batch::RowInput> {
+                if (next == kRows)
+                    return std::nullopt;
+                return batch::DefaultRow(++next);
+            },
+            Execution{jobs},
+            [&](const batch::RowInput& row) { return batch::RunRow(row, settings); },
             [&](batch::RowOutput& row) { bytes += row.line.size(); },
-            [](const std::exception_ptr&) { std::abort(); });
+            SourceTraits{true, [](const std::exception_ptr&) { std::abort(); }});
     }
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * kRows);

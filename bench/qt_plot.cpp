@@ -19,8 +19,7 @@ namespace {
 const QSize kSize(1200, 800);
 
 QImage Picture(const std::string& table) {
-    std::istringstream in(table);
-    chart::LineReader reader(in);
+    ::table::LineReader reader = ::table::LineReader::FromBytes(table);
     reader.Next();
     const chart::Trajectories trajectories =
         chart::ReadTrajectories(reader, u',', std::size_t(kSize.width()));

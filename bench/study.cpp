@@ -53,8 +53,13 @@ void Sweep10000Rows(benchmark::State& state) {
     const Execution execution{static_cast<unsigned>(state.range(0))};
     for (auto _ : state) {
         double sum = 0;
-        RunSweep(plan, DefaultFieldTexts(), execution,
-                 [&sum](const SweepRow&, const RunRecord& record) { sum += record.values[3]; });
+        RunOrdered(
+            plan.rowCount, execution,
+            [&plan](std::uint64_t index) {
+                const SweepRow row = RowAt(plan, index);
+                return RecordRun(row.Apply(DefaultFieldTexts())).values[3];
+            },
+            [&sum](std::uint64_t, double climb) { sum += climb; });
         benchmark::DoNotOptimize(sum);
     }
     state.counters["rows"] = static_cast<double>(plan.rowCount);

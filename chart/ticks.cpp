@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/ticks.h"
 
-#include "chart/tsv.h"
+#include "runtime/utf.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,7 +61,7 @@ std::string TickLabel(const Ticks& ticks, int i, char16_t separator) {
     std::string label(text, end);
     const std::size_t point = label.find('.');
     if (point != std::string::npos)
-        label.replace(point, 1, SeparatorText(separator));
+        label.replace(point, 1, ToUtf8(std::u16string_view(&separator, 1)));
     return label;
 }
 

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/trajectory.h"
 
+#include "numtext/table_number.h"
+#include "table/tables.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -12,12 +15,7 @@ namespace chart {
 
 namespace {
 
-constexpr std::string_view kHeader = "Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration";
-constexpr std::size_t kColumns = 7;
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
+constexpr std::size_t kColumns = table::kTrajectoryColumns.size();
 
 // A whole text of decimal digits, at least `least`.
 std::optional<long long> ParseCount(std::string_view text, long long least) {
@@ -30,12 +28,11 @@ std::optional<long long> ParseCount(std::string_view text, long long least) {
     return value;
 }
 
-double Number(const LineReader& reader, std::string_view column, std::string_view text,
+double Number(const table::LineReader& reader, std::string_view column, std::string_view text,
               char16_t separator) {
     const std::optional<double> value = ParseTableNumber(text, separator);
     if (!value)
-        throw TableError(reader.number(),
-                         std::string(column) + " " + Quoted(text) + " is not a number");
+        throw table::BadValueError(reader.number(), column, text, "is not a number");
     return *value;
 }
 
@@ -47,13 +44,7 @@ struct RowReducers {
 
 } // namespace
 
-bool IsTrajectoryHeader(std::string_view headerLine) {
-    if (!headerLine.empty() && headerLine.back() == '\r')
-        headerLine.remove_suffix(1);
-    return headerLine == kHeader;
-}
-
-Trajectories ReadTrajectories(LineReader& reader, char16_t separator, std::size_t columns) {
+Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std::size_t columns) {
     std::map<long long, RowReducers> rows;
     long long currentRow = 0;
     RowReducers* current = nullptr;
@@ -64,15 +55,15 @@ Trajectories ReadTrajectories(LineReader& reader, char16_t separator, std::size_
 
     while (reader.Next()) {
         const std::vector<std::string_view>& f = reader.Fields();
-        CheckFieldCount(reader, f.size(), kColumns);
+        table::CheckFieldCount(reader.number(), f.size(), kColumns);
         const std::optional<long long> row = ParseCount(f[0], 1);
         if (!row)
-            throw TableError(reader.number(), "Row " + Quoted(f[0]) + " is not a row number");
+            throw table::BadValueError(reader.number(), "Row", f[0], "is not a row number");
         if (f[1] != "ascent" && f[1] != "descent")
-            throw TableError(reader.number(),
-                             "Phase " + Quoted(f[1]) + " is neither ascent nor descent");
+            throw table::BadValueError(reader.number(), "Phase", f[1],
+                                       "is neither ascent nor descent");
         if (!ParseCount(f[2], 0))
-            throw TableError(reader.number(), "Step " + Quoted(f[2]) + " is not a step number");
+            throw table::BadValueError(reader.number(), "Step", f[2], "is not a step number");
         const double time = Number(reader, "Time", f[3], separator);
         const double height = Number(reader, "Height", f[4], separator);
         const double speed = Number(reader, "Speed", f[5], separator);
@@ -94,7 +85,8 @@ Trajectories ReadTrajectories(LineReader& reader, char16_t separator, std::size_
         result.speedMax = std::max(result.speedMax, speed);
     }
     if (rows.empty())
-        throw TableError(reader.number() + 1, "the table has no lines after the header");
+        throw table::FormatError(reader.number() + 1, table::Fault::NoRows,
+                                 "the table has no lines after the header");
     for (auto& [row, reducers] : rows)
         result.flights.push_back({row, reducers.height.Points(), reducers.speed.Points()});
     return result;

@@ -6,14 +6,12 @@
 #pragma once
 
 #include "chart/reduce.h"
-#include "chart/tsv.h"
+#include "table/reader.h"
 
 #include <string_view>
 #include <vector>
 
 namespace chart {
-
-bool IsTrajectoryHeader(std::string_view headerLine);
 
 // One input row's flight: height and speed over time, ascent then descent.
 struct FlightCurves {
@@ -30,8 +28,8 @@ struct Trajectories {
 };
 
 // Reads every line after the header (which `reader` has just read) and checks each; throws
-// TableError for the first malformed line, or for a table without a line. `columns`: the
+// table::FormatError for the first malformed line, or for a table without a line. `columns`: the
 // resolution to keep, about the picture's width.
-Trajectories ReadTrajectories(LineReader& reader, char16_t separator, std::size_t columns);
+Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std::size_t columns);
 
 } // namespace chart

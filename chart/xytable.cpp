@@ -4,6 +4,8 @@
 
 #include "chart/columns.h"
 #include "chart/trajectory.h"
+#include "numtext/table_number.h"
+#include "table/tables.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,31 +39,32 @@ std::string CurveName(const GroupColumn& column, const std::string& value) {
 
 } // namespace
 
-XYTable ReadXYTable(LineReader& reader, const std::string& xColumn, const std::string& yColumn,
-                    char16_t separator) {
+XYTable ReadXYTable(table::LineReader& reader, const std::string& xColumn,
+                    const std::string& yColumn, char16_t separator) {
     const std::vector<std::string> header(reader.Fields().begin(), reader.Fields().end());
-    const bool trajectory = IsTrajectoryHeader(reader.line());
+    const bool trajectory = table::IsTrajectoryHeader(reader.line());
     std::optional<std::size_t> xIndex, yIndex, errorIndex;
     std::vector<GroupColumn> groups;
     for (std::size_t i = 0; i < header.size(); ++i) {
         const std::string& name = header[i];
         if (std::find(header.begin(), header.begin() + static_cast<long>(i), header[i]) !=
             header.begin() + static_cast<long>(i))
-            throw TableError(reader.number(), "column '" + name + "' named twice");
+            throw table::FormatError(reader.number(), table::Fault::NamedTwice,
+                                     "column " + table::QuoteHead(name) + " named twice");
         if (name == xColumn)
             xIndex = i;
         if (name == yColumn)
             yIndex = i;
-        if (name == "Error")
+        if (name == table::kErrorColumn)
             errorIndex = i;
         const bool groupable = IsInputColumn(name) || (trajectory && name == "Row");
         if (groupable && name != xColumn && name != yColumn)
             groups.push_back({i, name, {}, {}});
     }
     if (!xIndex)
-        throw TableError(reader.number(), "no column '" + xColumn + "'");
+        throw table::FormatError(reader.number(), "no column " + table::QuoteHead(xColumn));
     if (!yIndex)
-        throw TableError(reader.number(), "no column '" + yColumn + "'");
+        throw table::FormatError(reader.number(), "no column " + table::QuoteHead(yColumn));
 
     XYTable table;
     table.xColumn = xColumn;
@@ -70,7 +73,7 @@ XYTable ReadXYTable(LineReader& reader, const std::string& xColumn, const std::s
     std::vector<std::uint32_t> keys; // groups.size() ids per point
     while (reader.Next()) {
         const std::vector<std::string_view>& f = reader.Fields();
-        CheckFieldCount(reader, f.size(), header.size());
+        table::CheckFieldCount(reader.number(), f.size(), header.size());
         if (errorIndex && !f[*errorIndex].empty()) {
             ++table.skippedError;
             continue;
@@ -91,8 +94,9 @@ XYTable ReadXYTable(LineReader& reader, const std::string& xColumn, const std::s
         }
     }
     if (points.empty())
-        throw TableError(reader.number() + 1,
-                         "no row has a number in both '" + xColumn + "' and '" + yColumn + "'");
+        throw table::FormatError(reader.number() + 1, table::Fault::NoRows,
+                                 "no row has a number in both '" + xColumn + "' and '" + yColumn +
+                                     "'");
 
     // Only the columns that vary tell curves apart.
     std::vector<std::size_t> varied;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "chart/reduce.h"
-#include "chart/tsv.h"
+#include "table/reader.h"
 
 #include <string>
 #include <vector>
@@ -27,8 +27,8 @@ struct XYTable {
 
 // Reads every line after the header (which `reader` has just read). A row that gives no point is
 // counted, not fatal; a malformed line, an unknown or twice named column and a table that gives
-// no point at all throw TableError. Curves over an input column run in increasing x.
-XYTable ReadXYTable(LineReader& reader, const std::string& xColumn, const std::string& yColumn,
-                    char16_t separator);
+// no point at all throw table::FormatError. Curves over an input column run in increasing x.
+XYTable ReadXYTable(table::LineReader& reader, const std::string& xColumn,
+                    const std::string& yColumn, char16_t separator);
 
 } // namespace chart

@@ -10,9 +10,6 @@
 
 namespace plot {
 
-inline constexpr int kExitReadWrite = 1;
-inline constexpr int kExitUsage = 2;
-
 struct Options {
     std::string input; // empty or "-": standard input
     std::string output = "flight.png";

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 inline constexpr std::size_t kFieldCount = 10;
@@ -75,3 +76,33 @@ constexpr std::optional<ResultLabel> ResultByName(std::string_view name) {
             return result.label;
     return std::nullopt;
 }
+
+// "Rakete Masse in Gramm", "Luftdichte in kg/m³": the caption with its unit where the caption does
+// not name one, as column headers, axis titles and field choosers show a field.
+inline std::u16string CaptionWithUnit(const FieldDescription& field) {
+    std::u16string text(field.caption);
+    if (!field.unit.empty()) {
+        text += u" in ";
+        text += field.unit;
+    }
+    return text;
+}
+
+// "Steighöhe in m": a result's caption without its colon.
+constexpr std::u16string_view ResultTitle(const ResultDescription& result) {
+    std::u16string_view title = result.caption;
+    if (title.ends_with(u':'))
+        title.remove_suffix(1);
+    return title;
+}
+
+// The quantities of a flight's trajectory, by their column names, as chart axes name them.
+struct FlightQuantityTitle {
+    std::string_view name;
+    std::u16string_view title;
+};
+inline constexpr std::array<FlightQuantityTitle, 3> kFlightQuantities{{
+    {"Time", u"Zeit in s"},
+    {"Height", u"Höhe in m"},
+    {"Speed", u"Geschwindigkeit in m/s"},
+}};

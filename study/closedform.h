@@ -8,6 +8,7 @@
 
 #include "sim/start.h"
 #include "study/record.h"
+#include "table/tables.h"
 
 #include <array>
 #include <optional>
@@ -40,12 +41,9 @@ std::optional<ClosedFormResult> ClosedForm(const ClosedFormInput& input);
 // read.
 std::optional<ClosedFormInput> ClosedFormInputOf(const FieldTexts& fields, const RunRecord& run);
 
-// The four columns the closed form adds after the results.
-inline constexpr std::array<std::string_view, 4> kClosedFormColumns{
-    "ClosedClimbHeight", "ClosedClimbTime", "ClosedFlightTime", "ClosedImpactSpeed"};
-
-// Laid out like Label14, Label20, Label22, Label24: FormatFixed(x, 10, 2) for height, flight time
-// and impact speed, FormatGeneral for the climb time. Four empty texts for nothing.
+// The columns table::kClosedFormColumns, laid out like Label14, Label20, Label22, Label24:
+// FormatFixed(x, 10, 2) for height, flight time and impact speed, FormatGeneral for the climb time.
+// Four empty texts for nothing.
 std::array<std::u16string, 4> ClosedFormTexts(const std::optional<ClosedFormResult>& result);
 
 // The columns for a run: ClosedFormTexts(ClosedForm(ClosedFormInputOf(fields, run))).

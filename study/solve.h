@@ -6,7 +6,7 @@
 #pragma once
 
 #include "sim/start.h"
-#include "study/parallel.h"
+#include "study/executor.h"
 #include "study/record.h"
 #include "study/text.h"
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "sim/start.h"
-#include "study/parallel.h"
 #include "study/record.h"
 
 #include <cstddef>
@@ -58,22 +57,3 @@ struct SweepRow {
 
 // Row `index` (0 .. rowCount − 1) of the plan.
 SweepRow RowAt(const SweepPlan& plan, std::uint64_t index);
-
-// Runs every row of the plan on base and calls sink(row, record) for each in row order.
-// Returns false when execution.stop ended it early.
-template <class Sink>
-bool RunSweep(const SweepPlan& plan, const FieldTexts& base, const Execution& execution,
-              Sink&& sink) {
-    struct Done {
-        SweepRow row;
-        RunRecord record;
-    };
-    return RunOrdered(
-        plan.rowCount, execution,
-        [&plan, &base](std::uint64_t index) {
-            Done done{RowAt(plan, index), {}};
-            done.record = RecordRun(done.row.Apply(base));
-            return done;
-        },
-        [&sink](std::uint64_t, Done&& done) { sink(done.row, done.record); });
-}

@@ -3,7 +3,7 @@
 
 #include "studywin/language.h"
 
-#include "toolkit/translations.h"
+#include "platform/translations.h"
 
 #include <QCoreApplication>
 #include <QLocale>

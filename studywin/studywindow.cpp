@@ -107,6 +107,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
 
     connect(model_, &LaunchTableModel::ComputingCountChanged, this, &StudyWindow::UpdateStatus);
     connect(model_, &LaunchTableModel::RowComputed, this, [this](int row) {
+        CompareStored(row);
         const QModelIndexList selected = table_->selectionModel()->selectedIndexes();
         if (chartMode_ == ChartMode::Series ||
             std::any_of(selected.begin(), selected.end(),
@@ -404,11 +405,37 @@ bool StudyWindow::OpenFile(const QString& path) {
     filePath_ = path;
     series_.reset();
     curves_.clear();
+    stored_.clear();
+    storedDiffering_ = 0;
     model_->ReplaceAll(read.entries);
+    for (std::size_t i = 0; i < read.stored.size(); ++i)
+        stored_.insert(model_->RowId(int(i)),
+                       StoredRow{model_->Generation(int(i)), read.stored[i]});
     UpdateTitle();
     SelectRow(0);
     statusBar()->showMessage(tr("Opened %1").arg(QFileInfo(path).fileName()), 4000);
     return true;
+}
+
+void StudyWindow::CompareStored(int row) {
+    const auto found = stored_.find(model_->RowId(row));
+    if (found == stored_.end())
+        return;
+    // A row edited since it was opened has no stored results to compare with.
+    if (found->generation == model_->Generation(row)) {
+        std::array<QString, kResultCount> labels;
+        for (std::size_t i = 0; i < kResultCount; ++i)
+            labels[i] = model_->LabelText(row, i);
+        if (!SameResults(found->results, labels))
+            ++storedDiffering_;
+    }
+    stored_.erase(found);
+    if (stored_.isEmpty() && storedDiffering_ > 0)
+        statusBar()->showMessage(
+            storedDiffering_ == 1
+                ? tr("1 row: the results in the file differ from the recomputed ones")
+                : tr("%1 rows: the results in the file differ from the recomputed ones")
+                      .arg(storedDiffering_));
 }
 
 bool StudyWindow::SaveFile(const QString& path) {

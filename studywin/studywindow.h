@@ -9,6 +9,7 @@
 #include "study/sweep.h"
 #include "studywin/launchtable.h"
 #include "studywin/studychart.h"
+#include "studywin/tablefile.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -110,4 +111,14 @@ class StudyWindow : public QMainWindow {
         std::shared_ptr<const RowCurves> curves; // null while computing
     };
     QHash<quint64, CachedCurves> curves_;
+
+    // The results an opened table held, by row id, until the row is first computed; then the
+    // status bar says how many differ from the recomputed ones.
+    struct StoredRow {
+        quint64 generation = 0;
+        StoredResults results;
+    };
+    QHash<quint64, StoredRow> stored_;
+    int storedDiffering_ = 0;
+    void CompareStored(int row);
 };

@@ -3,80 +3,120 @@
 
 #include "studywin/tablefile.h"
 
-#include "batch/table.h"
+#include "table/io.h"
+#include "table/reader.h"
+#include "table/tables.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
+#include <cstring>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
-
-std::string_view View(const QByteArray& bytes, qsizetype from, qsizetype to) {
-    return std::string_view(bytes.constData() + from, std::size_t(to - from));
-}
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-} // namespace
+QString Translate(const char* text) {
+    return QCoreApplication::translate("TableFile", text);
+}
 
-TableReadResult ParseTable(const QByteArray& bytes) {
-    TableReadResult result;
-    const LaunchTexts defaults = LaunchTableModel::DefaultTexts();
-    std::optional<batch::Header> header;
-    qsizetype begin = 0;
-    long long lineNumber = 0;
-    while (begin < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', begin);
-        const bool last = end < 0;
-        if (last)
-            end = bytes.size();
-        std::string_view line = batch::WithoutCarriageReturn(View(bytes, begin, end));
-        begin = end + 1;
-        ++lineNumber;
-        if (!header) {
-            const batch::HeaderResult parsed =
-                batch::ParseHeader(batch::WithoutByteOrderMark(line));
-            if (!parsed.header) {
-                result.error = QCoreApplication::translate("TableFile", "line %1: %2")
-                                   .arg(lineNumber)
-                                   .arg(QString::fromStdString(parsed.error));
-                return result;
-            }
-            header = parsed.header;
-            continue;
-        }
-        if (last && line.empty())
-            break;
-        const batch::RowResult row = batch::SplitRow(line, *header);
-        if (!row.texts) {
-            result.error = QCoreApplication::translate("TableFile", "line %1: %2")
-                               .arg(lineNumber)
-                               .arg(QString::fromStdString(row.error));
-            return result;
-        }
-        LaunchEntry entry{defaults, {}};
-        for (std::size_t i = 0; i < header->fields.size(); ++i)
-            entry.texts[header->fields[i]] = FromUtf8((*row.texts)[i]);
-        result.entries.push_back(std::move(entry));
+// The reader's verdict in the window's language.
+QString FaultText(const table::FormatError& error) {
+    const QString line = QString::number(error.line());
+    switch (error.fault()) {
+    case table::Fault::Empty:
+        return Translate("the file is empty: it has no header line");
+    case table::Fault::LineTooLong:
+        return Translate("line %1: longer than %2 bytes").arg(line).arg(error.count);
+    case table::Fault::NotUtf8:
+        return Translate("line %1: not valid UTF-8").arg(line);
+    case table::Fault::UnknownField:
+    case table::Fault::UnknownColumn:
+        return Translate("line %1: unknown column %2")
+            .arg(line, FromUtf8(table::QuoteHead(error.name)));
+    case table::Fault::NamedTwice:
+        return Translate("line %1: column %2 named twice")
+            .arg(line, FromUtf8(table::QuoteHead(error.name)));
+    case table::Fault::FieldCount:
+        if (error.count == 1)
+            return Translate("line %1: 1 field, the header names %2").arg(line).arg(error.expected);
+        return Translate("line %1: %2 fields, the header names %3")
+            .arg(line)
+            .arg(error.count)
+            .arg(error.expected);
+    case table::Fault::NoRows:
+    case table::Fault::BadValue:
+    case table::Fault::Malformed:
+        break;
     }
-    if (!header)
-        result.error =
-            QCoreApplication::translate("TableFile", "the file is empty: it has no header line");
+    return Translate("line %1: %2").arg(line, FromUtf8(error.reason()));
+}
+
+TableReadResult ReadTable(table::LineReader& reader) {
+    TableReadResult result;
+    try {
+        if (!reader.Next())
+            throw table::EmptyInput();
+        const table::Header header = table::ParseResultsHeader(reader.line());
+        const LaunchTexts defaults = LaunchTableModel::DefaultTexts();
+        std::vector<std::string_view> texts;
+        while (reader.Next()) {
+            table::SplitRow(reader.line(), reader.number(), header, texts);
+            LaunchEntry entry{defaults, {}};
+            StoredResults stored;
+            for (std::size_t i = 0; i < header.columns.size(); ++i) {
+                const table::Column& column = header.columns[i];
+                if (column.kind == table::Column::Kind::Field)
+                    entry.texts[column.index] = FromUtf8(texts[i]);
+                else if (column.kind == table::Column::Kind::Result)
+                    stored[column.index] = FromUtf8(texts[i]);
+            }
+            result.entries.push_back(std::move(entry));
+            if (header.HasResults())
+                result.stored.push_back(std::move(stored));
+        }
+    } catch (const table::FormatError& error) {
+        result.entries.clear();
+        result.stored.clear();
+        result.error = FaultText(error);
+    }
     return result;
 }
 
+} // namespace
+
+TableReadResult ParseTable(const QByteArray& bytes) {
+    table::LineReader reader = table::LineReader::FromBytes(
+        std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return ReadTable(reader);
+}
+
 TableReadResult ReadTableFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    try {
+        const int fd = table::OpenForReading(QFile::encodeName(path).toStdString());
+        struct Closer {
+            int fd;
+            ~Closer() { close(fd); }
+        } closer{fd};
+        table::LineReader reader(fd, table::QuotedName(QFile::encodeName(path).toStdString()));
+        return ReadTable(reader);
+    } catch (const table::IoError& error) {
         TableReadResult result;
-        result.error = file.errorString();
+        result.error = QString::fromLocal8Bit(std::strerror(error.error()));
         return result;
     }
-    return ParseTable(file.readAll());
+}
+
+bool SameResults(const StoredResults& stored, const std::array<QString, kResultCount>& labels) {
+    for (std::size_t i = 0; i < kResultCount; ++i)
+        if (stored[i] && *stored[i] != labels[i])
+            return false;
+    return true;
 }
 
 bool FormatTable(const LaunchTableModel& model, QByteArray& bytes, QString& error) {
@@ -110,16 +150,10 @@ bool FormatTable(const LaunchTableModel& model, QByteArray& bytes, QString& erro
 }
 
 QByteArray FormatResults(const LaunchTableModel& model) {
-    QByteArray bytes;
-    for (const FieldDescription& field : kFields) {
-        bytes += QByteArray(field.name.data(), qsizetype(field.name.size()));
-        bytes += '\t';
-    }
-    for (const ResultDescription& result : kResults) {
-        bytes += QByteArray(result.name.data(), qsizetype(result.name.size()));
-        bytes += '\t';
-    }
-    bytes += "Error\n";
+    std::vector<std::size_t> allFields(kFieldCount);
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        allFields[i] = i;
+    QByteArray bytes = QByteArray::fromStdString(table::ResultsHeader(allFields, false));
     for (int row = 0; row < model.rowCount(); ++row) {
         for (const QString& text : model.Texts(row)) {
             bytes += text.toUtf8();

@@ -8,18 +8,30 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
 #include <vector>
+
+// The result texts a results table holds for a row, by kResults index; nothing where it has no
+// such column.
+using StoredResults = std::array<std::optional<QString>, kResultCount>;
 
 struct TableReadResult {
     std::vector<LaunchEntry> entries;
+    // Parallel to entries where the table has result columns; empty otherwise.
+    std::vector<StoredResults> stored;
     QString error; // empty when the table was read
 };
 
-// A header of field names (any order, any subset; a byte-order mark before it is skipped), then
-// one row of texts per line; a final carriage return is dropped. A field the header does not name
-// holds its default text.
+// Any table the batch tool reads or writes (table/tables.h): its field columns are the rows'
+// texts, any order, any subset, a field the header does not name holding its default text; result
+// columns are kept only to compare with the results recomputed, the closed-form and Error columns
+// are skipped. A byte-order mark before the header and final carriage returns are dropped.
 TableReadResult ParseTable(const QByteArray& bytes);
 TableReadResult ReadTableFile(const QString& path);
+
+// Whether a row's stored results are the texts its run shows.
+bool SameResults(const StoredResults& stored, const std::array<QString, kResultCount>& labels);
 
 // All ten fields, Edit1 .. Edit10, UTF-8, LF. A text holding a tab or a line break cannot be
 // written: the error names its row.

@@ -3,9 +3,9 @@
 
 #include "toolkit/application.h"
 
+#include "platform/separator.h"
 #include "toolkit/failurereport.h"
 #include "toolkit/form.h"
-#include "toolkit/separator.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -387,6 +387,14 @@
         <translation>Die Tabelle hat ungespeicherte Änderungen. Speichern?</translation>
     </message>
     <message>
+        <source>1 row: the results in the file differ from the recomputed ones</source>
+        <translation>1 Zeile: die Ergebnisse in der Datei weichen von den neu berechneten ab</translation>
+    </message>
+    <message>
+        <source>%1 rows: the results in the file differ from the recomputed ones</source>
+        <translation>%1 Zeilen: die Ergebnisse in der Datei weichen von den neu berechneten ab</translation>
+    </message>
+    <message>
         <source>Cannot open %1: %2</source>
         <translation>%1 kann nicht geöffnet werden: %2</translation>
     </message>
@@ -512,6 +520,30 @@
     <message>
         <source>line %1: %2</source>
         <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1: longer than %2 bytes</source>
+        <translation>Zeile %1: länger als %2 Bytes</translation>
+    </message>
+    <message>
+        <source>line %1: not valid UTF-8</source>
+        <translation>Zeile %1: kein gültiges UTF-8</translation>
+    </message>
+    <message>
+        <source>line %1: unknown column %2</source>
+        <translation>Zeile %1: unbekannte Spalte %2</translation>
+    </message>
+    <message>
+        <source>line %1: column %2 named twice</source>
+        <translation>Zeile %1: Spalte %2 zweimal genannt</translation>
+    </message>
+    <message>
+        <source>line %1: 1 field, the header names %2</source>
+        <translation>Zeile %1: 1 Feld, die Kopfzeile nennt %2</translation>
+    </message>
+    <message>
+        <source>line %1: %2 fields, the header names %3</source>
+        <translation>Zeile %1: %2 Felder, die Kopfzeile nennt %3</translation>
     </message>
     <message>
         <source>the file is empty: it has no header line</source>

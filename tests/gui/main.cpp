@@ -3,8 +3,8 @@
 
 // The window suites' entry: one QApplication (on the offscreen platform unless told otherwise) and
 // one application object for all tests.
+#include "platform/startup.h"
 #include "toolkit/application.h"
-#include "toolkit/startup.h"
 
 #include <QApplication>
 
@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    TStartup startup(argc, argv, "gui_tests");
+    QtStartup startup(argc, argv, "gui_tests");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qtApplication(startup.QtArgc(), startup.QtArgv());
     TApplication application(QCoreApplication::applicationFilePath());

@@ -5,6 +5,8 @@
 // and its error box text, the start-up failure box, the decimal separator, and the controls.
 #include "gui_fixture.h"
 
+#include "platform/separator.h"
+#include "platform/translations.h"
 #include "runtime/exceptions.h"
 #include "runtime/extended.h"
 #include "runtime/fpenv.h"
@@ -13,8 +15,6 @@
 #include "toolkit/controls.h"
 #include "toolkit/failurereport.h"
 #include "toolkit/messagebox.h"
-#include "toolkit/separator.h"
-#include "toolkit/translations.h"
 
 #include <QAccessible>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plot suites' entry: one QApplication on the offscreen platform for the chart scenes.
-#include "toolkit/startup.h"
+#include "platform/startup.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    TStartup startup(argc, argv, "plot_tests");
+    QtStartup startup(argc, argv, "plot_tests");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(startup.QtArgc(), startup.QtArgv());
     return RUN_ALL_TESTS();

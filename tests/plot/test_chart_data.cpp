@@ -5,8 +5,10 @@
 #include "chart/reduce.h"
 #include "chart/ticks.h"
 #include "chart/trajectory.h"
-#include "chart/tsv.h"
 #include "chart/xytable.h"
+#include "numtext/table_number.h"
+#include "table/reader.h"
+#include "table/tables.h"
 #include "tests/plot/trajectory_fixture.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +49,7 @@ TEST(TableNumber, ReadsOnlyTheTablesOwnForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(chart::ParseTableNumber(c.text, c.separator), c.value);
+        EXPECT_EQ(ParseTableNumber(c.text, c.separator), c.value);
     }
 }
 
@@ -56,9 +58,9 @@ TEST(TableNumber, ShortestTextReadsBack) {
     std::uniform_real_distribution<double> spread(-1e6, 1e6);
     for (int i = 0; i < 2000; ++i) {
         const double value = spread(random) / std::pow(10.0, i % 12);
-        const std::string text = chart::FormatTableNumber(value, u',');
+        const std::string text = FormatTableNumber(value, u',');
         EXPECT_EQ(text.find('.'), std::string::npos) << text;
-        EXPECT_EQ(chart::ParseTableNumber(text, u','), value) << text;
+        EXPECT_EQ(ParseTableNumber(text, u','), value) << text;
     }
 }
 
@@ -148,10 +150,9 @@ TEST(Reduction, FewPointsAndOneXStayAsTheyAre) {
 }
 
 chart::Trajectories ReadTrajectoryText(const std::string& text, char16_t separator = u',') {
-    std::istringstream in(text);
-    chart::LineReader reader(in);
+    table::LineReader reader = table::LineReader::FromBytes(text);
     EXPECT_TRUE(reader.Next());
-    EXPECT_TRUE(chart::IsTrajectoryHeader(reader.line()));
+    EXPECT_TRUE(table::IsTrajectoryHeader(reader.line()));
     return chart::ReadTrajectories(reader, separator, 600);
 }
 
@@ -172,7 +173,7 @@ TEST(TrajectoryReader, OneFlightPerRowWithTheExtremes) {
 }
 
 TEST(TrajectoryReader, MalformedLinesNameTheirNumber) {
-    const std::string head = fixture::kTrajectoryHeader;
+    const std::string head(fixture::kTrajectoryHeader);
     const std::string good = "1\tascent\t0\t0,001\t2\t134,71\t\n";
     struct Case {
         std::string line;
@@ -193,12 +194,12 @@ TEST(TrajectoryReader, MalformedLinesNameTheirNumber) {
         try {
             ReadTrajectoryText(head + good + c.line + good);
             ADD_FAILURE() << "no error";
-        } catch (const chart::TableError& error) {
+        } catch (const table::FormatError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
             EXPECT_EQ(error.line(), 3);
         }
     }
-    EXPECT_THROW(ReadTrajectoryText(head), chart::TableError);
+    EXPECT_THROW(ReadTrajectoryText(head), table::FormatError);
     // Windows line ends read the same.
     EXPECT_EQ(ReadTrajectoryText("Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\r\n" +
                                  std::string("1\tascent\t0\t0,001\t2\t134,71\t\r\n"))
@@ -207,8 +208,7 @@ TEST(TrajectoryReader, MalformedLinesNameTheirNumber) {
 }
 
 chart::XYTable ReadStudy(const std::string& text, const std::string& x, const std::string& y) {
-    std::istringstream in(text);
-    chart::LineReader reader(in);
+    table::LineReader reader = table::LineReader::FromBytes(text);
     EXPECT_TRUE(reader.Next());
     return chart::ReadXYTable(reader, x, y, u',');
 }
@@ -259,7 +259,7 @@ TEST(StudyReader, HeaderFaults) {
         try {
             ReadStudy(c.text, c.x, c.y);
             ADD_FAILURE() << "no error";
-        } catch (const chart::TableError& error) {
+        } catch (const table::FormatError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
     }

@@ -5,6 +5,7 @@
 #include "chart/charts.h"
 #include "chart/render.h"
 #include "chart/trajectory.h"
+#include "table/reader.h"
 #include "tests/plot/trajectory_fixture.h"
 
 #include <QCategoryAxis>
@@ -59,7 +60,8 @@ Rendered RenderFlights(int rows, QSize size) {
     fixture::FlightShape shape;
     shape.every = 10;
     const auto facts = fixture::WriteTrajectories(table, rows, shape, u',');
-    chart::LineReader reader(table);
+    const std::string text = table.str();
+    ::table::LineReader reader = ::table::LineReader::FromBytes(text);
     reader.Next();
     const chart::Trajectories trajectories =
         chart::ReadTrajectories(reader, u',', std::size_t(size.width()));
@@ -235,25 +237,36 @@ TEST_F(PlotProgram, FailuresExitWithTheirCodeAndDrawNothing) {
         {{"--separator", "5", "-o", Path("out.png"), Path("flight.tsv")},
          2,
          "vektrano-plot: --separator takes one character other than a digit, '+', '-', 'E', 'e', "
-         "a space, a tab or a control character\n"},
+         "a space, a tab or a control character\n"
+         "vektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
         {{"--separator", "\x01", "-o", Path("out.png"), Path("flight.tsv")},
          2,
          "vektrano-plot: --separator takes one character other than a digit, '+', '-', 'E', 'e', "
-         "a space, a tab or a control character\n"},
+         "a space, a tab or a control character\n"
+         "vektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
         {{"-o", Path("out.jpg"), Path("flight.tsv")},
          2,
-         "vektrano-plot: -o takes a file name ending in .png or .svg\n"},
+         "vektrano-plot: -o takes a file name ending in .png or .svg\n"
+         "vektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
         {{"--size", "800", "-o", Path("out.png"), Path("flight.tsv")},
          2,
-         "vektrano-plot: --size takes WIDTHxHEIGHT, each from 16 to 8000 pixels\n"},
+         "vektrano-plot: --size takes WIDTHxHEIGHT, each from 16 to 8000 pixels\n"
+         "vektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
         {{"--x", "Edit5", "-o", Path("out.png"), Path("flight.tsv")},
          2,
-         "vektrano-plot: --x and --y go together\n"},
+         "vektrano-plot: --x and --y go together\n"
+         "vektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
         {{"--x", "Edit5", "--y", "Label14", "-o", Path("out.png"), Path("flight.tsv")},
          2,
          "vektrano-plot: line 1: no column 'Edit5'\n"},
-        {{"--frobnicate"}, 2, "vektrano-plot: Unknown option 'frobnicate'.\n"},
-        {{"a.tsv", "b.tsv"}, 2, "vektrano-plot: one input file at most\n"},
+        {{"--frobnicate"},
+         2,
+         "vektrano-plot: Unknown option 'frobnicate'.\n"
+         "vektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
+        {{"a.tsv", "b.tsv"},
+         2,
+         "vektrano-plot: one input file at most\n"
+         "vektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -266,7 +279,7 @@ TEST_F(PlotProgram, FailuresExitWithTheirCodeAndDrawNothing) {
 
     const ProgramRun empty = Plot({"-o", Path("out.png")}, "");
     EXPECT_EQ(empty.exitCode, 2);
-    EXPECT_EQ(empty.err, "vektrano-plot: line 1: no header line\n");
+    EXPECT_EQ(empty.err, "vektrano-plot: line 1: the input is empty: it has no header line\n");
     const ProgramRun study = Plot({"-o", Path("out.png")}, "Edit5\tLabel14\n50\t211,39\n");
     EXPECT_EQ(study.exitCode, 2);
     EXPECT_TRUE(study.err.startsWith("vektrano-plot: line 1: no trajectory header"))

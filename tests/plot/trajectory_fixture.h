@@ -5,7 +5,8 @@
 // depending on its model. Qt-free.
 #pragma once
 
-#include "chart/tsv.h"
+#include "numtext/table_number.h"
+#include "table/tables.h"
 
 #include <cmath>
 #include <ostream>
@@ -14,8 +15,7 @@
 
 namespace fixture {
 
-inline constexpr const char* kTrajectoryHeader =
-    "Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\n";
+inline constexpr std::string_view kTrajectoryHeader = table::kTrajectoryHeader;
 
 struct FlightShape {
     double launchSpeed = 134.71; // m/s
@@ -38,10 +38,9 @@ inline FlightFacts WriteFlight(std::ostream& out, int row, const FlightShape& sh
     double t = 0.001, h = 2, v = shape.launchSpeed;
     const std::string prefix = std::to_string(row) + '\t';
     auto line = [&](const char* phase, long long step, double a, bool launch) {
-        out << prefix << phase << '\t' << step << '\t' << chart::FormatTableNumber(t, separator)
-            << '\t' << chart::FormatTableNumber(h, separator) << '\t'
-            << chart::FormatTableNumber(v, separator) << '\t'
-            << (launch ? std::string() : chart::FormatTableNumber(a, separator)) << '\n';
+        out << prefix << phase << '\t' << step << '\t' << FormatTableNumber(t, separator) << '\t'
+            << FormatTableNumber(h, separator) << '\t' << FormatTableNumber(v, separator) << '\t'
+            << (launch ? std::string() : FormatTableNumber(a, separator)) << '\n';
         ++facts.lines;
     };
     line("ascent", 0, 0, true);

@@ -153,7 +153,7 @@ TEST_F(StudyTest, TableFilesReadAsTheBatchToolReadsThem) {
         {"Edit5\n80\n90", 2, 4, "90", ""},
         {"Edit5\n80\n", 1, 5, "1,18", ""}, // a field the header leaves out keeps its default
         {"Edit5\n\n", 1, 4, "", ""},       // an empty line is a row of empty texts
-        {"Edit11\n1\n", 0, 0, "", "line 1: unknown field 'Edit11'"},
+        {"Edit11\n1\n", 0, 0, "", "line 1: unknown column 'Edit11'"},
         {"Edit1\tEdit2\n1\n", 0, 0, "", "line 2: 1 field, the header names 2"},
         {"", 0, 0, "", "the file is empty: it has no header line"},
     };

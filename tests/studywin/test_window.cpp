@@ -12,7 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -197,7 +199,7 @@ TEST_F(WindowTest, SaveThenOpenGivesTheSameTable) {
 TEST_F(WindowTest, ARowAtTheStepBoundKeepsTheEventLoopRunning) {
     int ticks = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&ticks] { ++ticks; });
     timer.start(10);
     TypeIntoCell(0, 9, QStringLiteral("0"));
     ASSERT_TRUE(model().IsComputing(0));
@@ -243,4 +245,62 @@ TEST(StudyLanguageTest, GermanUnderAGermanLocaleEnglishOtherwise) {
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }
+}
+
+// The window opens what the batch tool reads and writes: a plain input table, its results with
+// the inputs, with the closed-form columns, and the window's own export; a result in the file that
+// the run does not give is named in the status bar.
+TEST_F(WindowTest, OpensEveryTableTheBatchToolReadsOrWrites) {
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("input.tsv"));
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Edit5\tEdit4\n50\t10\n70\t8\n60\tabc\n");
+    }
+    const auto batchOutput = [&](const QStringList& options, const QString& name) {
+        QProcess batch;
+        batch.setStandardOutputFile(dir.filePath(name));
+        batch.start(QStringLiteral(VEKTRANO_BATCH_PATH),
+                    QStringList{QStringLiteral("--separator"), QStringLiteral(",")} + options +
+                        QStringList{input});
+        EXPECT_TRUE(batch.waitForFinished(60000));
+        EXPECT_EQ(batch.exitCode(), 0);
+        return dir.filePath(name);
+    };
+    const QString inputs = batchOutput({QStringLiteral("--inputs")}, QStringLiteral("inputs.tsv"));
+    const QString closed =
+        batchOutput({QStringLiteral("--inputs"), QStringLiteral("--closed-form")},
+                    QStringLiteral("closed.tsv"));
+    for (const QString& path : {input, inputs, closed}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(window_->OpenFile(path));
+        ASSERT_EQ(model().rowCount(), 3);
+        EXPECT_EQ(model().Texts(1)[4], QStringLiteral("70"));
+        EXPECT_EQ(model().Texts(1)[3], QStringLiteral("8"));
+        EXPECT_EQ(model().Texts(1)[6], QStringLiteral("0,33")); // not in the file: the default
+        ASSERT_TRUE(WaitUntilComputed(model()));
+        EXPECT_EQ(model().LabelText(0, 3), QStringLiteral("211,39"));
+        EXPECT_EQ(window_->statusBar()->currentMessage().contains(QStringLiteral("differ")), false);
+    }
+    const QString exported = dir.filePath(QStringLiteral("export.tsv"));
+    ASSERT_TRUE(window_->ExportResults(exported));
+    ASSERT_TRUE(window_->OpenFile(exported));
+    ASSERT_EQ(model().rowCount(), 3);
+    ASSERT_TRUE(WaitUntilComputed(model()));
+
+    // A stored result that the run does not give.
+    QFile file(inputs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    bytes.replace("211,39", "999,99");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    ASSERT_TRUE(window_->OpenFile(inputs));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_EQ(window_->statusBar()->currentMessage(),
+              QStringLiteral("1 row: the results in the file differ from the recomputed ones"));
+    EXPECT_EQ(model().LabelText(0, 3), QStringLiteral("211,39"));
 }

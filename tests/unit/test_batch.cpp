@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The batch tool's parts without the program: the table reader, the trajectory of a row, and the
-// ordered run on several threads.
-#include "batch/pipeline.h"
+// The batch tool's parts without the program: the trajectory of a row, and rows through the
+// ordered executor on several threads.
 #include "batch/row.h"
-#include "batch/table.h"
 #include "batch/trajectory.h"
 #include "numtext/numtext.h"
 #include "sim/start.h"
+#include "study/executor.h"
+#include "table/io.h"
 
 #include <gtest/gtest.h>
 
@@ -21,45 +21,6 @@
 #include <vector>
 
 namespace {
-
-TEST(TableHeader, NamesFieldsOnceEach) {
-    struct Case {
-        const char* line;
-        std::vector<std::size_t> fields;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"Edit4\tEdit1\tEdit10", {3, 0, 9}, ""},
-        {"", {}, ""},
-        {"Edit0", {}, "unknown field 'Edit0'"},
-        {"Edit01", {}, "unknown field 'Edit01'"},
-        {"Edit11", {}, "unknown field 'Edit11'"},
-        {"edit1", {}, "unknown field 'edit1'"},
-        {"Edit1\t", {}, "unknown field ''"},
-        {"Edit1 ", {}, "unknown field 'Edit1 '"},
-        {"Edit3\tEdit5\tEdit3", {}, "field 'Edit3' named twice"},
-    };
-    for (const Case& c : cases) {
-        const batch::HeaderResult header = batch::ParseHeader(c.line);
-        EXPECT_EQ(header.error, c.error) << c.line;
-        if (header.header) {
-            EXPECT_EQ(header.header->fields, c.fields) << c.line;
-        }
-    }
-}
-
-TEST(TableRow, HasAsManyTextsAsTheHeaderNames) {
-    const batch::Header two{{0, 1}};
-    EXPECT_EQ(batch::SplitRow("1\t2", two).texts->at(1), "2");
-    EXPECT_EQ(batch::SplitRow("", two).texts->size(), 2U);
-    EXPECT_EQ(batch::SplitRow("1\t", two).texts->at(1), "");
-    EXPECT_EQ(batch::SplitRow("1", two).error, "1 field, the header names 2");
-    EXPECT_EQ(batch::SplitRow("1\t2\t3", two).error, "3 fields, the header names 2");
-    EXPECT_EQ(batch::WithoutCarriageReturn("a\r"), "a");
-    EXPECT_EQ(batch::WithoutByteOrderMark("\xEF\xBB\xBF"
-                                          "Edit1"),
-              "Edit1");
-}
 
 // A row's trajectory as the tool writes it, read back into numbers.
 struct Line {
@@ -100,7 +61,7 @@ class Trajectory : public ::testing::Test {
             *outputLine = output.line;
 
         std::FILE* file = std::tmpfile();
-        batch::Output out(fileno(file), "a temporary file");
+        table::Output out(fileno(file), "a temporary file");
         output.trajectory.WriteTo(out);
         std::rewind(file);
         std::vector<Line> lines;
@@ -191,12 +152,12 @@ TEST_F(Trajectory, OfAFailingRowEndsAtItsLastCompleteStep) {
     EXPECT_TRUE(Record({{4, u"abc"}}).empty());
 }
 
-TEST(Pipeline, HandsRowsOnInInputOrderWhateverTheirCost) {
+TEST(Executor, HandsRowsOnInInputOrderWhateverTheirCost) {
     SetDecimalSeparator(u',');
     const auto run = [](unsigned jobs, long failAt, std::string* failure, bool mayWait = true) {
         long next = 0;
         std::string out;
-        const batch::RowSource source = [&]() -> std::optional<batch::RowInput> {
+        const auto source = [&]() -> std::optional<batch::RowInput> {
             if (next == 24)
                 return std::nullopt;
             if (++next == failAt)
@@ -210,11 +171,11 @@ TEST(Pipeline, HandsRowsOnInInputOrderWhateverTheirCost) {
         batch::RowSettings settings;
         settings.inputColumns = {1, 3};
         try {
-            batch::RunInOrder(
-                source, jobs,
+            RunInOrder(
+                source, Execution{jobs},
                 [&](const batch::RowInput& row) { return batch::RunRow(row, settings); },
                 [&](batch::RowOutput& row) { out += row.line; },
-                [](const std::exception_ptr&) { std::abort(); }, mayWait);
+                SourceTraits{mayWait, [](const std::exception_ptr&) { std::abort(); }});
         } catch (const std::runtime_error& e) {
             *failure = e.what();
         }

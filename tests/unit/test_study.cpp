@@ -7,8 +7,8 @@
 #include "runtime/utf.h"
 #include "sim/start.h"
 #include "study/closedform.h"
+#include "study/executor.h"
 #include "study/optimize.h"
-#include "study/parallel.h"
 #include "study/solve.h"
 #include "study/sweep.h"
 #include "study/text.h"
@@ -247,8 +247,15 @@ TEST_F(Study, SweepRunsTheSameOnOneAndTwoThreads) {
     std::vector<std::string> lines[2];
     for (unsigned jobs : {1u, 2u}) {
         std::uint64_t expectedIndex = 0;
-        const bool complete = RunSweep(
-            plan, DefaultFieldTexts(), {jobs}, [&](const SweepRow& row, const RunRecord& record) {
+        const bool complete = RunOrdered(
+            plan.rowCount, {jobs},
+            [&](std::uint64_t index) {
+                SweepRow row = RowAt(plan, index);
+                RunRecord record = RecordRun(row.Apply(DefaultFieldTexts()));
+                return std::pair(std::move(row), std::move(record));
+            },
+            [&](std::uint64_t, std::pair<SweepRow, RunRecord>&& done) {
+                const auto& [row, record] = done;
                 EXPECT_EQ(row.index, expectedIndex++);
                 lines[jobs - 1].push_back(Utf8(row.set[0].second) + " " + Utf8(row.set[1].second) +
                                           " " + Line(record));

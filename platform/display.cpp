@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/display.h"
+#include "platform/display.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <cerrno>
 #include <cstdio>
@@ -70,10 +71,15 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
 
 } // namespace
 
-std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
+namespace platform_detail {
+
+void BeginOpeningDisplay() {
     previousHandler = qInstallMessageHandler(HoldWhileStarting);
-    auto application = std::make_unique<QApplication>(argc, argv);
+}
+
+void EndOpeningDisplay() {
     qInstallMessageHandler(previousHandler);
     ReplayHeld();
-    return application;
 }
+
+} // namespace platform_detail

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "toolkit/separator.h"
+#include "platform/separator.h"
 
 #include "numtext/numtext.h"
 

@@ -11,11 +11,11 @@
 // there is none. Made first thing in main(): it loads the floating-point environment
 // (runtime/fpenv.h) that every computation of the process runs in. Qt keeps references to
 // QtArgc() and QtArgv(), so this object must outlive the QApplication made from them.
-class TStartup {
+class QtStartup {
   public:
-    TStartup(int argc, char** argv, const char* fallbackName);
-    TStartup(const TStartup&) = delete;
-    TStartup& operator=(const TStartup&) = delete;
+    QtStartup(int argc, char** argv, const char* fallbackName);
+    QtStartup(const QtStartup&) = delete;
+    QtStartup& operator=(const QtStartup&) = delete;
 
     int& QtArgc() { return qtArgc_; }
     char** QtArgv() { return qtArgv_; }

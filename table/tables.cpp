@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "table/tables.h"
+
+#include "table/reader.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace table {
+
+namespace {
+
+std::optional<Column> ResultsColumn(std::string_view name) {
+    if (const std::optional<std::size_t> field = FieldIndex(name))
+        return Column{Column::Kind::Field, *field};
+    if (const std::optional<ResultLabel> label = ResultByName(name))
+        return Column{Column::Kind::Result, Index(*label)};
+    for (std::size_t i = 0; i < kClosedFormColumns.size(); ++i)
+        if (kClosedFormColumns[i] == name)
+            return Column{Column::Kind::ClosedForm, i};
+    if (name == kErrorColumn)
+        return Column{Column::Kind::Error, 0};
+    return std::nullopt;
+}
+
+FormatError NameError(Fault fault, std::string_view what, std::string_view name,
+                      std::string_view tail) {
+    FormatError error(1, fault, std::string(what) + QuoteHead(name) + std::string(tail));
+    error.name = name;
+    return error;
+}
+
+Header ParseHeader(std::string_view line, bool resultsToo) {
+    Header header;
+    if (line.empty())
+        return header;
+    std::vector<std::string_view> names;
+    SplitFields(line, names);
+    const std::string_view word = resultsToo ? "column " : "field ";
+    for (const std::string_view name : names) {
+        std::optional<Column> column = resultsToo ? ResultsColumn(name) : std::nullopt;
+        if (!resultsToo)
+            if (const std::optional<std::size_t> field = FieldIndex(name))
+                column = Column{Column::Kind::Field, *field};
+        if (!column)
+            throw NameError(resultsToo ? Fault::UnknownColumn : Fault::UnknownField,
+                            std::string("unknown ") + std::string(word), name, "");
+        const bool twice =
+            std::any_of(header.columns.begin(), header.columns.end(), [&](const Column& c) {
+                return c.kind == column->kind && c.index == column->index;
+            });
+        if (twice)
+            throw NameError(Fault::NamedTwice, word, name, " named twice");
+        header.columns.push_back(*column);
+        if (column->kind == Column::Kind::Field)
+            header.fields.push_back(column->index);
+    }
+    return header;
+}
+
+} // namespace
+
+bool IsTrajectoryHeader(std::string_view line) {
+    return line == kTrajectoryHeader.substr(0, kTrajectoryHeader.size() - 1);
+}
+
+Header ParseInputHeader(std::string_view line) {
+    return ParseHeader(line, false);
+}
+
+Header ParseResultsHeader(std::string_view line) {
+    return ParseHeader(line, true);
+}
+
+void SplitRow(std::string_view line, long long lineNumber, const Header& header,
+              std::vector<std::string_view>& texts) {
+    const std::size_t expected = header.columns.size();
+    if (line.empty()) {
+        texts.assign(expected, std::string_view());
+        return;
+    }
+    SplitFields(line, texts);
+    if (texts.size() != expected)
+        throw FieldCountError(lineNumber, texts.size(), expected);
+}
+
+std::string ResultsHeader(const std::vector<std::size_t>& inputColumns, bool closedForm) {
+    std::string header;
+    for (const std::size_t field : inputColumns) {
+        header += kFields[field].name;
+        header += '\t';
+    }
+    for (const ResultDescription& result : kResults) {
+        header += result.name;
+        header += '\t';
+    }
+    if (closedForm) {
+        for (const std::string_view column : kClosedFormColumns) {
+            header += column;
+            header += '\t';
+        }
+    }
+    header += kErrorColumn;
+    header += '\n';
+    return header;
+}
+
+} // namespace table

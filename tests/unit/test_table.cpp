@@ -1,0 +1,199 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The table format: the line reader's checks and the headers of the three kinds of table.
+#include "table/io.h"
+#include "table/reader.h"
+#include "table/tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& bytes,
+                               std::size_t maxLine = table::kMaxLineBytes) {
+    table::LineReader reader = table::LineReader::FromBytes(bytes, maxLine);
+    std::vector<std::string> lines;
+    while (reader.Next())
+        lines.emplace_back(reader.line());
+    return lines;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(LineReader, SplitsLinesAsEveryToolReadsThem) {
+    struct Case {
+        std::string bytes;
+        Strings lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},       // the last line may lack its line feed
+        {"a\r\nb\r\n", {"a", "b"}}, // CR LF
+        {"a\r\r\n", {"a\r"}},       // only the final carriage return is the line end's
+        {"\n\n", {"", ""}},         // empty lines are lines
+        {"\xEF\xBB\xBF"
+         "Edit1\n\xEF\xBB\xBF"
+         "x\n",
+         {"Edit1", "\xEF\xBB\xBF"
+                   "x"}}, // BOM: header only
+        {"caf\xC3\xA9\t\xE2\x82\xAC\t\xF0\x9F\x9A\x80\n",
+         {"caf\xC3\xA9\t\xE2\x82\xAC\t\xF0\x9F\x9A\x80"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Lines(c.bytes), c.lines) << c.bytes;
+}
+
+TEST(LineReader, RefusesWhatIsNotUtf8WithItsLine) {
+    const char* const bad[] = {
+        "\xFF", "\xC3",    "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+        "\x80", "ok\xC3(",
+    };
+    for (const char* bytes : bad) {
+        table::LineReader reader = table::LineReader::FromBytes(std::string("Edit1\n1\n") + bytes);
+        ASSERT_TRUE(reader.Next());
+        ASSERT_TRUE(reader.Next());
+        try {
+            reader.Next();
+            ADD_FAILURE() << "accepted " << bytes;
+        } catch (const table::FormatError& e) {
+            EXPECT_EQ(e.fault(), table::Fault::NotUtf8);
+            EXPECT_STREQ(e.what(), "line 3: not valid UTF-8");
+        }
+    }
+}
+
+TEST(LineReader, RefusesALineOverTheLimitBeforeHoldingIt) {
+    EXPECT_EQ(Lines("1234\r\n12345\n", 5), (Strings{"1234", "12345"}));
+    for (const std::string bytes : {"ok\n123456\n", "ok\n123456", "ok\n1234567890123\r\n"}) {
+        try {
+            Lines(bytes, 5);
+            ADD_FAILURE() << bytes;
+        } catch (const table::FormatError& e) {
+            EXPECT_EQ(e.fault(), table::Fault::LineTooLong);
+            EXPECT_STREQ(e.what(), "line 2: longer than 5 bytes");
+        }
+    }
+    // From a descriptor, a line far longer than the limit is refused after reading about the
+    // limit, not all of it.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::string chunk(1 << 16, 'x');
+    ASSERT_EQ(write(pipeEnds[1], chunk.data(), chunk.size()), ssize_t(chunk.size()));
+    table::LineReader reader(pipeEnds[0], "standard input", 1000);
+    EXPECT_THROW(reader.Next(), table::FormatError);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+}
+
+TEST(LineReader, SaysTheSystemsReasonWhenReadingFails) {
+    const int fd = open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    table::LineReader reader(fd, "'/'");
+    try {
+        reader.Next();
+        ADD_FAILURE();
+    } catch (const table::IoError& e) {
+        EXPECT_EQ(e.error(), EISDIR);
+        EXPECT_STREQ(e.what(), "cannot read '/': Is a directory");
+    }
+    close(fd);
+    EXPECT_THROW(table::OpenForReading("/nonexistent/table.tsv"), table::IoError);
+}
+
+TEST(Messages, QuoteAShortHeadOfALongText) {
+    EXPECT_EQ(table::QuoteHead("Edit11"), "'Edit11'");
+    EXPECT_EQ(table::QuoteHead(std::string(5000000, 'x')),
+              "'" + std::string(40, 'x') + "\xE2\x80\xA6' (5000000 characters)");
+    // The cut never splits a character.
+    std::string accents = std::string(39, 'x');
+    for (int i = 0; i < 5; ++i)
+        accents += "\xC3\xA9";
+    EXPECT_EQ(table::QuoteHead(accents),
+              "'" + std::string(39, 'x') + "\xE2\x80\xA6' (44 characters)");
+}
+
+TEST(InputHeader, NamesFieldsOnceEach) {
+    struct Case {
+        const char* line;
+        std::vector<std::size_t> fields;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Edit4\tEdit1\tEdit10", {3, 0, 9}, ""},
+        {"", {}, ""},
+        {"Edit0", {}, "line 1: unknown field 'Edit0'"},
+        {"Edit01", {}, "line 1: unknown field 'Edit01'"},
+        {"Edit11", {}, "line 1: unknown field 'Edit11'"},
+        {"edit1", {}, "line 1: unknown field 'edit1'"},
+        {"Edit1\t", {}, "line 1: unknown field ''"},
+        {"Edit1 ", {}, "line 1: unknown field 'Edit1 '"},
+        {"Edit1\tLabel8", {}, "line 1: unknown field 'Label8'"},
+        {"Edit3\tEdit5\tEdit3", {}, "line 1: field 'Edit3' named twice"},
+    };
+    for (const Case& c : cases) {
+        try {
+            EXPECT_EQ(table::ParseInputHeader(c.line).fields, c.fields) << c.line;
+            EXPECT_STREQ(c.error, "") << c.line;
+        } catch (const table::FormatError& e) {
+            EXPECT_STREQ(e.what(), c.error) << c.line;
+        }
+    }
+}
+
+TEST(ResultsHeader, ReadsBackWhatTheToolsWrite) {
+    using Kind = table::Column::Kind;
+    for (const bool closedForm : {false, true}) {
+        std::string line = table::ResultsHeader({4, 6}, closedForm);
+        line.pop_back();
+        const table::Header header = table::ParseResultsHeader(line);
+        EXPECT_EQ(header.fields, (std::vector<std::size_t>{4, 6}));
+        EXPECT_TRUE(header.HasResults());
+        ASSERT_EQ(header.columns.size(), 2 + kResultCount + (closedForm ? 4 : 0) + 1);
+        EXPECT_EQ(header.columns[2].kind, Kind::Result);
+        EXPECT_EQ(header.columns.back().kind, Kind::Error);
+    }
+    EXPECT_EQ(table::ResultsHeader({}, false),
+              "Label11\tLabel8\tLabel9\tLabel14\tLabel20\tLabel22\tLabel24\tError\n");
+    EXPECT_FALSE(table::ParseResultsHeader("Edit1\tEdit2").HasResults());
+    EXPECT_THROW(table::ParseResultsHeader("Edit1\tLabel8\tLabel8"), table::FormatError);
+    try {
+        table::ParseResultsHeader("Edit1\tHeight");
+        ADD_FAILURE();
+    } catch (const table::FormatError& e) {
+        EXPECT_STREQ(e.what(), "line 1: unknown column 'Height'");
+        EXPECT_EQ(e.fault(), table::Fault::UnknownColumn);
+        EXPECT_EQ(e.name, "Height");
+    }
+    EXPECT_TRUE(table::IsTrajectoryHeader("Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration"));
+}
+
+TEST(TableRow, HasAsManyTextsAsTheHeaderNames) {
+    const table::Header two = table::ParseInputHeader("Edit1\tEdit2");
+    std::vector<std::string_view> texts;
+    table::SplitRow("1\t2", 2, two, texts);
+    EXPECT_EQ(texts.at(1), "2");
+    table::SplitRow("", 2, two, texts);
+    EXPECT_EQ(texts.size(), 2U);
+    table::SplitRow("1\t", 2, two, texts);
+    EXPECT_EQ(texts.at(1), "");
+    for (const auto& [line, error] :
+         {std::pair{"1", "line 7: 1 field, the header names 2"},
+          std::pair{"1\t2\t3", "line 7: 3 fields, the header names 2"}}) {
+        try {
+            table::SplitRow(line, 7, two, texts);
+            ADD_FAILURE() << line;
+        } catch (const table::FormatError& e) {
+            EXPECT_STREQ(e.what(), error);
+        }
+    }
+}
+
+} // namespace
