@@ -59,6 +59,7 @@ SolveOutcome Solve(const SolveRequest& request, const Execution& execution) {
         if (!end.run.Wrote(label)) {
             outcome.kind = SolveOutcome::Kind::RunFailed;
             outcome.message = FailureMessage(request, end);
+            outcome.failed = std::move(end);
             outcome.runs = 2;
             return outcome;
         }
@@ -72,6 +73,7 @@ SolveOutcome Solve(const SolveRequest& request, const Execution& execution) {
                           ToUtf8(ends[0].run.texts[Index(label)]) + ") and " +
                           FieldAt(request.field, ends[1]) + " (" + name + " " +
                           ToUtf8(ends[1].run.texts[Index(label)]) + ")";
+        outcome.ends = {std::move(ends[0]), std::move(ends[1])};
         outcome.runs = 2;
         return outcome;
     }
@@ -96,6 +98,7 @@ SolveOutcome Solve(const SolveRequest& request, const Execution& execution) {
             ++outcome.runs;
             outcome.kind = SolveOutcome::Kind::RunFailed;
             outcome.message = FailureMessage(request, at);
+            outcome.failed = std::move(at);
             return outcome;
         }
         const double difference = *at.run.Value(label) - target;

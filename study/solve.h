@@ -10,6 +10,7 @@
 #include "study/record.h"
 #include "study/text.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,8 +30,10 @@ struct SolveOutcome {
         Stopped,    // execution.stop was requested
     };
     Kind kind = Kind::Found;
-    Evaluation best;     // Found: the evaluated value nearest the target (the first of a tie)
-    std::string message; // not Found: what went wrong, for the user, in UTF-8
+    Evaluation best; // Found: the evaluated value nearest the target (the first of a tie)
+    std::array<Evaluation, 2> ends; // NoCrossing: the runs at the range's lower and upper end
+    Evaluation failed;              // RunFailed: the run that did not write the label
+    std::string message; // not Found: what went wrong, for the command line, in English UTF-8
     std::uint64_t runs = 0;
 };
 

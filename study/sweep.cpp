@@ -23,24 +23,34 @@ SweepAxis ParseSweep(std::u16string_view text) {
     const std::size_t equals = text.find(u'=');
     if (equals == std::u16string_view::npos)
         throw StudyUsageError(Quoted(text) + ": expected EditK=FROM:TO:STEP");
-    SweepAxis axis;
-    axis.field = ParseFieldName(text.substr(0, equals));
+    const std::size_t field = ParseFieldName(text.substr(0, equals));
     const std::vector<std::u16string_view> parts =
         study_detail::SplitColons(text.substr(equals + 1), text);
     if (parts.size() != 3)
         throw StudyUsageError(Quoted(text) + ": expected EditK=FROM:TO:STEP");
-    axis.from = ParseOptionNumber(parts[0], text, "FROM");
-    axis.to = ParseOptionNumber(parts[1], text, "TO");
-    axis.step = ParseOptionNumber(parts[2], text, "STEP");
+    return MakeSweepAxis(field, parts[0], parts[1], parts[2], text);
+}
+
+SweepAxis MakeSweepAxis(std::size_t field, std::u16string_view from, std::u16string_view to,
+                        std::u16string_view step, std::u16string_view option) {
+    const std::string prefix = option.empty() ? std::string() : Quoted(option) + ": ";
+    SweepAxis axis;
+    axis.field = field;
+    axis.from = ParseStudyNumber(from, NumberPart::From, option);
+    axis.to = ParseStudyNumber(to, NumberPart::To, option);
+    axis.step = ParseStudyNumber(step, NumberPart::Step, option);
     if (axis.step == 0)
-        throw StudyUsageError(Quoted(text) + ": the step is zero");
+        throw StudyUsageError(StudyFault::ZeroStep, prefix + "the step is zero");
     const long double steps = (axis.to - axis.from) / axis.step;
     if (steps < 0)
-        throw StudyUsageError(Quoted(text) + ": the step leads away from TO");
+        throw StudyUsageError(StudyFault::StepAway, prefix + "the step leads away from TO");
     const long double count = std::floor(steps + kEndTolerance) + 1;
-    if (count > static_cast<long double>(kMaxSweepRows))
-        throw StudyUsageError(Quoted(text) + ": more than " + std::to_string(kMaxSweepRows) +
-                              " values");
+    if (count > static_cast<long double>(kMaxSweepRows)) {
+        StudyUsageError error(StudyFault::TooManyValues,
+                              prefix + "more than " + std::to_string(kMaxSweepRows) + " values");
+        error.count = kMaxSweepRows;
+        throw error;
+    }
     axis.count = static_cast<std::uint64_t>(count);
     return axis;
 }
@@ -49,12 +59,20 @@ SweepPlan MakeSweepPlan(std::vector<SweepAxis> axes) {
     SweepPlan plan;
     for (std::size_t a = 0; a < axes.size(); ++a) {
         for (std::size_t b = 0; b < a; ++b)
-            if (axes[a].field == axes[b].field)
-                throw StudyUsageError("field '" + std::string(kFields[axes[a].field].name) +
-                                      "' varied twice");
-        if (axes[a].count > kMaxSweepRows / plan.rowCount)
-            throw StudyUsageError("the sweep makes more than " + std::to_string(kMaxSweepRows) +
-                                  " rows");
+            if (axes[a].field == axes[b].field) {
+                StudyUsageError error(StudyFault::FieldTwice,
+                                      "field '" + std::string(kFields[axes[a].field].name) +
+                                          "' varied twice");
+                error.field = axes[a].field;
+                throw error;
+            }
+        if (axes[a].count > kMaxSweepRows / plan.rowCount) {
+            StudyUsageError error(StudyFault::TooManyRows, "the sweep makes more than " +
+                                                               std::to_string(kMaxSweepRows) +
+                                                               " rows");
+            error.count = kMaxSweepRows;
+            throw error;
+        }
         plan.rowCount *= axes[a].count;
     }
     plan.axes = std::move(axes);

@@ -34,6 +34,9 @@ struct SweepAxis {
 // short of TO by no more than a millionth of STEP. Usage errors: no such field, a number that
 // cannot be read, a zero STEP, a STEP leading away from TO, more than kMaxSweepRows values.
 SweepAxis ParseSweep(std::u16string_view text);
+// The same for a field and three texts typed apart; `option` names them in the English message.
+SweepAxis MakeSweepAxis(std::size_t field, std::u16string_view from, std::u16string_view to,
+                        std::u16string_view step, std::u16string_view option = {});
 
 // Every combination of the axes' values, the last axis varying fastest.
 struct SweepPlan {

@@ -73,19 +73,65 @@ std::vector<std::u16string_view> SplitColons(std::u16string_view text, std::u16s
 using study_detail::Quoted;
 using study_detail::SplitColons;
 
-long double ParseOptionNumber(std::u16string_view text, std::u16string_view option,
-                              std::string_view what) {
+namespace {
+
+std::string_view PartName(NumberPart part) {
+    switch (part) {
+    case NumberPart::From:
+        return "FROM";
+    case NumberPart::To:
+        return "TO";
+    case NumberPart::Step:
+        return "STEP";
+    case NumberPart::Value:
+        break;
+    }
+    return "VALUE";
+}
+
+// "'Edit5=10:x': " before a message about a part of that option; nothing for an editor's text.
+std::string Prefix(std::u16string_view option) {
+    return option.empty() ? std::string() : Quoted(option) + ": ";
+}
+
+} // namespace
+
+namespace {
+
+long double ReadNumber(std::u16string_view text, NumberPart part, std::string_view name,
+                       std::u16string_view option) {
+    const auto fault = [&](StudyFault kind, std::string_view why) {
+        StudyUsageError error(kind, Prefix(option) + std::string(name) + " " + Quoted(text) + " " +
+                                        std::string(why));
+        error.part = part;
+        error.text = text;
+        return error;
+    };
     long double value;
     try {
         value = ParseNumberText(text);
     } catch (const EConvertError&) {
-        throw StudyUsageError(Quoted(option) + ": " + std::string(what) + " " + Quoted(text) +
-                              " is not a number");
+        throw fault(StudyFault::NotANumber, "is not a number");
     }
     if (!(std::fabs(value) <= DBL_MAX))
-        throw StudyUsageError(Quoted(option) + ": " + std::string(what) + " " + Quoted(text) +
-                              " lies beyond the range of a double");
+        throw fault(StudyFault::BeyondDouble, "lies beyond the range of a double");
     return value;
+}
+
+} // namespace
+
+long double ParseStudyNumber(std::u16string_view text, NumberPart part,
+                             std::u16string_view option) {
+    return ReadNumber(text, part, PartName(part), option);
+}
+
+long double ParseOptionNumber(std::u16string_view text, std::u16string_view option,
+                              std::string_view what) {
+    const NumberPart part = what == "FROM"   ? NumberPart::From
+                            : what == "TO"   ? NumberPart::To
+                            : what == "STEP" ? NumberPart::Step
+                                             : NumberPart::Value;
+    return ReadNumber(text, part, what, option);
 }
 
 std::size_t ParseFieldName(std::u16string_view name) {
@@ -108,15 +154,21 @@ SearchRange ReadRange(std::u16string_view text, std::u16string_view option) {
     const std::vector<std::u16string_view> parts = SplitColons(text, option);
     if (parts.size() != 2)
         throw StudyUsageError(Quoted(option) + ": expected FROM:TO");
-    const SearchRange range{ParseOptionNumber(parts[0], option, "FROM"),
-                            ParseOptionNumber(parts[1], option, "TO")};
-    // Compared as the doubles the runs will see.
-    if (static_cast<double>(range.from) == static_cast<double>(range.to))
-        throw StudyUsageError(Quoted(option) + ": FROM and TO are the same value");
-    return range;
+    return MakeRange(parts[0], parts[1], option);
 }
 
 } // namespace
+
+SearchRange MakeRange(std::u16string_view from, std::u16string_view to,
+                      std::u16string_view option) {
+    const SearchRange range{ParseStudyNumber(from, NumberPart::From, option),
+                            ParseStudyNumber(to, NumberPart::To, option)};
+    // Compared as the doubles the runs will see.
+    if (static_cast<double>(range.from) == static_cast<double>(range.to))
+        throw StudyUsageError(StudyFault::SameEnds,
+                              Prefix(option) + "FROM and TO are the same value");
+    return range;
+}
 
 SearchRange ParseRange(std::u16string_view text) {
     return ReadRange(text, text);

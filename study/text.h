@@ -8,16 +8,42 @@
 #include "sim/fields.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A study option that cannot be read: what() is the message for the user, in UTF-8, naming the
-// text at fault ("'Edit5=10:300:0': the step is zero"). A front end adds its option's name.
+// What is wrong with a study's input, so each front end can say it in its own words.
+enum class StudyFault {
+    Other,         // only the English message says it
+    NotANumber,    // part, text
+    BeyondDouble,  // part, text
+    SameEnds,      // FROM and TO are the same double
+    ZeroStep,      //
+    StepAway,      // the step leads away from TO
+    TooManyValues, // count: the most one axis may have
+    FieldTwice,    // field: varied twice
+    TooManyRows,   // count: the most a sweep may make
+};
+
+// Which number of a study's input is at fault.
+enum class NumberPart { From, To, Step, Value };
+
+// A study input that cannot be read: what() is the message for the command line, in English and
+// UTF-8, naming the text at fault ("'Edit5=10:300:0': the step is zero"); a front end adds its
+// option's name. A window says the fault in its own language from the particulars.
 class StudyUsageError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit StudyUsageError(const std::string& message) : std::runtime_error(message) {}
+    StudyUsageError(StudyFault fault, const std::string& message)
+        : std::runtime_error(message), fault(fault) {}
+
+    StudyFault fault = StudyFault::Other;
+    NumberPart part = NumberPart::From;
+    std::u16string text;   // the number's text
+    std::size_t field = 0; // kFields index
+    std::uint64_t count = 0;
 };
 
 // The shortest text of value in the current decimal separator that the Start action reads back to
@@ -30,6 +56,9 @@ std::u16string ShortestText(double value);
 // it must lie in the range of a double. `what` names it in the message ("TO").
 long double ParseOptionNumber(std::u16string_view text, std::u16string_view option,
                               std::string_view what);
+// The same for one editor's text: `part` says which number it is.
+long double ParseStudyNumber(std::u16string_view text, NumberPart part,
+                             std::u16string_view option = {});
 
 // "Edit1" .. "Edit10" to 0 .. 9.
 std::size_t ParseFieldName(std::u16string_view name);
@@ -43,6 +72,9 @@ struct SearchRange {
 
 // "FROM:TO".
 SearchRange ParseRange(std::u16string_view text);
+// FROM and TO as typed apart; `option` names them in the English message.
+SearchRange MakeRange(std::u16string_view from, std::u16string_view to,
+                      std::u16string_view option = {});
 
 struct Target {
     ResultLabel label;

@@ -48,24 +48,62 @@ void ShowProblem(QLabel* label, const QString& text) {
     label->show();
 }
 
-// "Edit5" for the field box's current entry.
-QString FieldName(const QComboBox* box) {
-    return box->currentData().toString();
-}
-
-QString ResultName(const QComboBox* box) {
-    return box->currentData().toString();
-}
-
 } // namespace
+
+QString StudyProblemText(const StudyUsageError& error) {
+    const auto part = [&error] {
+        switch (error.part) {
+        case NumberPart::From:
+            return QDialog::tr("From");
+        case NumberPart::To:
+            return QDialog::tr("To");
+        case NumberPart::Step:
+            return QDialog::tr("Step");
+        case NumberPart::Value:
+            break;
+        }
+        return QDialog::tr("Target");
+    };
+    switch (error.fault) {
+    case StudyFault::NotANumber:
+        return QDialog::tr("%1: \u201c%2\u201d is not a number.").arg(part(), FromView(error.text));
+    case StudyFault::BeyondDouble:
+        return QDialog::tr("%1: \u201c%2\u201d lies beyond the range of a double.")
+            .arg(part(), FromView(error.text));
+    case StudyFault::SameEnds:
+        return QDialog::tr("From and To are the same value.");
+    case StudyFault::ZeroStep:
+        return QDialog::tr("The step is zero.");
+    case StudyFault::StepAway:
+        return QDialog::tr("The step leads away from To.");
+    case StudyFault::TooManyValues:
+        return QDialog::tr("More than %1 values.").arg(error.count);
+    case StudyFault::FieldTwice:
+        return QDialog::tr("%1 is varied twice.").arg(FromView(kFields[error.field].caption));
+    case StudyFault::TooManyRows:
+        return QDialog::tr("The series makes more than %1 rows.").arg(error.count);
+    case StudyFault::Other:
+        break;
+    }
+    return QString::fromUtf8(error.what());
+}
+
+void RangeEditors::AddTo(QFormLayout* form, QWidget* parent) {
+    from = MakeEditor(parent, QStringLiteral("10"), QDialog::tr("From"));
+    to = MakeEditor(parent, QStringLiteral("300"), QDialog::tr("To"));
+    form->addRow(QDialog::tr("F&rom:"), from);
+    form->addRow(QDialog::tr("&To:"), to);
+}
+
+SearchRange RangeEditors::Range() const {
+    return MakeRange(ToU16(from->text()), ToU16(to->text()));
+}
 
 QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected) {
     auto* box = new QComboBox(parent);
     for (const FieldDescription& field : kFields) {
-        QString caption = FromView(field.caption);
-        if (!field.unit.empty())
-            caption += QStringLiteral(" (") + FromView(field.unit) + QLatin1Char(')');
-        box->addItem(caption, QString::fromLatin1(field.name.data(), qsizetype(field.name.size())));
+        box->addItem(FromView(CaptionWithUnit(field)),
+                     QString::fromLatin1(field.name.data(), qsizetype(field.name.size())));
     }
     box->setCurrentIndex(int(selected));
     return box;
@@ -74,10 +112,7 @@ QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected) {
 QComboBox* MakeResultBox(QWidget* parent, ResultLabel selected) {
     auto* box = new QComboBox(parent);
     for (const ResultDescription& result : kResults) {
-        QString caption = FromView(result.caption);
-        if (caption.endsWith(QLatin1Char(':')))
-            caption.chop(1);
-        box->addItem(caption,
+        box->addItem(FromView(ResultTitle(result)),
                      QString::fromLatin1(result.name.data(), qsizetype(result.name.size())));
     }
     box->setCurrentIndex(int(Index(selected)));
@@ -129,17 +164,18 @@ ResultLabel SeriesDialog::label() const {
 }
 
 void SeriesDialog::accept() {
-    const auto sweepText = [](const AxisEditors& axis) {
-        return ToU16(FieldName(axis.field) + QLatin1Char('=') + axis.from->text() +
-                     QLatin1Char(':') + axis.to->text() + QLatin1Char(':') + axis.step->text());
+    const auto axis = [](const AxisEditors& editors) {
+        return MakeSweepAxis(std::size_t(editors.field->currentIndex()),
+                             ToU16(editors.from->text()), ToU16(editors.to->text()),
+                             ToU16(editors.step->text()));
     };
     try {
-        std::vector<SweepAxis> axes{ParseSweep(sweepText(first_))};
+        std::vector<SweepAxis> axes{axis(first_)};
         if (twoFields_->isChecked())
-            axes.push_back(ParseSweep(sweepText(second_)));
+            axes.push_back(axis(second_));
         plan_ = MakeSweepPlan(std::move(axes));
-    } catch (const std::exception& error) {
-        ShowProblem(problem_, QString::fromUtf8(error.what()));
+    } catch (const StudyUsageError& error) {
+        ShowProblem(problem_, StudyProblemText(error));
         return;
     }
     QDialog::accept();
@@ -158,13 +194,10 @@ BestValueDialog::BestValueDialog(QWidget* parent) : QDialog(parent) {
     goal_->addItem(tr("Largest"));
     goal_->addItem(tr("Smallest"));
     goal_->setAccessibleName(tr("Goal"));
-    from_ = MakeEditor(this, QStringLiteral("10"), tr("From"));
-    to_ = MakeEditor(this, QStringLiteral("300"), tr("To"));
     form->addRow(tr("&Field:"), field_);
     form->addRow(tr("&Result:"), result_);
     form->addRow(tr("&Goal:"), goal_);
-    form->addRow(tr("F&rom:"), from_);
-    form->addRow(tr("&To:"), to_);
+    range_.AddTo(form, this);
     layout->addLayout(form);
     problem_ = MakeProblemLabel(this);
     layout->addWidget(problem_);
@@ -176,9 +209,9 @@ void BestValueDialog::accept() {
         request_.field = std::size_t(field_->currentIndex());
         request_.label = kResults[std::size_t(result_->currentIndex())].label;
         request_.goal = goal_->currentIndex() == 0 ? Goal::Maximize : Goal::Minimize;
-        request_.range = ParseRange(ToU16(from_->text() + QLatin1Char(':') + to_->text()));
-    } catch (const std::exception& error) {
-        ShowProblem(problem_, QString::fromUtf8(error.what()));
+        request_.range = range_.Range();
+    } catch (const StudyUsageError& error) {
+        ShowProblem(problem_, StudyProblemText(error));
         return;
     }
     QDialog::accept();
@@ -194,13 +227,10 @@ TargetValueDialog::TargetValueDialog(QWidget* parent) : QDialog(parent) {
     target_ = MakeEditor(this, QStringLiteral("150"), tr("Target"));
     field_ = MakeFieldBox(this, 4);
     field_->setAccessibleName(tr("Field"));
-    from_ = MakeEditor(this, QStringLiteral("10"), tr("From"));
-    to_ = MakeEditor(this, QStringLiteral("300"), tr("To"));
     form->addRow(tr("&Result:"), result_);
     form->addRow(tr("T&arget:"), target_);
     form->addRow(tr("&Field:"), field_);
-    form->addRow(tr("F&rom:"), from_);
-    form->addRow(tr("&To:"), to_);
+    range_.AddTo(form, this);
     layout->addLayout(form);
     problem_ = MakeProblemLabel(this);
     layout->addWidget(problem_);
@@ -210,11 +240,11 @@ TargetValueDialog::TargetValueDialog(QWidget* parent) : QDialog(parent) {
 void TargetValueDialog::accept() {
     try {
         request_.field = std::size_t(field_->currentIndex());
-        request_.target =
-            ParseTarget(ToU16(ResultName(result_) + QLatin1Char('=') + target_->text()));
-        request_.range = ParseRange(ToU16(from_->text() + QLatin1Char(':') + to_->text()));
-    } catch (const std::exception& error) {
-        ShowProblem(problem_, QString::fromUtf8(error.what()));
+        request_.target = {kResults[std::size_t(result_->currentIndex())].label,
+                           double(ParseStudyNumber(ToU16(target_->text()), NumberPart::Value))};
+        request_.range = range_.Range();
+    } catch (const StudyUsageError& error) {
+        ShowProblem(problem_, StudyProblemText(error));
         return;
     }
     QDialog::accept();

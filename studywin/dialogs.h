@@ -9,10 +9,12 @@
 #include "study/optimize.h"
 #include "study/solve.h"
 #include "study/sweep.h"
+#include "study/text.h"
 
 #include <QDialog>
 
 class QCheckBox;
+class QFormLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +23,18 @@ class QLineEdit;
 QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected);
 // A combo box of the seven results.
 QComboBox* MakeResultBox(QWidget* parent, ResultLabel selected);
+
+// The window's words for a study input it cannot read.
+QString StudyProblemText(const StudyUsageError& error);
+
+// FROM and TO of a search, as a best value and a target value take them.
+struct RangeEditors {
+    QLineEdit* from = nullptr;
+    QLineEdit* to = nullptr;
+    // Adds both to the form; the range a search then runs over, or a StudyUsageError.
+    void AddTo(QFormLayout* form, QWidget* parent);
+    SearchRange Range() const;
+};
 
 // FROM, TO, STEP of one field.
 struct AxisEditors {
@@ -64,8 +78,8 @@ class BestValueDialog : public QDialog {
     QComboBox* field() { return field_; }
     QComboBox* resultBox() { return result_; }
     QComboBox* goal() { return goal_; }
-    QLineEdit* from() { return from_; }
-    QLineEdit* to() { return to_; }
+    QLineEdit* from() { return range_.from; }
+    QLineEdit* to() { return range_.to; }
 
     // After Accepted, with base filled in by the caller.
     const OptimizeRequest& request() const { return request_; }
@@ -73,7 +87,7 @@ class BestValueDialog : public QDialog {
 
   private:
     QComboBox *field_ = nullptr, *result_ = nullptr, *goal_ = nullptr;
-    QLineEdit *from_ = nullptr, *to_ = nullptr;
+    RangeEditors range_;
     QLabel* problem_ = nullptr;
     OptimizeRequest request_;
 };
@@ -87,15 +101,16 @@ class TargetValueDialog : public QDialog {
     QComboBox* field() { return field_; }
     QComboBox* resultBox() { return result_; }
     QLineEdit* target() { return target_; }
-    QLineEdit* from() { return from_; }
-    QLineEdit* to() { return to_; }
+    QLineEdit* from() { return range_.from; }
+    QLineEdit* to() { return range_.to; }
 
     const SolveRequest& request() const { return request_; }
     void accept() override;
 
   private:
     QComboBox *field_ = nullptr, *result_ = nullptr;
-    QLineEdit *target_ = nullptr, *from_ = nullptr, *to_ = nullptr;
+    QLineEdit* target_ = nullptr;
+    RangeEditors range_;
     QLabel* problem_ = nullptr;
     SolveRequest request_;
 };

@@ -635,9 +635,38 @@ void StudyWindow::AddFoundRow(const Evaluation& found, const QString& mark) {
     ScheduleChart();
 }
 
-void StudyWindow::StartBestValue(OptimizeRequest request) {
+namespace {
+
+QString FieldCaption(std::size_t field) {
+    return FromView(kFields[field].caption);
+}
+
+QString ResultCaption(ResultLabel label) {
+    return FromView(ResultTitle(kResults[Index(label)]));
+}
+
+// "Rakete Masse in Gramm = 83,6 (Steighöhe in m 226,85)"
+QString Point(std::size_t field, ResultLabel label, const Evaluation& at) {
+    return StudyWindow::tr("%1 = %2 (%3 %4)")
+        .arg(FieldCaption(field), FromView(at.fieldText), ResultCaption(label),
+             FromView(at.run.texts[Index(label)]));
+}
+
+QString RunFailedText(std::size_t field, ResultLabel label, const Evaluation& at) {
+    const QString where =
+        StudyWindow::tr("The run at %1 = %2 does not give %3.")
+            .arg(FieldCaption(field), FromView(at.fieldText), ResultCaption(label));
+    return at.run.failed ? where + QLatin1Char(' ') + FromView(at.run.error) : where;
+}
+
+} // namespace
+
+template <class Outcome>
+void StudyWindow::RunSearch(std::function<Outcome(const FieldTexts&, const Execution&)> search,
+                            std::function<void(StudyWindow&, const Outcome&)> done) {
     if (studyRunning_)
         return;
+    // The search reads the current row's texts; they are copied, as the row may change meanwhile.
     std::array<std::u16string, kFieldCount> storage;
     BaseTexts(storage);
     studyRunning_ = true;
@@ -645,64 +674,76 @@ void StudyWindow::StartBestValue(OptimizeRequest request) {
     QPointer<StudyWindow> self(this);
     const Execution execution{unsigned(std::max(QThread::idealThreadCount(), 1)),
                               studyStop_.get_token()};
-    QThreadPool::globalInstance()->start([self, request, storage, execution]() mutable {
+    QThreadPool::globalInstance()->start([self, search, done, storage, execution] {
         SetFloatingPointEnvironment();
+        FieldTexts base;
         for (std::size_t i = 0; i < kFieldCount; ++i)
-            request.base[i] = storage[i];
-        const OptimizeOutcome outcome = Optimize(request, execution);
-        QString report;
-        if (outcome.kind == OptimizeOutcome::Kind::Found)
-            report = QString::fromStdString(OptimizeReport(request, outcome));
-        // The evaluation's texts must outlive the request's views: copy before leaving.
+            base[i] = storage[i];
+        // The outcome's evaluations own their texts: it outlives the views of base.
+        const Outcome outcome = search(base, execution);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, outcome, report] {
+            [self, done, outcome] {
                 if (!self)
                     return;
                 self->studyRunning_ = false;
                 self->UpdateStatus();
-                if (outcome.kind == OptimizeOutcome::Kind::Found) {
-                    self->AddFoundRow(outcome.refined, tr("Best value"));
-                    self->statusBar()->showMessage(report, 10000);
-                } else if (outcome.kind == OptimizeOutcome::Kind::NoAnswer) {
-                    self->ShowError(QString::fromStdString(outcome.message));
-                }
+                done(*self, outcome);
                 Q_EMIT self->StudyFinished();
             },
             Qt::QueuedConnection);
     });
 }
 
+void StudyWindow::StartBestValue(OptimizeRequest request) {
+    RunSearch<OptimizeOutcome>(
+        [request](const FieldTexts& base, const Execution& execution) mutable {
+            request.base = base;
+            return Optimize(request, execution);
+        },
+        [request](StudyWindow& window, const OptimizeOutcome& outcome) {
+            if (outcome.kind == OptimizeOutcome::Kind::Found) {
+                window.AddFoundRow(outcome.refined, tr("Best value"));
+                window.statusBar()->showMessage(
+                    tr("Best value %1; best of the grid %2")
+                        .arg(Point(request.field, request.label, outcome.refined),
+                             Point(request.field, request.label, outcome.gridBest)),
+                    10000);
+            } else if (outcome.kind == OptimizeOutcome::Kind::NoAnswer) {
+                window.ShowError(
+                    tr("No run of the %1 values of %2 gives %3.")
+                        .arg(outcome.gridRuns)
+                        .arg(FieldCaption(request.field), ResultCaption(request.label)));
+            }
+        });
+}
+
 void StudyWindow::StartTargetValue(SolveRequest request) {
-    if (studyRunning_)
-        return;
-    std::array<std::u16string, kFieldCount> storage;
-    BaseTexts(storage);
-    studyRunning_ = true;
-    UpdateStatus();
-    QPointer<StudyWindow> self(this);
-    const Execution execution{unsigned(std::max(QThread::idealThreadCount(), 1)),
-                              studyStop_.get_token()};
-    QThreadPool::globalInstance()->start([self, request, storage, execution]() mutable {
-        SetFloatingPointEnvironment();
-        for (std::size_t i = 0; i < kFieldCount; ++i)
-            request.base[i] = storage[i];
-        const SolveOutcome outcome = Solve(request, execution);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, outcome] {
-                if (!self)
-                    return;
-                self->studyRunning_ = false;
-                self->UpdateStatus();
-                if (outcome.kind == SolveOutcome::Kind::Found)
-                    self->AddFoundRow(outcome.best, tr("Target value"));
-                else if (outcome.kind != SolveOutcome::Kind::Stopped)
-                    self->ShowError(QString::fromStdString(outcome.message));
-                Q_EMIT self->StudyFinished();
-            },
-            Qt::QueuedConnection);
-    });
+    RunSearch<SolveOutcome>(
+        [request](const FieldTexts& base, const Execution& execution) mutable {
+            request.base = base;
+            return Solve(request, execution);
+        },
+        [request](StudyWindow& window, const SolveOutcome& outcome) {
+            const ResultLabel label = request.target.label;
+            switch (outcome.kind) {
+            case SolveOutcome::Kind::Found:
+                window.AddFoundRow(outcome.best, tr("Target value"));
+                break;
+            case SolveOutcome::Kind::NoCrossing:
+                window.ShowError(tr("%1 does not reach %2 between %3 and %4.")
+                                     .arg(ResultCaption(label),
+                                          FromView(ShortestText(request.target.value)),
+                                          Point(request.field, label, outcome.ends[0]),
+                                          Point(request.field, label, outcome.ends[1])));
+                break;
+            case SolveOutcome::Kind::RunFailed:
+                window.ShowError(RunFailedText(request.field, label, outcome.failed));
+                break;
+            case SolveOutcome::Kind::Stopped:
+                break;
+            }
+        });
 }
 
 void StudyWindow::AskSeries() {

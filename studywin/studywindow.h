@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -78,6 +79,11 @@ class StudyWindow : public QMainWindow {
     void SelectRow(int row);
     FieldTexts BaseTexts(std::array<std::u16string, kFieldCount>& storage) const;
     void AddFoundRow(const Evaluation& found, const QString& mark);
+    // Runs a best or target search off the window's thread on the current row's texts, then hands
+    // its outcome to `done` on the window's thread, unless the window is gone by then.
+    template <class Outcome>
+    void RunSearch(std::function<Outcome(const FieldTexts&, const Execution&)> search,
+                   std::function<void(StudyWindow&, const Outcome&)> done);
     void ShowError(const QString& text);
 
     void NewTable();

@@ -28,14 +28,6 @@
         <translation>Ziel</translation>
     </message>
     <message>
-        <source>From</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
         <source>&amp;Field:</source>
         <translation>&amp;Feld:</translation>
     </message>
@@ -46,14 +38,6 @@
     <message>
         <source>&amp;Goal:</source>
         <translation>&amp;Ziel:</translation>
-    </message>
-    <message>
-        <source>F&amp;rom:</source>
-        <translation>&amp;Von:</translation>
-    </message>
-    <message>
-        <source>&amp;To:</source>
-        <translation>&amp;Bis:</translation>
     </message>
 </context>
 <context>
@@ -84,6 +68,62 @@
     <message>
         <source>Problem</source>
         <translation>Problem</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Zielwert</translation>
+    </message>
+    <message>
+        <source>%1: “%2” is not a number.</source>
+        <translation>%1: „%2“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>%1: “%2” lies beyond the range of a double.</source>
+        <translation>%1: „%2“ liegt außerhalb des Bereichs einer Gleitkommazahl.</translation>
+    </message>
+    <message>
+        <source>From and To are the same value.</source>
+        <translation>Von und Bis sind derselbe Wert.</translation>
+    </message>
+    <message>
+        <source>The step is zero.</source>
+        <translation>Der Schritt ist null.</translation>
+    </message>
+    <message>
+        <source>The step leads away from To.</source>
+        <translation>Der Schritt führt von Bis weg.</translation>
+    </message>
+    <message>
+        <source>More than %1 values.</source>
+        <translation>Mehr als %1 Werte.</translation>
+    </message>
+    <message>
+        <source>%1 is varied twice.</source>
+        <translation>%1 wird zweimal variiert.</translation>
+    </message>
+    <message>
+        <source>The series makes more than %1 rows.</source>
+        <translation>Die Reihe ergibt mehr als %1 Zeilen.</translation>
+    </message>
+    <message>
+        <source>F&amp;rom:</source>
+        <translation>&amp;Von:</translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation>&amp;Bis:</translation>
     </message>
 </context>
 <context>
@@ -514,41 +554,29 @@
         <source>computing: %1</source>
         <translation>in Berechnung: %1</translation>
     </message>
+    <message>
+        <source>%1 = %2 (%3 %4)</source>
+        <translation>%1 = %2 (%3 %4)</translation>
+    </message>
+    <message>
+        <source>The run at %1 = %2 does not give %3.</source>
+        <translation>Der Lauf bei %1 = %2 ergibt keinen Wert für %3.</translation>
+    </message>
+    <message>
+        <source>Best value %1; best of the grid %2</source>
+        <translation>Bester Wert %1; bester Wert des Rasters %2</translation>
+    </message>
+    <message>
+        <source>No run of the %1 values of %2 gives %3.</source>
+        <translation>Kein Lauf der %1 Werte von %2 ergibt %3.</translation>
+    </message>
+    <message>
+        <source>%1 does not reach %2 between %3 and %4.</source>
+        <translation>%1 erreicht %2 nicht zwischen %3 und %4.</translation>
+    </message>
 </context>
 <context>
     <name>TableFile</name>
-    <message>
-        <source>line %1: %2</source>
-        <translation>Zeile %1: %2</translation>
-    </message>
-    <message>
-        <source>line %1: longer than %2 bytes</source>
-        <translation>Zeile %1: länger als %2 Bytes</translation>
-    </message>
-    <message>
-        <source>line %1: not valid UTF-8</source>
-        <translation>Zeile %1: kein gültiges UTF-8</translation>
-    </message>
-    <message>
-        <source>line %1: unknown column %2</source>
-        <translation>Zeile %1: unbekannte Spalte %2</translation>
-    </message>
-    <message>
-        <source>line %1: column %2 named twice</source>
-        <translation>Zeile %1: Spalte %2 zweimal genannt</translation>
-    </message>
-    <message>
-        <source>line %1: 1 field, the header names %2</source>
-        <translation>Zeile %1: 1 Feld, die Kopfzeile nennt %2</translation>
-    </message>
-    <message>
-        <source>line %1: %2 fields, the header names %3</source>
-        <translation>Zeile %1: %2 Felder, die Kopfzeile nennt %3</translation>
-    </message>
-    <message>
-        <source>the file is empty: it has no header line</source>
-        <translation>die Datei ist leer: sie hat keine Kopfzeile</translation>
-    </message>
     <message>
         <source>Row %1 holds a tab or a line break in %2, which a table file cannot hold.</source>
         <translation>Zeile %1 enthält in %2 einen Tabulator oder Zeilenumbruch, den eine Tabellendatei nicht aufnehmen kann.</translation>
@@ -573,14 +601,6 @@
         <translation>Feld</translation>
     </message>
     <message>
-        <source>From</source>
-        <translation>Von</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
         <source>&amp;Result:</source>
         <translation>&amp;Ergebnis:</translation>
     </message>
@@ -591,14 +611,6 @@
     <message>
         <source>&amp;Field:</source>
         <translation>&amp;Feld:</translation>
-    </message>
-    <message>
-        <source>F&amp;rom:</source>
-        <translation>&amp;Von:</translation>
-    </message>
-    <message>
-        <source>&amp;To:</source>
-        <translation>&amp;Bis:</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -130,11 +131,51 @@ TEST_F(WindowTest, ASeriesAddsItsRowsAndChartsThem) {
     QTRY_COMPARE_WITH_TIMEOUT(window_->chartView()->chart()->series().size(), 3, 2000);
 }
 
+// The dialogs read their editors into the study's requests and say what is wrong in the window's
+// language, never in the batch tool's option syntax.
+static QString ProblemShown(const QDialog& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->accessibleName() == QStringLiteral("Problem"))
+            return label->isVisibleTo(&dialog) ? label->text() : QString();
+    return QStringLiteral("no problem label");
+}
+
 TEST_F(WindowTest, ASeriesTextTheStudyCannotReadKeepsTheDialogOpen) {
-    SeriesDialog dialog(window_.get());
-    dialog.first().step->setText(QStringLiteral("0"));
-    dialog.accept();
-    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    struct Case {
+        const char *from, *to, *step, *english, *german;
+    };
+    const Case cases[] = {
+        {"20", "200", "0", "The step is zero.", "Der Schritt ist null."},
+        {"abc", "200", "20", "From: \u201cabc\u201d is not a number.",
+         "Von: \u201eabc\u201c ist keine Zahl."},
+        {"20", "200", "-5", "The step leads away from To.", "Der Schritt f\u00fchrt von Bis weg."},
+        {"20", "1E400", "20", "To: \u201c1E400\u201d lies beyond the range of a double.",
+         "Bis: \u201e1E400\u201c liegt au\u00dferhalb des Bereichs einer Gleitkommazahl."},
+    };
+    for (const bool german : {false, true}) {
+        if (german)
+            ASSERT_TRUE(InstallStudyTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        for (const Case& c : cases) {
+            SeriesDialog dialog(window_.get());
+            dialog.first().from->setText(QString::fromUtf8(c.from));
+            dialog.first().to->setText(QString::fromUtf8(c.to));
+            dialog.first().step->setText(QString::fromUtf8(c.step));
+            dialog.accept();
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(ProblemShown(dialog), QString::fromUtf8(german ? c.german : c.english));
+        }
+        TargetValueDialog target(window_.get());
+        target.target()->setText(QStringLiteral("x"));
+        target.accept();
+        EXPECT_NE(target.result(), QDialog::Accepted);
+        EXPECT_EQ(ProblemShown(target),
+                  german ? QString::fromUtf8("Zielwert: \u201ex\u201c ist keine Zahl.")
+                         : QString::fromUtf8("Target: \u201cx\u201d is not a number."));
+    }
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
     ASSERT_EQ(model().rowCount(), 1);
 }
 
