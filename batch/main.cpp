@@ -4,6 +4,7 @@
 // vektrano-batch: the calculator without a window, for parameter studies. Reads a tab-separated
 // table (a file, or standard input) and writes the results of each row as they are done.
 #include "batch/options.h"
+#include "batch/outfile.h"
 #include "batch/row.h"
 #include "batch/trajectory.h"
 #include "numtext/numtext.h"
@@ -57,6 +58,7 @@ void Say(const std::string& message) {
     } catch (...) {
         Say("unknown failure");
     }
+    batch::RemovePendingOutput();
     std::_Exit(cli::kExitReadWrite);
 }
 
@@ -220,6 +222,14 @@ int Run(const batch::Options& options) {
         ReadDecimalSeparator();
 
     const Input input = OpenInput(options);
+    const bool fromTable = options.vary.empty() && !options.solve && !options.maximize &&
+                           !options.minimize && options.spread.empty();
+    if (options.trajectory) {
+        const std::string problem =
+            batch::SameFileProblem(*options.trajectory, fromTable ? input.fd : -1);
+        if (!problem.empty())
+            throw MalformedInput(problem);
+    }
     const unsigned jobs =
         options.jobs ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
     const Execution execution{jobs, {}};
@@ -236,12 +246,15 @@ int Run(const batch::Options& options) {
             settings.inputColumns = header.fields;
     }
 
-    // Opened once the input is known to be a table, so a bad one leaves the file as it was.
-    std::optional<table::Output> trajectory;
-    if (options.trajectory)
-        trajectory.emplace(table::OpenForWriting(*options.trajectory),
-                           table::QuotedName(*options.trajectory));
-    settings.trajectory = trajectory.has_value();
+    // Opened once the input is known to be a table, so a bad one leaves the file as it was; it
+    // takes its name only once every row is written.
+    std::optional<batch::OutputFile> trajectoryFile;
+    table::Output* trajectory = nullptr;
+    if (options.trajectory) {
+        batch::RemovePendingOutputOnSignals();
+        trajectory = &trajectoryFile.emplace(*options.trajectory).Out();
+    }
+    settings.trajectory = trajectory != nullptr;
 
     table::Output out(STDOUT_FILENO, "standard output");
     if (!options.noHeader) {
@@ -251,11 +264,12 @@ int Run(const batch::Options& options) {
     }
 
     // One job: the trajectory goes straight to its file; more: each row's is held until the
-    // rows before it are written.
+    // rows before it are written, all of them within one memory budget.
     const bool direct = jobs == 1;
+    batch::SpoolStore store;
     const auto compute = [&](const batch::RowInput& row) {
-        return batch::RunRow(row, settings,
-                             direct && trajectory ? batch::Spool(&*trajectory) : batch::Spool());
+        return batch::RunRow(
+            row, settings, direct && trajectory ? batch::Spool(trajectory) : batch::Spool(&store));
     };
     const auto sink = [&](batch::RowOutput& row) {
         if (trajectory)
@@ -265,6 +279,8 @@ int Run(const batch::Options& options) {
     const auto source = [&]() { return study.Any() ? study.Next() : tableRows.Next(); };
     const bool mayWait = !study.Any() && MayWait(input.fd);
     RunInOrder(source, execution, compute, sink, SourceTraits{mayWait, Fatal});
+    if (trajectoryFile)
+        trajectoryFile->Commit();
     return cli::kExitSuccess;
 }
 

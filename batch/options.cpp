@@ -7,6 +7,7 @@
 #include "runtime/utf.h"
 
 #include <charconv>
+#include <getopt.h>
 #include <string_view>
 
 namespace batch {
@@ -16,9 +17,11 @@ const char* const kHelpText =
     "Runs the Vektrano rocket calculator once per row of a tab-separated table.\n"
     "The header names input fields (Edit1 to Edit10); each output line holds\n"
     "the seven result texts and the error text. FILE absent or '-': standard input.\n"
+    "A line of the table may hold at most 1048576 bytes.\n"
     "\n"
     "  --separator C      decimal separator, one character (default: the locale's)\n"
-    "  -j, --jobs N       compute rows on N threads (default: one per core);\n"
+    "  -j, --jobs N       compute rows on N threads (default: one per core; also -jN,\n"
+    "                     --jobs=N);\n"
     "                     the output keeps the input's order\n"
     "  --no-header        leave out the output header\n"
     "  --trajectory FILE  write every step of every row's flight to FILE\n"
@@ -32,6 +35,18 @@ const char* const kHelpText =
     "                     the field's value whose result comes nearest VALUE\n"
     "  --maximize LabelN --over EditK=FROM:TO   (or --minimize) the field's value\n"
     "                     with the largest (smallest) result\n"
+    "  --spread EditK=normal:MEAN:SD | uniform:FROM:TO | triangular:LOW:MODE:HIGH\n"
+    "                     rows of samples drawn from the distribution; given\n"
+    "                     again, for another field\n"
+    "  --samples N        with --spread: N samples (default 1000, at most 10000000)\n"
+    "  --seed S           with --spread: the generator's seed (default 12345)\n"
+    "  --sample-range FIRST:COUNT  only samples FIRST (from 0) to FIRST+COUNT-1,\n"
+    "                     the same as in the whole run, so pieces can be joined\n"
+    "  --summary          with --spread: one row per result label (N, Failed, Mean,\n"
+    "                     SD, Min, percentiles, 95% intervals) instead of the rows\n"
+    "  --sensitivity      with --spread: first-order and total indices of each\n"
+    "                     spread field for each label, from N*(k+2) runs\n"
+    "  --summarize FILE   the summary of a results table (the rows of --spread)\n"
     "  --inputs           write the input columns a row sets before the results\n"
     "  --closed-form      add the exact solution of the same launch: columns\n"
     "                     ClosedClimbHeight, ClosedClimbTime, ClosedFlightTime,\n"
@@ -41,7 +56,8 @@ const char* const kHelpText =
     "  -v, --version      display the version and exit\n"
     "\n"
     "Exit status: 0 every row was run (whatever its own error), 1 a read or write\n"
-    "failure, 2 a usage error or malformed input, 3 a study without an answer.\n";
+    "failure, 2 a usage error or malformed input, 3 a study without an answer.\n"
+    "A reader that goes away ends the tool by SIGPIPE, as any filter.\n";
 
 namespace {
 
@@ -53,134 +69,270 @@ std::optional<std::int64_t> PositiveNumber(std::string_view text) {
     return value;
 }
 
+// The options' codes for getopt_long: the short ones are their letters.
+enum Code : int {
+    kHelp = 'h',
+    kVersion = 'v',
+    kJobs = 'j',
+    kSeparator = 256,
+    kNoHeader,
+    kTrajectory,
+    kEvery,
+    kInputs,
+    kClosedForm,
+    kVary,
+    kSolve,
+    kTarget,
+    kRange,
+    kMaximize,
+    kMinimize,
+    kOver,
+    kSpread,
+    kSamples,
+    kSeed,
+    kSampleRange,
+    kSummary,
+    kSensitivity,
+    kSummarize,
+};
+
+constexpr option kLongOptions[] = {
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"jobs", required_argument, nullptr, kJobs},
+    {"separator", required_argument, nullptr, kSeparator},
+    {"no-header", no_argument, nullptr, kNoHeader},
+    {"trajectory", required_argument, nullptr, kTrajectory},
+    {"every", required_argument, nullptr, kEvery},
+    {"inputs", no_argument, nullptr, kInputs},
+    {"closed-form", no_argument, nullptr, kClosedForm},
+    {"vary", required_argument, nullptr, kVary},
+    {"solve", required_argument, nullptr, kSolve},
+    {"target", required_argument, nullptr, kTarget},
+    {"range", required_argument, nullptr, kRange},
+    {"maximize", required_argument, nullptr, kMaximize},
+    {"minimize", required_argument, nullptr, kMinimize},
+    {"over", required_argument, nullptr, kOver},
+    {"spread", required_argument, nullptr, kSpread},
+    {"samples", required_argument, nullptr, kSamples},
+    {"seed", required_argument, nullptr, kSeed},
+    {"sample-range", required_argument, nullptr, kSampleRange},
+    {"summary", no_argument, nullptr, kSummary},
+    {"sensitivity", no_argument, nullptr, kSensitivity},
+    {"summarize", required_argument, nullptr, kSummarize},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The long name of an option's code, as messages name it.
+std::string Name(int code) {
+    for (const option& o : kLongOptions)
+        if (o.name && o.val == code)
+            return std::string("--") + o.name;
+    return "-" + std::string(1, static_cast<char>(code));
+}
+
+// What a missing value says, per option.
+std::string MissingValue(int code) {
+    switch (code) {
+    case kSeparator:
+        return "option '--separator' needs a character";
+    case kJobs:
+        return "option '--jobs' takes a number from 1 to 1024";
+    case kTrajectory:
+        return "option '--trajectory' needs a file name";
+    case kEvery:
+        return "option '--every' takes a whole number above 0";
+    default:
+        return "option '" + Name(code) + "' needs a value";
+    }
+}
+
+std::string ReadSeparator(std::string_view text, Options& o) {
+    const std::optional<std::u16string> decoded = FromUtf8(text);
+    if (!decoded || decoded->size() != 1 || !IsUsableDecimalSeparator((*decoded)[0]))
+        return "--separator takes one character other than a digit, '+', '-', 'E', 'e', a space, "
+               "a tab or another control character";
+    o.separator = (*decoded)[0];
+    return {};
+}
+
+// A text kept for the study module, which reads it; each at most once.
+std::string Keep(int code, std::string_view text, std::optional<std::string>& slot) {
+    if (slot)
+        return "option '" + Name(code) + "' given twice";
+    slot = std::string(text);
+    return {};
+}
+
+// One option with its value (if it takes one); a usage error's message, or empty.
+std::string ReadOption(int code, std::string_view text, Options& o) {
+    switch (code) {
+    case kHelp:
+        o.help = true;
+        return {};
+    case kVersion:
+        o.version = true;
+        return {};
+    case kNoHeader:
+        o.noHeader = true;
+        return {};
+    case kInputs:
+        o.inputs = true;
+        return {};
+    case kClosedForm:
+        o.closedForm = true;
+        return {};
+    case kSummary:
+        o.summary = true;
+        return {};
+    case kSensitivity:
+        o.sensitivity = true;
+        return {};
+    case kSeparator:
+        return ReadSeparator(text, o);
+    case kJobs: {
+        const std::optional<std::int64_t> jobs = PositiveNumber(text);
+        if (!jobs || *jobs > 1024)
+            return MissingValue(kJobs);
+        o.jobs = static_cast<unsigned>(*jobs);
+        return {};
+    }
+    case kEvery: {
+        const std::optional<std::int64_t> every = PositiveNumber(text);
+        if (!every)
+            return MissingValue(kEvery);
+        o.every = *every;
+        return {};
+    }
+    case kTrajectory:
+        if (text.empty())
+            return MissingValue(kTrajectory);
+        o.trajectory = std::string(text);
+        return {};
+    case kVary:
+        o.vary.emplace_back(text);
+        return {};
+    case kSpread:
+        o.spread.emplace_back(text);
+        return {};
+    case kSolve:
+        return Keep(code, text, o.solve);
+    case kTarget:
+        return Keep(code, text, o.target);
+    case kRange:
+        return Keep(code, text, o.range);
+    case kMaximize:
+        return Keep(code, text, o.maximize);
+    case kMinimize:
+        return Keep(code, text, o.minimize);
+    case kOver:
+        return Keep(code, text, o.over);
+    case kSamples:
+        return Keep(code, text, o.samples);
+    case kSeed:
+        return Keep(code, text, o.seed);
+    case kSampleRange:
+        return Keep(code, text, o.sampleRange);
+    case kSummarize:
+        if (text.empty())
+            return "option '--summarize' needs a file name";
+        return Keep(code, text, o.summarize);
+    default:
+        return "unknown option";
+    }
+}
+
+// What getopt_long refused: argument is the word it stopped at.
+std::string Refusal(int result, int code, std::string_view argument) {
+    if (result == ':')
+        return MissingValue(code);
+    std::string_view name = argument;
+    if (name.starts_with("--")) {
+        const std::size_t equals = name.find('=');
+        if (code != 0 && equals != std::string_view::npos)
+            return "option '" + std::string(name.substr(0, equals)) + "' takes no value";
+        return "unknown option '" + std::string(name.substr(0, equals)) + "'";
+    }
+    return "unknown option '-" + std::string(1, static_cast<char>(code)) + "'";
+}
+
+// The options that only make sense together, or apart.
+std::string CheckStudies(const Options& o) {
+    const bool solving = o.solve || o.target || o.range;
+    const bool optimizing = o.maximize || o.minimize || o.over;
+    const bool spreading = !o.spread.empty();
+    if (solving && !(o.solve && o.target && o.range))
+        return "'--solve', '--target' and '--range' go together";
+    if (optimizing && !((o.maximize || o.minimize) && o.over))
+        return "'--maximize' or '--minimize' goes with '--over'";
+    if (o.maximize && o.minimize)
+        return "'--maximize' and '--minimize' exclude each other";
+    if (int(!o.vary.empty()) + int(solving) + int(optimizing) + int(spreading) +
+            int(o.summarize.has_value()) >
+        1)
+        return "one study at a time: '--vary', '--spread', '--solve', '--maximize'/'--minimize' "
+               "or '--summarize'";
+    for (const auto& [given, name] : {std::pair{o.samples.has_value(), "--samples"},
+                                      {o.seed.has_value(), "--seed"},
+                                      {o.sampleRange.has_value(), "--sample-range"},
+                                      {o.summary, "--summary"},
+                                      {o.sensitivity, "--sensitivity"}})
+        if (given && !spreading)
+            return "option '" + std::string(name) + "' goes with '--spread'";
+    if (o.summary && o.sensitivity)
+        return "'--summary' and '--sensitivity' exclude each other";
+    if (o.sensitivity && o.sampleRange)
+        return "'--sensitivity' needs every sample: '--sample-range' does not go with it";
+    if ((o.summary || o.sensitivity || o.summarize) && (o.inputs || o.closedForm || o.trajectory))
+        return "'--summary', '--sensitivity' and '--summarize' write no rows: '--inputs', "
+               "'--closed-form' and '--trajectory' do not go with them";
+    if ((!o.vary.empty() || solving || optimizing || spreading || o.summarize) && o.input)
+        return "a study makes its own rows: no input table goes with it";
+    return {};
+}
+
 } // namespace
 
 ParsedOptions ParseOptions(int argc, char** argv) {
     ParsedOptions parsed;
     Options& o = parsed.options;
     std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i] ? argv[i] : "";
-        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
-            files.emplace_back(argument);
+    // "-": files in their place among the options, whatever POSIXLY_CORRECT says; ":": no
+    // messages of getopt's own, and ':' for a missing value.
+    static constexpr char kShort[] = "-:hvj:";
+    optind = 0; // glibc: start afresh
+    opterr = 0;
+    for (;;) {
+        const int previous = optind;
+        const int result = getopt_long(argc, argv, kShort, kLongOptions, nullptr);
+        if (result == -1)
+            break;
+        if (result == 1) {
+            files.emplace_back(optarg);
             continue;
         }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
+        if (result == '?' || result == ':') {
+            const int at = optind > previous ? optind - 1 : previous;
+            parsed.error = Refusal(result, optopt, at < argc && argv[at] ? argv[at] : "");
+            return parsed;
         }
-        // --name=value or --name value
-        std::string_view name = argument;
-        std::optional<std::string_view> attached;
-        if (const auto equals = argument.find('=');
-            argument.starts_with("--") && equals != std::string_view::npos) {
-            name = argument.substr(0, equals);
-            attached = argument.substr(equals + 1);
-        }
-        const auto value = [&](std::string_view& out) {
-            if (attached) {
-                out = *attached;
-                return true;
-            }
-            if (i + 1 >= argc)
-                return false;
-            out = argv[++i];
-            return true;
-        };
-        const auto flag = [&] {
-            if (attached)
-                parsed.error = "option '" + std::string(name) + "' takes no value";
-        };
-        std::string_view text;
-        if (name == "-h" || name == "--help") {
-            flag();
-            o.help = true;
-        } else if (name == "-v" || name == "--version") {
-            flag();
-            o.version = true;
-        } else if (name == "--no-header") {
-            flag();
-            o.noHeader = true;
-        } else if (name == "--separator") {
-            if (!value(text)) {
-                parsed.error = "option '--separator' needs a character";
-            } else {
-                const std::optional<std::u16string> decoded = FromUtf8(text);
-                if (!decoded || decoded->size() != 1 || !IsUsableDecimalSeparator((*decoded)[0]))
-                    parsed.error = "--separator takes one character other than a digit, '+', '-', "
-                                   "'E', 'e', a space, a tab or another control character";
-                else
-                    o.separator = (*decoded)[0];
-            }
-        } else if (name == "-j" || name == "--jobs") {
-            const std::optional<std::int64_t> jobs =
-                value(text) ? PositiveNumber(text) : std::nullopt;
-            if (!jobs || *jobs > 1024)
-                parsed.error = "option '--jobs' takes a number from 1 to 1024";
-            else
-                o.jobs = static_cast<unsigned>(*jobs);
-        } else if (name == "--trajectory") {
-            if (!value(text) || text.empty())
-                parsed.error = "option '--trajectory' needs a file name";
-            else
-                o.trajectory = std::string(text);
-        } else if (name == "--every") {
-            const std::optional<std::int64_t> every =
-                value(text) ? PositiveNumber(text) : std::nullopt;
-            if (!every)
-                parsed.error = "option '--every' takes a whole number above 0";
-            else
-                o.every = *every;
-        } else if (name == "--inputs") {
-            flag();
-            o.inputs = true;
-        } else if (name == "--closed-form") {
-            flag();
-            o.closedForm = true;
-        } else if (name == "--vary" || name == "--solve" || name == "--target" ||
-                   name == "--range" || name == "--maximize" || name == "--minimize" ||
-                   name == "--over") {
-            if (!value(text)) {
-                parsed.error = "option '" + std::string(name) + "' needs a value";
-            } else if (name == "--vary") {
-                o.vary.emplace_back(text);
-            } else {
-                std::optional<std::string>& slot = name == "--solve"      ? o.solve
-                                                   : name == "--target"   ? o.target
-                                                   : name == "--range"    ? o.range
-                                                   : name == "--maximize" ? o.maximize
-                                                   : name == "--minimize" ? o.minimize
-                                                                          : o.over;
-                if (slot)
-                    parsed.error = "option '" + std::string(name) + "' given twice";
-                slot = std::string(text);
-            }
-        } else {
-            parsed.error = "unknown option '" + std::string(name) + "'";
-        }
+        parsed.error = ReadOption(result, optarg ? optarg : "", o);
         if (!parsed.error.empty())
             return parsed;
     }
+    // After "--", every word is a file.
+    for (int i = optind; i < argc; ++i)
+        files.emplace_back(argv[i] ? argv[i] : "");
     if (files.size() > 1) {
         parsed.error = "one input file at most";
-    } else if (!files.empty()) {
-        o.input = files.front();
+        return parsed;
     }
+    if (!files.empty())
+        o.input = files.front();
     if (o.every != 1 && !o.trajectory)
         parsed.error = "option '--every' goes with '--trajectory'";
-    const bool solving = o.solve || o.target || o.range;
-    const bool optimizing = o.maximize || o.minimize || o.over;
-    if (solving && !(o.solve && o.target && o.range))
-        parsed.error = "'--solve', '--target' and '--range' go together";
-    else if (optimizing && !((o.maximize || o.minimize) && o.over))
-        parsed.error = "'--maximize' or '--minimize' goes with '--over'";
-    else if (o.maximize && o.minimize)
-        parsed.error = "'--maximize' and '--minimize' exclude each other";
-    else if (int(!o.vary.empty()) + int(solving) + int(optimizing) > 1)
-        parsed.error = "one study at a time: '--vary', '--solve' or '--maximize'/'--minimize'";
-    else if ((!o.vary.empty() || solving || optimizing) && o.input)
-        parsed.error = "a study makes its own rows: no input table goes with it";
+    else
+        parsed.error = CheckStudies(o);
     return parsed;
 }
 

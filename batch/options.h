@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The command line of vektrano-batch, read by hand: Qt's own options are not ours, and file
-// names stay the bytes they were given as.
+// The command line of vektrano-batch, read by getopt_long as other filters read theirs (short
+// forms, --name=value, options after the file): Qt's own options are not ours, and file names
+// stay the bytes they were given as.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,10 @@ struct Options {
     std::vector<std::string> vary;
     std::optional<std::string> solve, target, range;
     std::optional<std::string> maximize, minimize, over;
+    std::vector<std::string> spread;
+    std::optional<std::string> samples, seed, sampleRange;
+    bool summary = false, sensitivity = false;
+    std::optional<std::string> summarize; // a results table's file name, "-" standard input
 };
 
 struct ParsedOptions {

@@ -34,6 +34,7 @@ RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool traject
         TrajectoryRecorder recorder(trajectory, row.number, settings.every, settings.separator);
         run = RecordRun(fields, recorder);
         recorder.Finish();
+        trajectory.Close(); // a failure to hold the trajectory is the tool's, not the row's
     } else {
         run = RecordRun(fields);
     }

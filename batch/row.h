@@ -40,7 +40,7 @@ struct RowOutput {
 std::string OutputHeader(const RowSettings& settings);
 
 // Runs the row; its failure is part of the line, never an exception. The trajectory, if asked
-// for, goes to `trajectory`.
+// for, goes to `trajectory`; a failure to write or hold it leaves as the exception it is.
 RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool trajectory = Spool());
 
 } // namespace batch

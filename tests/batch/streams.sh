@@ -19,7 +19,7 @@ mkdir folder
 failures=0 passes=0
 
 # check NAME WANT_CODE WANT_STDERR WANT_STDOUT -- COMMAND...: the command's standard output goes
-# to out, its standard error to err (a command may redirect them itself).
+# to out, its standard error to err (a command may redirect them itself). WANT_STDERR "-": none.
 check() {
   local name=$1 code=$2 message=$3 stdout=$4
   shift 5
@@ -27,7 +27,11 @@ check() {
   local got=$?
   local problems=""
   [ "$got" = "$code" ] || problems+=" exit $got, want $code;"
-  if [ -n "$message" ] && ! grep -qF -- "$message" err; then problems+=" stderr lacks '$message';"; fi
+  if [ "$message" = "-" ]; then
+    [ -s err ] && problems+=" stderr not empty;"
+  elif [ -n "$message" ] && ! grep -qF -- "$message" err; then
+    problems+=" stderr lacks '$message';"
+  fi
   if [ "$stdout" != "*" ] && [ "$(cat out)" != "$stdout" ]; then problems+=" stdout differs;"; fi
   if [ -n "$problems" ]; then
     failures=$((failures + 1))
@@ -48,11 +52,54 @@ check help-full-disk 1 "No space left on device" "" -- sh -c '"$0" --help > /dev
 check version-full-disk 1 "No space left on device" "" -- sh -c '"$0" --version > /dev/full' "$tool"
 check stdout-closed 1 "cannot write to standard output: Bad file descriptor" "" -- \
   sh -c '"$0" --separator , one.tsv >&-' "$tool"
+# A reader that goes away ends the tool by SIGPIPE, silently, as any filter; where SIGPIPE is
+# ignored, the write fails and says so.
+check reader-gone-sigpipe 141 "-" "*" -- \
+  bash -c 'env --default-signal=PIPE "$0" --separator , --jobs 1 many.tsv | head -c 1 > /dev/null; exit ${PIPESTATUS[0]}' "$tool"
 check reader-gone 1 "cannot write to standard output: Broken pipe" "*" -- \
   bash -c 'trap "" PIPE; "$0" --separator , --jobs 1 many.tsv | head -c 1 > /dev/null; exit ${PIPESTATUS[0]}' "$tool"
 check reader-gone-jobs 1 "Broken pipe" "*" -- \
   bash -c 'trap "" PIPE; "$0" --separator , --jobs 2 many.tsv | head -c 1 > /dev/null; exit ${PIPESTATUS[0]}' "$tool"
 check trajectory-full-disk 1 "cannot write to '/dev/full'" "*" -- run --trajectory /dev/full one.tsv
+
+# Held trajectories spill to an unnamed file in $TMPDIR; failing that is the tool's failure, never
+# a row's error, and leaves no trajectory. The step-bound row (no gravity) fills the budget.
+printf 'Edit10\n0\n9,80665\n' > bound.tsv
+check spool-no-directory 1 "cannot open a temporary file in '$work/gone': No such file or directory" \
+  "$header" -- env TMPDIR="$work/gone" "$tool" --separator , --jobs 2 --trajectory spilled.tsv bound.tsv
+check spool-no-trajectory-left 0 "" "" -- sh -c 'ls -A | grep spilled; exit 0'
+# Five descriptors: the standard three, the input and the trajectory; none left for the spool.
+check spool-no-descriptor 1 "cannot open a temporary file in '/tmp': Too many open files" "*" -- \
+  bash -c 'ulimit -n 5; exec env -u TMPDIR "$0" --separator , --jobs 2 --trajectory spilled.tsv bound.tsv' "$tool"
+
+# A trajectory is complete or absent: written under a temporary name and renamed at the end, so a
+# failed or killed run keeps the file as it was.
+printf 'old\n' > kept.tsv
+check trajectory-failed-run 2 "line 3: not valid UTF-8" "*" -- \
+  sh -c 'printf "Edit4\n10\n1\3770\n" | "$0" --separator , --trajectory kept.tsv' "$tool"
+check trajectory-kept 0 "" "old" -- sh -c 'cat kept.tsv; ls -A | grep "^\.kept"; exit 0'
+mkfifo rows.fifo
+"$tool" --separator , --trajectory killed.tsv rows.fifo > killed.out 2>&1 &
+killed=$!
+exec 3> rows.fifo
+printf 'Edit4\n10\n' >&3
+for _ in $(seq 100); do [ "$(wc -l < killed.out)" -ge 2 ] && break; sleep 0.1; done
+kill -TERM "$killed"
+wait "$killed"
+killedCode=$?
+exec 3>&-
+check trajectory-killed 0 "" "$((128 + 15))" -- sh -c 'echo "$0"; ls -A | grep killed.tsv; exit 0' "$killedCode"
+check trajectory-replaced 0 "" "$(head -c 4 <<< "Row	")" -- \
+  sh -c '"$0" --separator , --trajectory kept.tsv one.tsv > /dev/null && head -c 4 kept.tsv' "$tool"
+
+# The trajectory must not destroy the input or mix into standard output.
+cp one.tsv self.tsv
+check trajectory-is-input 2 "option '--trajectory': 'self.tsv' is the input table" "" -- \
+  run --trajectory self.tsv self.tsv
+check trajectory-is-input-kept 0 "" "$(cat one.tsv)" -- cat self.tsv
+check trajectory-is-stdout 2 "'same.tsv' is also standard output" "" -- \
+  sh -c '"$0" --separator , --trajectory same.tsv one.tsv > same.tsv; code=$?; cat same.tsv; exit $code' "$tool"
+check trajectory-device 0 "" "$header"$'\n'"$default" -- run --trajectory /dev/null one.tsv > /dev/null
 
 # A read that fails is an error, the header's included; messages name the file and the reason.
 check directory 1 "cannot read 'folder': Is a directory" "" -- run folder
@@ -70,6 +117,14 @@ check unknown-option 2 "unknown option '--frobnicate'" "" -- run --frobnicate on
 check two-files 2 "one input file at most" "" -- run one.tsv one.tsv
 check jobs-zero 2 "--jobs" "" -- run --jobs 0 one.tsv
 check every-alone 2 "'--every' goes with '--trajectory'" "" -- run --every 10 one.tsv
+check flag-with-value 2 "option '--no-header' takes no value" "" -- run --no-header=1 one.tsv
+check jobs-missing 2 "option '--jobs' takes a number from 1 to 1024" "" -- run one.tsv -j
+check short-unknown 2 "unknown option '-x'" "" -- run -x one.tsv
+
+# A line longer than the limit is malformed input, found at once, and its message stays short.
+head -c 2097152 /dev/zero | tr '\0' x > long.tsv
+check long-header 2 "line 1: longer than 1048576 bytes" "" -- run long.tsv
+check long-header-short-message 0 "" "*" -- sh -c '[ "$(wc -c < err)" -lt 200 ]'
 for separator in 5 E + ' ' $'\t' $'\n' $'\r' $'\x01' '' ',,' $'\xff' $'\xf0\x9f\x98\x80'; do
   check "separator-$(printf %q "$separator")" 2 "--separator takes one character" "" -- \
     "$tool" --separator "$separator" one.tsv
@@ -85,6 +140,18 @@ check bom-in-field 0 "" "$header"$'\n'$'0\t0\t0\t0\t0\t0\t0\t\'\xef\xbb\xbf10\' 
 check invalid-utf8 2 "line 3: not valid UTF-8" "$header"$'\n'"$default" -- \
   sh -c 'printf "Edit4\n10\n1\3770\n10\n" | "$0" --separator ,' "$tool"
 check no-header-option 0 "" "$default" -- run --no-header one.tsv
+# The forms make and GNU parallel users type; options after the file, and "--" before a file
+# whose name starts with a dash; an option's value stays a value whatever it looks like.
+cp one.tsv ./-dash.tsv
+for form in "-j2" "-j 2" "--jobs=2" "--jobs 2" "--jo 2"; do
+  # shellcheck disable=SC2086
+  check "jobs-form-$form" 0 "" "$header"$'\n'"$default" -- run $form one.tsv
+done
+check options-after-file 0 "" "$default" -- "$tool" one.tsv --separator , --no-header
+check dash-dash-file 0 "" "$default" -- run --no-header -- -dash.tsv
+check value-like-option 0 "" "$default" -- sh -c '"$0" --separator , --no-header --trajectory -j one.tsv && test -s ./-j' "$tool"
+check short-help 0 "" "$("$tool" --help)" -- "$tool" -h
+check short-version 0 "" "$("$tool" --version)" -- "$tool" -v
 check jobs-keep-order 0 "" "$(run --jobs 1 many.tsv)" -- run --jobs 2 many.tsv
 
 # Studies make their own rows; one without an answer exits 3.
