@@ -6,7 +6,6 @@
 namespace {
 
 constexpr long double kQuarterPi = Pi / 4;
-constexpr double kStartHeight = 2.0;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "sim/launch.h"
 
 #include <cstdint>
+#include <string>
 
 // The three flight fields as read, each stored as a double.
 struct FlightInput {
@@ -21,10 +22,23 @@ struct FlightInput {
 // Each loop ends by its own test or, at the latest, after this many steps.
 inline constexpr std::int64_t kMaxFlightSteps = 10'000'000;
 
+// The height a flight starts at, m: the launch tube's mouth.
+inline constexpr double kStartHeight = 2.0;
+
+namespace flight_detail {
+// "Flight simulation exceeds 10000000 steps", from the limit itself.
+inline std::u16string StepLimitMessage() {
+    std::u16string message = u"Flight simulation exceeds ";
+    for (const char digit : std::to_string(kMaxFlightSteps))
+        message += static_cast<char16_t>(digit);
+    return message + u" steps";
+}
+} // namespace flight_detail
+
 // Raised when a loop has run kMaxFlightSteps steps and its test asks for another.
 class EFlightStepLimit : public Exception {
   public:
-    EFlightStepLimit() : Exception("Flight simulation exceeds 10000000 steps") {}
+    EFlightStepLimit() : Exception(flight_detail::StepLimitMessage()) {}
     const char* ClassName() const noexcept override { return "EFlightStepLimit"; }
 };
 

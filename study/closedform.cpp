@@ -5,6 +5,7 @@
 #include "numtext/numtext.h"
 #include "runtime/exceptions.h"
 #include "runtime/extended.h"
+#include "sim/flight.h"
 
 #include <cfloat>
 #include <cmath>
@@ -13,7 +14,8 @@ static_assert(LDBL_MANT_DIG == 64, "the closed form is computed at x87 extended 
 
 namespace {
 
-constexpr long double kStartHeight = 2.0L;
+// The flight's start height, at the precision the closed form is computed in.
+constexpr long double kLaunchHeight = kStartHeight;
 
 // arcosh(exp(x)) = x + ln(1 + √(1 − e^(−2x))) for x ≥ 0: no exp that can overflow for a large
 // x (it tends to x + ln 2), and no cancellation for a small one (it tends to √(2x)).
@@ -40,7 +42,7 @@ std::optional<ClosedFormResult> ClosedForm(const ClosedFormInput& in) {
     ClosedFormResult r{};
     if (k == 0) {
         const long double hUp = v0 * v0 / (2 * g);
-        const long double H = kStartHeight + hUp;
+        const long double H = kLaunchHeight + hUp;
         r.climbHeight = H;
         r.climbTime = v0 / g;
         r.flightTime = r.climbTime + std::sqrt(2 * H / g);
@@ -49,7 +51,7 @@ std::optional<ClosedFormResult> ClosedForm(const ClosedFormInput& in) {
     }
     // log1p: k·v0²/(m·g) is tiny for a light drag, where ln(1 + x) would lose it.
     const long double hUp = m / (2 * k) * std::log1p(k * v0 * v0 / (m * g));
-    const long double H = kStartHeight + hUp;
+    const long double H = kLaunchHeight + hUp;
     const long double timeScale = std::sqrt(m / (g * k));
     r.climbHeight = H;
     r.climbTime = timeScale * std::atan(v0 * std::sqrt(k / (m * g)));
@@ -57,6 +59,46 @@ std::optional<ClosedFormResult> ClosedForm(const ClosedFormInput& in) {
     r.flightTime = r.climbTime + timeScale * ArcoshOfExp(x);
     r.impactSpeed = std::sqrt(m * g / k) * std::sqrt(-std::expm1(-2 * x));
     return r;
+}
+
+std::vector<ClosedFormPoint> ClosedFormCurve(const ClosedFormInput& in, int samples) {
+    std::vector<ClosedFormPoint> points;
+    const std::optional<ClosedFormResult> result = ClosedForm(in);
+    if (!result)
+        return points;
+    const long double origin = ClimbTime(1);
+    const long double v0 = in.launchSpeed, m = in.mass, g = in.gravity;
+    const long double D = static_cast<long double>(in.rocketDiameterCm) / 100;
+    const long double A = (Pi / 4) * D * D;
+    const long double k = 0.5L * in.airDensity * A * in.dragCoefficient;
+    const long double H = result->climbHeight, tc = result->climbTime;
+    const long double fall = result->flightTime - tc;
+    const auto add = [&](long double t, long double h, long double v) {
+        points.push_back({double(origin + t), double(h), double(v)});
+    };
+    points.reserve(std::size_t(2 * samples + 1));
+    for (int i = 0; i <= samples; ++i) {
+        const long double t = tc * i / samples;
+        if (k == 0) {
+            add(t, kLaunchHeight + v0 * t - g * t * t / 2, v0 - g * t);
+        } else {
+            const long double scale = std::sqrt(m / (g * k)), terminal = std::sqrt(m * g / k);
+            const long double phi0 = std::atan(v0 / terminal), phi = phi0 - t / scale;
+            add(t, kLaunchHeight + m / k * std::log(std::cos(phi) / std::cos(phi0)),
+                terminal * std::tan(phi));
+        }
+    }
+    for (int i = 1; i <= samples; ++i) {
+        const long double s = fall * i / samples;
+        if (k == 0) {
+            add(tc + s, H - g * s * s / 2, -g * s);
+        } else {
+            const long double scale = std::sqrt(m / (g * k)), terminal = std::sqrt(m * g / k);
+            add(tc + s, H - m / k * std::log(std::cosh(s / scale)),
+                -terminal * std::tanh(s / scale));
+        }
+    }
+    return points;
 }
 
 std::optional<ClosedFormInput> ClosedFormInputOf(const FieldTexts& fields, const RunRecord& run) {

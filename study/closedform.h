@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The quantities of one run, as its Start action holds them.
 struct ClosedFormInput {
@@ -40,6 +41,16 @@ std::optional<ClosedFormResult> ClosedForm(const ClosedFormInput& input);
 // Nothing when the run did not reach the flight: the launch failed or a flight field cannot be
 // read.
 std::optional<ClosedFormInput> ClosedFormInputOf(const FieldTexts& fields, const RunRecord& run);
+
+// A point of the exact flight on the model's clock: t from ClimbTime(1), the clock's reading at
+// launch.
+struct ClosedFormPoint {
+    double time, height, speed;
+};
+
+// The exact flight sampled: `samples` intervals up from the launch to the top, then as many down
+// to the ground. Empty where ClosedForm gives nothing.
+std::vector<ClosedFormPoint> ClosedFormCurve(const ClosedFormInput& input, int samples = 400);
 
 // The columns table::kClosedFormColumns, laid out like Label14, Label20, Label22, Label24:
 // FormatFixed(x, 10, 2) for height, flight time and impact speed, FormatGeneral for the climb time.

@@ -3,6 +3,7 @@
 #include "study/record.h"
 
 #include "runtime/failure.h"
+#include "runtime/fpenv.h"
 #include "study/text.h"
 
 #include <exception>
@@ -16,6 +17,11 @@ void RunRecord::Write(ResultLabel label, double value, std::u16string_view text)
 void RunRecord::Fail(const std::exception_ptr& failure) {
     failed = true;
     error = RecoverFromFailure(failure);
+}
+
+void RunRecord::Cancel() {
+    cancelled = true;
+    SetFloatingPointEnvironment();
 }
 
 RunRecord RecordRun(const FieldTexts& fields) {

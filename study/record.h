@@ -6,13 +6,31 @@
 #pragma once
 
 #include "sim/fields.h"
+#include "sim/flight.h"
 #include "sim/start.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
+
+// Thrown through the Start action by an observer to stop a run: not a failure of the run.
+struct RunCancelled {};
+
+// Stops a run (RunCancelled) within a few thousand steps once *cancel is set; checking an atomic
+// every step would cost more than the step, every 4096 steps is well under a millisecond.
+struct CancelObserver {
+    static constexpr std::int64_t kCheckEvery = 4096;
+    const std::atomic<bool>* cancel = nullptr;
+    void OnLaunch(const FlightState&) {}
+    void OnStep(FlightPhase, std::int64_t step, const FlightState&, double) {
+        if (cancel && step % kCheckEvery == 0 && cancel->load(std::memory_order_relaxed))
+            throw RunCancelled{};
+    }
+};
 
 struct RunRecord {
     // The labels are written in the order of kResults: the first `written` of them were.
@@ -20,12 +38,14 @@ struct RunRecord {
     std::array<double, kResultCount> values{};      // by Index(label)
     std::array<std::u16string, kResultCount> texts; // by Index(label); empty where not written
     bool failed = false;
-    std::u16string error; // the error box text of the failure
+    std::u16string error;   // the error box text of the failure
+    bool cancelled = false; // stopped by RunCancelled: neither done nor failed
 
     bool Wrote(ResultLabel label) const { return Index(label) < written; }
     // The Start action's writer, and its failure (which loads the environment afresh).
     void Write(ResultLabel label, double value, std::u16string_view text);
     void Fail(const std::exception_ptr& failure);
+    void Cancel();
     std::optional<double> Value(ResultLabel label) const {
         if (!Wrote(label))
             return std::nullopt;
@@ -34,7 +54,8 @@ struct RunRecord {
 };
 
 // Runs the Start action on fields and catches whatever ends it, loading the floating-point
-// environment afresh after a failure (RecoverFromFailure), as the window does.
+// environment afresh after a failure (RecoverFromFailure), as the window does, and after a
+// cancellation.
 RunRecord RecordRun(const FieldTexts& fields);
 // The same with an observer of the flight's steps (sim/flight.h).
 template <class Observer> RunRecord RecordRun(const FieldTexts& fields, Observer&& observer) {
@@ -46,6 +67,8 @@ template <class Observer> RunRecord RecordRun(const FieldTexts& fields, Observer
                 record.Write(label, value, text);
             },
             observer);
+    } catch (const RunCancelled&) {
+        record.Cancel();
     } catch (...) {
         record.Fail(std::current_exception());
     }

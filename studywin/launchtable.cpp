@@ -380,8 +380,10 @@ void LaunchTableModel::Deliver(quint64 id, quint64 generation, RowOutcome outcom
     Row& row = rows_[std::size_t(index)];
     if (row.generation != generation)
         return; // superseded by a newer edit
+    // A label the run did not reach shows what a fresh window's does.
     for (std::size_t i = 0; i < kResultCount; ++i)
-        row.labels[i] = FromView(outcome.labels[i]);
+        row.labels[i] =
+            i < outcome.written ? FromView(outcome.texts[i]) : FromView(kResultStartText);
     row.values = outcome.values;
     row.written = outcome.written;
     row.error = FromView(outcome.error);

@@ -6,6 +6,7 @@
 
 #include "chart/trajectory.h"
 #include "sim/fields.h"
+#include "study/record.h"
 
 #include <array>
 #include <atomic>
@@ -14,13 +15,8 @@
 
 using RowTexts = std::array<std::u16string, kFieldCount>;
 
-struct RowOutcome {
-    std::array<std::u16string, kResultCount> labels; // "0" where the run did not reach a label
-    std::array<double, kResultCount> values{};       // the stored doubles behind the labels
-    std::size_t written = 0;                         // the labels the run wrote, in kResults order
-    std::u16string error;                            // the error box text; empty after success
-    bool cancelled = false;                          // stopped by the cancel flag, no result
-};
+// A row's run is the core's run record: the labels it wrote, its error, whether it was cancelled.
+using RowOutcome = RunRecord;
 
 // Loads the floating-point environment of this thread first. A set cancel flag stops the run
 // within a few thousand steps.
