@@ -6,6 +6,7 @@
 #include "batch/options.h"
 #include "batch/outfile.h"
 #include "batch/row.h"
+#include "batch/sampled.h"
 #include "batch/trajectory.h"
 #include "numtext/numtext.h"
 #include "platform/cli.h"
@@ -145,16 +146,47 @@ Evaluation RunOptimize(const batch::Options& options, const Execution& execution
     return std::move(outcome.refined);
 }
 
-// The rows of a study instead of a table's: a sweep's, or the one row a search found.
+// A spread study's plan: its spreads, seed, number of samples and the range of them to run.
+struct SpreadStudy {
+    SpreadPlan plan;
+    std::uint64_t seed = batch::kDefaultSeed;
+    std::uint64_t samples = batch::kDefaultSamples;
+    batch::SampleRange range;
+};
+
+SpreadStudy PlanSpreads(const batch::Options& options) {
+    SpreadStudy study;
+    std::vector<Spread> spreads;
+    for (const std::string& spread : options.spread)
+        spreads.push_back(ParseOption("--spread", spread, ParseSpread));
+    study.plan = ParseOption("--spread", options.spread.front(),
+                             [&](const std::u16string&) { return MakeSpreadPlan(spreads); });
+    if (options.samples)
+        study.samples = ParseOption("--samples", *options.samples, ParseSampleCount);
+    if (options.seed)
+        study.seed = ParseOption("--seed", *options.seed, ParseSeed);
+    study.range = {0, study.samples};
+    if (options.sampleRange)
+        study.range = ParseOption("--sample-range", *options.sampleRange, [&](const auto& text) {
+            return batch::ParseSampleRange(text, study.samples);
+        });
+    return study;
+}
+
+// The rows of a study instead of a table's: a sweep's, a spread's samples, or the one row a
+// search found.
 struct StudyRows {
     std::optional<SweepPlan> sweep;
+    std::optional<batch::SampleRows> samples;
     std::optional<batch::RowInput> found;
     std::uint64_t next = 0;
 
-    bool Any() const { return sweep || found; }
+    bool Any() const { return sweep || samples || found; }
     std::optional<batch::RowInput> Next() {
         if (found)
             return std::exchange(found, std::nullopt);
+        if (samples)
+            return samples->Next();
         if (!sweep || next == sweep->rowCount)
             return std::nullopt;
         const SweepRow swept = RowAt(*sweep, next++);
@@ -174,6 +206,12 @@ StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
         if (options.inputs)
             for (const SweepAxis& axis : rows.sweep->axes)
                 settings.inputColumns.push_back(axis.field);
+    } else if (!options.spread.empty()) {
+        SpreadStudy spread = PlanSpreads(options);
+        if (options.inputs)
+            for (const Spread& s : spread.plan.spreads)
+                settings.inputColumns.push_back(s.field);
+        rows.samples.emplace(std::move(spread.plan), spread.seed, spread.range);
     } else if (options.solve || options.maximize || options.minimize) {
         const Evaluation found =
             options.solve ? RunSolve(options, execution) : RunOptimize(options, execution);
@@ -212,6 +250,29 @@ class TableRows {
     std::vector<std::string_view> texts_;
 };
 
+// --summarize FILE: the summary of a results table, as --summary writes it.
+int Summarize(const batch::Options& options) {
+    Input input;
+    if (*options.summarize != "-") {
+        input.fd = table::OpenForReading(*options.summarize);
+        input.name = table::QuotedName(*options.summarize);
+    }
+    table::LineReader reader(input.fd, input.name);
+    const std::string summary =
+        batch::SummarizeTable(reader, DecimalSeparator(), !options.noHeader);
+    table::Output(STDOUT_FILENO, "standard output").Write(summary);
+    return cli::kExitSuccess;
+}
+
+// --sensitivity: the Saltelli design of --samples rows through the executor.
+int Sensitivity(const batch::Options& options, const Execution& execution) {
+    const SpreadStudy study = PlanSpreads(options);
+    const std::string table = batch::SensitivityTable(
+        study.plan, study.samples, study.seed, execution, DecimalSeparator(), !options.noHeader);
+    table::Output(STDOUT_FILENO, "standard output").Write(table);
+    return cli::kExitSuccess;
+}
+
 int Run(const batch::Options& options) {
     if (options.help || options.version)
         return cli::WriteInformation(kProgram,
@@ -221,6 +282,8 @@ int Run(const batch::Options& options) {
     else
         ReadDecimalSeparator();
 
+    if (options.summarize)
+        return Summarize(options);
     const Input input = OpenInput(options);
     const bool fromTable = options.vary.empty() && !options.solve && !options.maximize &&
                            !options.minimize && options.spread.empty();
@@ -238,6 +301,10 @@ int Run(const batch::Options& options) {
     settings.closedForm = options.closedForm;
     settings.every = options.every;
     settings.separator = ToUtf8(std::u16string(1, DecimalSeparator()));
+    if (!options.spread.empty())
+        Say("seed " + std::to_string(PlanSpreads(options).seed));
+    if (options.sensitivity)
+        return Sensitivity(options, execution);
     StudyRows study = PlanStudy(options, execution, settings);
     TableRows tableRows(input);
     if (!study.Any()) {
@@ -257,7 +324,7 @@ int Run(const batch::Options& options) {
     settings.trajectory = trajectory != nullptr;
 
     table::Output out(STDOUT_FILENO, "standard output");
-    if (!options.noHeader) {
+    if (!options.noHeader && !options.summary) {
         out.Write(batch::OutputHeader(settings));
         if (trajectory)
             trajectory->Write(table::kTrajectoryHeader);
@@ -271,16 +338,32 @@ int Run(const batch::Options& options) {
         return batch::RunRow(
             row, settings, direct && trajectory ? batch::Spool(trajectory) : batch::Spool(&store));
     };
+    // --summary: the rows' label texts summarised as --summarize reads them from a table.
+    std::optional<batch::LabelSummaries> summaries;
+    std::vector<std::string_view> texts;
+    if (options.summary) {
+        const std::string header = batch::OutputHeader(settings);
+        summaries.emplace(table::ParseResultsHeader(std::string_view(header).substr(
+                              0, header.size() - 1)), // without its line feed
+                          DecimalSeparator(), study.samples ? study.samples->Count() : 0);
+    }
     const auto sink = [&](batch::RowOutput& row) {
         if (trajectory)
             row.trajectory.WriteTo(*trajectory);
-        out.Write(row.line);
+        if (summaries) {
+            table::SplitFields(std::string_view(row.line).substr(0, row.line.size() - 1), texts);
+            summaries->Add(texts);
+        } else {
+            out.Write(row.line);
+        }
     };
     const auto source = [&]() { return study.Any() ? study.Next() : tableRows.Next(); };
     const bool mayWait = !study.Any() && MayWait(input.fd);
     RunInOrder(source, execution, compute, sink, SourceTraits{mayWait, Fatal});
     if (trajectoryFile)
         trajectoryFile->Commit();
+    if (summaries)
+        out.Write(summaries->Finish(!options.noHeader));
     return cli::kExitSuccess;
 }
 
