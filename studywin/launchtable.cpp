@@ -39,7 +39,8 @@ class InsertCommand : public QUndoCommand {
                   const QString& what)
         : QUndoCommand(what), model_(model), at_(at), entries_(std::move(entries)) {}
     void redo() override { model_->DoInsert(at_, entries_); }
-    void undo() override { model_->DoRemove(at_, int(entries_.size())); }
+    // Keeps the rows' ids, so a redo brings back the same rows.
+    void undo() override { entries_ = model_->DoRemove(at_, int(entries_.size())); }
 
   private:
     LaunchTableModel* model_;
@@ -287,6 +288,7 @@ std::vector<LaunchEntry> LaunchTableModel::DoRemove(int first, int count) {
     for (int i = first; i < first + count; ++i) {
         Row& row = rows_[std::size_t(i)];
         removed.push_back(Entry(i));
+        removed.back().id = row.id; // undo brings the row back as itself
         Cancel(row);
         SetComputing(row, false);
     }
@@ -313,7 +315,7 @@ LaunchEntry LaunchTableModel::Entry(int row) const {
 
 LaunchTableModel::Row LaunchTableModel::MakeRow(const LaunchEntry& entry) {
     Row row;
-    row.id = nextId_++;
+    row.id = entry.id != 0 && !rowOfId_.contains(entry.id) ? entry.id : nextId_++;
     row.texts = entry.texts;
     row.mark = entry.mark;
     for (QString& label : row.labels)

@@ -26,7 +26,8 @@ using LaunchTexts = std::array<QString, kFieldCount>;
 // A row as it is saved, restored by undo or added by a study: its texts and its mark.
 struct LaunchEntry {
     LaunchTexts texts;
-    QString mark; // why a study added it ("Best value", ...); empty for an ordinary row
+    QString mark;   // why a study added it ("Best value", ...); empty for an ordinary row
+    quint64 id = 0; // a removed row's id, which undo restores; 0 for a new row
 };
 
 class LaunchTableModel : public QAbstractTableModel {

@@ -176,3 +176,29 @@ TEST_F(StudyTest, ATextTheTableFormatCannotHoldIsRefused) {
     EXPECT_TRUE(error.startsWith(QStringLiteral("Row 2 holds a tab or a line break in Edit3")))
         << error.toStdString();
 }
+
+// The series chart and the curve cache know rows by id: undo and redo bring rows back as
+// themselves, not as new rows.
+TEST_F(StudyTest, UndoAndRedoBringRowsBackWithTheirIds) {
+    LaunchTableModel model;
+    model.ReplaceAll({EntryWith({}), EntryWith({{4, QStringLiteral("60")}}),
+                      EntryWith({{4, QStringLiteral("70")}})});
+    const quint64 second = model.RowId(1), third = model.RowId(2);
+    model.RemoveLaunches(1, 2);
+    EXPECT_EQ(model.RowOfId(second), -1);
+    model.undoStack()->undo();
+    EXPECT_EQ(model.RowOfId(second), 1);
+    EXPECT_EQ(model.RowOfId(third), 2);
+    EXPECT_EQ(model.Texts(2)[4], QStringLiteral("70"));
+
+    model.InsertLaunches(3, {EntryWith({{4, QStringLiteral("80")}})}, QStringLiteral("add"));
+    const quint64 added = model.RowId(3);
+    model.undoStack()->undo();
+    EXPECT_EQ(model.RowOfId(added), -1);
+    model.undoStack()->redo();
+    EXPECT_EQ(model.RowOfId(added), 3);
+    // A duplicate is a new row.
+    model.InsertLaunches(4, {model.Entry(3)}, QStringLiteral("duplicate"));
+    EXPECT_NE(model.RowId(4), added);
+    EXPECT_TRUE(WaitUntilComputed(model));
+}
