@@ -4,6 +4,7 @@
 // The batch tool's parts without the program: the trajectory of a row, and rows through the
 // ordered executor on several threads.
 #include "batch/row.h"
+#include "batch/spool.h"
 #include "batch/trajectory.h"
 #include "numtext/numtext.h"
 #include "sim/start.h"
@@ -14,9 +15,11 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -150,6 +153,85 @@ TEST_F(Trajectory, OfAFailingRowEndsAtItsLastCompleteStep) {
     EXPECT_EQ(Record({{7, u"1000"}}, 1000).back().step, observer.last);
     // A run that fails before the flight has no lines.
     EXPECT_TRUE(Record({{4, u"abc"}}).empty());
+}
+
+// Everything a spool held, written out.
+std::string Written(batch::Spool& spool) {
+    std::FILE* file = std::tmpfile();
+    table::Output out(fileno(file), "a temporary file");
+    spool.WriteTo(out);
+    std::string bytes;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        bytes += char(c);
+    std::fclose(file);
+    return bytes;
+}
+
+// A text of n bytes that tells its pieces apart.
+std::string Pattern(std::size_t n, char seed) {
+    std::string text(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        text[i] = char(seed + i * 7 % 61);
+    return text;
+}
+
+TEST(Spool, ManyHeldTrajectoriesShareOneBudgetAndSpillPastIt) {
+    constexpr std::size_t kChunk = batch::kSpoolChunk;
+    batch::SpoolStore store(4 * kChunk, "/tmp");
+    // Lengths below, at and above a chunk, in odd pieces as a recorder appends lines.
+    const std::vector<std::size_t> lengths{10, kChunk, 3 * kChunk + 17, 9 * kChunk - 1, 1, 0};
+    std::vector<batch::Spool> spools;
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        texts.push_back(Pattern(lengths[i], char('a' + i)));
+        batch::Spool& spool = spools.emplace_back(&store);
+        for (std::size_t at = 0; at < texts[i].size(); at += 1000)
+            spool.Append(std::string_view(texts[i]).substr(at, 1000));
+        spool.Close();
+        // Closed spools are within the budget; only the one being written may hold more.
+        EXPECT_LE(store.Held(), 4 * kChunk) << i;
+    }
+    EXPECT_GT(store.Slots(), 0U);
+    // Written in another order than held: each gets its own bytes back, and the slots it frees
+    // are reused.
+    for (std::size_t i : {3, 0, 5, 2, 4, 1})
+        EXPECT_EQ(Written(spools[i]), texts[i]) << i;
+    EXPECT_EQ(store.Held(), 0U);
+    const std::size_t slots = store.Slots();
+    batch::Spool again(&store);
+    again.Append(Pattern(9 * kChunk, 'z'));
+    again.Close();
+    EXPECT_EQ(store.Slots(), slots);
+    EXPECT_EQ(Written(again), Pattern(9 * kChunk, 'z'));
+}
+
+TEST(Spool, AFailureToSpillEndsTheRunAndIsTheToolsNotTheRows) {
+    SetDecimalSeparator(u',');
+    batch::SpoolStore store(batch::kSpoolChunk, "/nonexistent-directory");
+    batch::RowSettings settings;
+    settings.trajectory = true;
+    settings.separator = ",";
+    try {
+        batch::RunRow(batch::DefaultRow(1), settings, batch::Spool(&store));
+        ADD_FAILURE() << "the row ran as if its trajectory were held";
+    } catch (const table::IoError& e) {
+        EXPECT_STREQ(e.what(), "cannot open a temporary file in '/nonexistent-directory': No such "
+                               "file or directory");
+    }
+    SetDecimalSeparator(u'.');
+}
+
+TEST(Spool, TemporaryFilesAreUnnamedAndPrivate) {
+    char directory[] = "/tmp/spool-test-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    const int fd = batch::OpenTemporaryFile(directory);
+    struct stat status {};
+    ASSERT_EQ(fstat(fd, &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
+    EXPECT_EQ(status.st_nlink, 0U); // no name left in the directory
+    close(fd);
+    EXPECT_EQ(rmdir(directory), 0);
 }
 
 TEST(Executor, HandsRowsOnInInputOrderWhateverTheirCost) {
