@@ -4,7 +4,7 @@
 
 # The README's recipe for tables too large for one process: GNU parallel cuts the table into
 # pieces, each with the header, and keeps the pieces' outputs in order. The result must be the
-# same bytes as one process's output. Usage: parallel.sh TOOL (skipped without GNU parallel).
+# same bytes as one process's output, and so must a sampled study's pieces. Usage: parallel.sh TOOL (skipped without GNU parallel).
 set -euo pipefail
 tool=$(realpath "$1")
 command -v parallel > /dev/null || { echo "GNU parallel is not installed"; exit 77; }
@@ -18,4 +18,13 @@ cd "$work"
   parallel --pipe --block 300 --keep-order --header : -j 2 "$tool" --separator , --no-header < table.tsv
 } > pieces.tsv
 cmp one.tsv pieces.tsv
-echo "1 passed, 0 failed"
+
+# The same for a sampled study, cut by --sample-range; the joined rows summarise as one process.
+spreads=(--separator , --spread Edit7=normal:0,33:0,03 --spread Edit5=normal:50:2 --samples 120)
+"$tool" "${spreads[@]}" > samples-one.tsv 2> /dev/null
+{ "$tool" "${spreads[@]}" --sample-range 0:1 2> /dev/null | sed -n 1p
+  parallel --keep-order -j 2 "$tool" "${spreads[@]}" --no-header --sample-range {}:30 ::: 0 30 60 90
+} > samples-pieces.tsv 2> /dev/null
+cmp samples-one.tsv samples-pieces.tsv
+"$tool" "${spreads[@]}" --summary 2> /dev/null | cmp - <("$tool" --separator , --summarize samples-pieces.tsv)
+echo "3 passed, 0 failed"
