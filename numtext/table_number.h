@@ -14,5 +14,5 @@ void AppendTableNumber(std::string& out, double value, std::string_view separato
 std::string FormatTableNumber(double value, char16_t separator);
 
 // A finite number written with `separator` (digits, at most one separator, an optional '-' and
-// exponent); nothing for any other text, a point where the separator is another included.
+// exponent); nothing for any other text, such as one with a point where the separator is a comma.
 std::optional<double> ParseTableNumber(std::string_view text, char16_t separator);

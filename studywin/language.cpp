@@ -10,8 +10,8 @@
 #include <QTranslator>
 
 bool InstallStudyTranslations(const QLocale& locale) {
-    // Only German exists; anything else keeps the English source texts, and then Qt's own texts
-    // stay English too, so no dialog mixes two languages.
+    // German is the one translation; under any other language the window keeps its English
+    // source texts and installs none of Qt's, so no dialog mixes two languages.
     if (locale.language() != QLocale::German)
         return false;
     auto* translator = new QTranslator(QCoreApplication::instance());

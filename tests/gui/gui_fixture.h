@@ -6,6 +6,7 @@
 #pragma once
 
 #include "numtext/numtext.h"
+#include "tests/support/separator.h"
 #include "toolkit/messagebox.h"
 #include "ui/Unit1.h"
 
@@ -35,18 +36,6 @@ class BoxRecorder {
 
   private:
     MessageBoxOverride override_;
-};
-
-// Sets the decimal separator for its lifetime; tests never depend on the machine's locale.
-class SeparatorScope {
-  public:
-    explicit SeparatorScope(char16_t separator) : previous_(DecimalSeparator()) {
-        SetDecimalSeparator(separator);
-    }
-    ~SeparatorScope() { SetDecimalSeparator(previous_); }
-
-  private:
-    char16_t previous_;
 };
 
 // A freshly made, shown and active TForm1, as after start-up; every box is recorded.

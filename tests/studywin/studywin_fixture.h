@@ -6,6 +6,7 @@
 
 #include "numtext/numtext.h"
 #include "studywin/launchtable.h"
+#include "tests/support/separator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,17 +14,7 @@
 
 #include <gtest/gtest.h>
 
-class StudyTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        saved_ = DecimalSeparator();
-        SetDecimalSeparator(u',');
-    }
-    void TearDown() override { SetDecimalSeparator(saved_); }
-
-  private:
-    char16_t saved_ = u'.';
-};
+class StudyTest : public CommaSeparatorTest {};
 
 // True when every row is computed within the time.
 // A run at the step bound takes half a second optimised, and a minute or more under the

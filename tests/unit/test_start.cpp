@@ -6,6 +6,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/utf.h"
 #include "sim/start.h"
+#include "tests/support/separator.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,7 @@
 
 namespace {
 
-class StartAction : public ::testing::Test {
-  protected:
-    void SetUp() override { SetDecimalSeparator(u','); }
-    void TearDown() override { SetDecimalSeparator(u'.'); }
-};
+class StartAction : public CommaSeparatorTest {};
 
 struct Write {
     ResultLabel label;

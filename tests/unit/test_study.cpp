@@ -12,6 +12,7 @@
 #include "study/solve.h"
 #include "study/sweep.h"
 #include "study/text.h"
+#include "tests/support/separator.h"
 
 #include <gtest/gtest.h>
 
@@ -41,17 +42,7 @@ std::u16string U16(std::string_view bytes) {
 }
 
 // Every case names its separator; the process-wide one is put back afterwards.
-class Study : public testing::Test {
-  protected:
-    void SetUp() override {
-        saved_ = DecimalSeparator();
-        SetDecimalSeparator(u',');
-    }
-    void TearDown() override { SetDecimalSeparator(saved_); }
-
-  private:
-    char16_t saved_ = u'.';
-};
+class Study : public CommaSeparatorTest {};
 
 FieldTexts With(std::size_t field, std::u16string_view text) {
     FieldTexts fields = DefaultFieldTexts();

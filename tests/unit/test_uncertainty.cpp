@@ -12,6 +12,7 @@
 #include "study/spread.h"
 #include "study/summary.h"
 #include "study/text.h"
+#include "tests/support/separator.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,7 @@ std::u16string U16(std::string_view bytes) {
 }
 
 // Every case names its separator; the process-wide one is put back afterwards.
-class Uncertainty : public testing::Test {
-  protected:
-    void SetUp() override {
-        saved_ = DecimalSeparator();
-        SetDecimalSeparator(u',');
-    }
-    void TearDown() override { SetDecimalSeparator(saved_); }
-
-  private:
-    char16_t saved_ = u'.';
-};
+class Uncertainty : public CommaSeparatorTest {};
 
 constexpr double kPi = std::numbers::pi;
 
