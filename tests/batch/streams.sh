@@ -70,7 +70,7 @@ check spool-no-directory 1 "cannot open a temporary file in '$work/gone': No suc
 check spool-no-trajectory-left 0 "" "" -- sh -c 'ls -A | grep spilled; exit 0'
 # Five descriptors: the standard three, the input and the trajectory; none left for the spool.
 check spool-no-descriptor 1 "cannot open a temporary file in '/tmp': Too many open files" "*" -- \
-  bash -c 'ulimit -n 5; exec env -u TMPDIR "$0" --separator , --jobs 2 --trajectory spilled.tsv bound.tsv' "$tool"
+  bash -c 'for fd in $(ls /proc/$$/fd); do [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done; ulimit -n 5; exec env -u TMPDIR "$0" --separator , --jobs 2 --trajectory spilled.tsv bound.tsv' "$tool"
 
 # A trajectory is complete or absent: written under a temporary name and renamed at the end, so a
 # failed or killed run keeps the file as it was.
