@@ -14,12 +14,15 @@
 #include "runtime/fpenv.h"
 #include "runtime/utf.h"
 #include "runtime/version.h"
+#include "sim/flight.h"
 #include "study/executor.h"
+#include "study/fit.h"
 #include "study/optimize.h"
 #include "study/solve.h"
 #include "study/sweep.h"
 #include "study/text.h"
 #include "table/io.h"
+#include "table/measured.h"
 #include "table/reader.h"
 #include "table/tables.h"
 
@@ -121,7 +124,7 @@ Evaluation RunSolve(const batch::Options& options, const Execution& execution) {
     SolveRequest request;
     request.field = ParseOption("--solve", *options.solve, ParseFieldName);
     request.target = ParseOption("--target", *options.target, ParseTarget);
-    request.range = ParseOption("--range", *options.range, ParseRange);
+    request.range = ParseOption("--range", options.ranges.front(), ParseRange);
     request.base = DefaultFieldTexts();
     SolveOutcome outcome = Solve(request, execution);
     if (outcome.kind != SolveOutcome::Kind::Found)
@@ -144,6 +147,66 @@ Evaluation RunOptimize(const batch::Options& options, const Execution& execution
         throw NoAnswer(outcome.message);
     Say(OptimizeReport(request, outcome));
     return std::move(outcome.refined);
+}
+
+std::string Number(double value) {
+    return ToUtf8(ShortestText(value));
+}
+
+// --fit: the fitted fields' row, and on standard error what was read and how well it fits.
+batch::RowInput RunFit(const batch::Options& options, const Execution& execution,
+                       batch::RowSettings& settings) {
+    FitRequest request;
+    for (std::size_t i = 0; i < options.fits.size(); ++i) {
+        request.fields.push_back(ParseOption("--fit", options.fits[i], ParseFieldName));
+        request.ranges.push_back(ParseOption("--range", options.ranges[i], ParseRange));
+    }
+    if (request.fields.size() == 2 && request.fields[0] == request.fields[1])
+        throw MalformedInput("option '--fit': field '" + options.fits[0] + "' fitted twice");
+    std::optional<double> offset;
+    if (options.timeOffset)
+        offset = double(ParseOption("--time-offset", *options.timeOffset, [](const auto& text) {
+            return ParseOptionNumber(text, text, "S");
+        }));
+    const int fd = table::OpenForReading(*options.measured);
+    table::LineReader reader(fd, table::QuotedName(*options.measured));
+    const table::MeasuredFlight flight = table::ReadMeasuredFlight(reader, ClimbTime(1), offset);
+    close(fd);
+    Say("measured flight " + table::QuotedName(*options.measured) + ": " + flight.Description());
+    for (const table::MeasuredPoint& point : flight.points)
+        request.points.push_back({point.time, point.height});
+    request.base = DefaultFieldTexts();
+
+    const FitOutcome outcome = Fit(request, execution);
+    const auto name = [&](std::size_t j) { return std::string(kFields[request.fields[j]].name); };
+    switch (outcome.kind) {
+    case FitOutcome::Kind::Found:
+        break;
+    case FitOutcome::Kind::OnEdge:
+        throw NoAnswer("the best " + name(outcome.edgeField) + " lies on the end of its range " +
+                       options.ranges[outcome.edgeField] + ": widen the range");
+    case FitOutcome::Kind::NotConverged:
+        throw NoAnswer("the fit does not converge");
+    case FitOutcome::Kind::RunFailed: {
+        std::string at;
+        for (std::size_t j = 0; j < outcome.failedTexts.size(); ++j)
+            at += (j ? ", " : "") + name(j) + "=" + ToUtf8(outcome.failedTexts[j]);
+        throw NoAnswer("the run at " + at + " fails inside the range: " + ToUtf8(outcome.error));
+    }
+    case FitOutcome::Kind::Stopped:
+        throw NoAnswer("stopped");
+    }
+    batch::RowInput row = batch::DefaultRow(1);
+    std::string report = "fit";
+    for (std::size_t j = 0; j < request.fields.size(); ++j) {
+        row.texts[request.fields[j]] = outcome.texts[j];
+        settings.inputColumns.push_back(request.fields[j]);
+        report += " " + name(j) + "=" + ToUtf8(outcome.texts[j]) + " (95% " +
+                  Number(outcome.low[j]) + " to " + Number(outcome.high[j]) + ")";
+    }
+    Say(report + ", residual RMS " + Number(outcome.rms) + " m, max " + Number(outcome.maxAbs) +
+        " m, " + std::to_string(outcome.used) + " points");
+    return row;
 }
 
 // A spread study's plan: its spreads, seed, number of samples and the range of them to run.
@@ -212,6 +275,8 @@ StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
             for (const Spread& s : spread.plan.spreads)
                 settings.inputColumns.push_back(s.field);
         rows.samples.emplace(std::move(spread.plan), spread.seed, spread.range);
+    } else if (!options.fits.empty()) {
+        rows.found = RunFit(options, execution, settings);
     } else if (options.solve || options.maximize || options.minimize) {
         const Evaluation found =
             options.solve ? RunSolve(options, execution) : RunOptimize(options, execution);

@@ -47,6 +47,11 @@ const char* const kHelpText =
     "  --sensitivity      with --spread: first-order and total indices of each\n"
     "                     spread field for each label, from N*(k+2) runs\n"
     "  --summarize FILE   the summary of a results table (the rows of --spread)\n"
+    "  --fit EditK --range FROM:TO --measured FILE   the field's value whose\n"
+    "                     heights come nearest a measured flight's (least squares);\n"
+    "                     --fit and --range again for a second field\n"
+    "  --time-offset S    with --fit: add S to the file's times instead of putting\n"
+    "                     its launch on the model's clock\n"
     "  --inputs           write the input columns a row sets before the results\n"
     "  --closed-form      add the exact solution of the same launch: columns\n"
     "                     ClosedClimbHeight, ClosedClimbTime, ClosedFlightTime,\n"
@@ -94,6 +99,9 @@ enum Code : int {
     kSummary,
     kSensitivity,
     kSummarize,
+    kFit,
+    kMeasured,
+    kTimeOffset,
 };
 
 constexpr option kLongOptions[] = {
@@ -120,6 +128,9 @@ constexpr option kLongOptions[] = {
     {"summary", no_argument, nullptr, kSummary},
     {"sensitivity", no_argument, nullptr, kSensitivity},
     {"summarize", required_argument, nullptr, kSummarize},
+    {"fit", required_argument, nullptr, kFit},
+    {"measured", required_argument, nullptr, kMeasured},
+    {"time-offset", required_argument, nullptr, kTimeOffset},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -220,7 +231,19 @@ std::string ReadOption(int code, std::string_view text, Options& o) {
     case kTarget:
         return Keep(code, text, o.target);
     case kRange:
-        return Keep(code, text, o.range);
+        o.ranges.emplace_back(text);
+        return {};
+    case kFit:
+        if (o.fits.size() == 2)
+            return "option '--fit' takes one or two fields";
+        o.fits.emplace_back(text);
+        return {};
+    case kMeasured:
+        if (text.empty())
+            return "option '--measured' needs a file name";
+        return Keep(code, text, o.measured);
+    case kTimeOffset:
+        return Keep(code, text, o.timeOffset);
     case kMaximize:
         return Keep(code, text, o.maximize);
     case kMinimize:
@@ -258,20 +281,27 @@ std::string Refusal(int result, int code, std::string_view argument) {
 
 // The options that only make sense together, or apart.
 std::string CheckStudies(const Options& o) {
-    const bool solving = o.solve || o.target || o.range;
+    const bool fitting = !o.fits.empty() || o.measured || o.timeOffset;
+    const bool solving = o.solve || o.target || (!o.ranges.empty() && !fitting);
     const bool optimizing = o.maximize || o.minimize || o.over;
     const bool spreading = !o.spread.empty();
-    if (solving && !(o.solve && o.target && o.range))
+    if (solving && !(o.solve && o.target && !o.ranges.empty()))
         return "'--solve', '--target' and '--range' go together";
+    if (solving && o.ranges.size() > 1)
+        return "option '--range' given twice";
+    if (fitting && (o.fits.empty() || !o.measured))
+        return "'--fit' and '--measured' go together";
+    if (fitting && o.ranges.size() != o.fits.size())
+        return "'--fit' takes one '--range' for each field it fits";
     if (optimizing && !((o.maximize || o.minimize) && o.over))
         return "'--maximize' or '--minimize' goes with '--over'";
     if (o.maximize && o.minimize)
         return "'--maximize' and '--minimize' exclude each other";
     if (int(!o.vary.empty()) + int(solving) + int(optimizing) + int(spreading) +
-            int(o.summarize.has_value()) >
+            int(o.summarize.has_value()) + int(fitting) >
         1)
-        return "one study at a time: '--vary', '--spread', '--solve', '--maximize'/'--minimize' "
-               "or '--summarize'";
+        return "one study at a time: '--vary', '--spread', '--solve', '--maximize'/'--minimize', "
+               "'--fit' or '--summarize'";
     for (const auto& [given, name] : {std::pair{o.samples.has_value(), "--samples"},
                                       {o.seed.has_value(), "--seed"},
                                       {o.sampleRange.has_value(), "--sample-range"},
@@ -286,7 +316,8 @@ std::string CheckStudies(const Options& o) {
     if ((o.summary || o.sensitivity || o.summarize) && (o.inputs || o.closedForm || o.trajectory))
         return "'--summary', '--sensitivity' and '--summarize' write no rows: '--inputs', "
                "'--closed-form' and '--trajectory' do not go with them";
-    if ((!o.vary.empty() || solving || optimizing || spreading || o.summarize) && o.input)
+    if ((!o.vary.empty() || solving || optimizing || spreading || o.summarize || fitting) &&
+        o.input)
         return "a study makes its own rows: no input table goes with it";
     return {};
 }

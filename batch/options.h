@@ -27,7 +27,10 @@ struct Options {
     bool inputs = false;     // the input columns the rows set, before the results
     bool closedForm = false; // the closed-form columns after the results
     std::vector<std::string> vary;
-    std::optional<std::string> solve, target, range;
+    std::optional<std::string> solve, target;
+    std::vector<std::string> ranges; // --range: one for --solve, one per --fit
+    std::vector<std::string> fits;   // --fit EditK, once or twice
+    std::optional<std::string> measured, timeOffset;
     std::optional<std::string> maximize, minimize, over;
     std::vector<std::string> spread;
     std::optional<std::string> samples, seed, sampleRange;

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Vektrano developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# vektrano-batch --fit end to end: a log made from the model itself (Cw 0,41, every 0,1 s, noise
+# of about 1 m, an altimeter's clock that started 5 s early) is fitted back within the stated
+# interval; a best value on the range's end and bad files are refused with their reasons.
+# Usage: fit.sh TOOL
+set -u
+tool=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0 passes=0
+pass() { passes=$((passes + 1)); echo "ok   $1"; }
+fail() { failures=$((failures + 1)); echo "FAIL $1: $2"; }
+
+printf 'Edit7\n0,41\n' | "$tool" --separator , --trajectory flight.tsv --every 100 > /dev/null
+# Deterministic noise: a fixed pattern of -1,5 .. 1,5 m.
+awk -F'\t' 'BEGIN { print "Time (s);Height (m)" }
+  NR > 1 { gsub(",", ".", $4); gsub(",", ".", $5); n = ((NR * 37) % 7 - 3) / 2
+           printf "%.3f;%.3f\n", $4 + 5, $5 + n }' flight.tsv | tr . , > log.csv
+
+"$tool" --separator , --fit Edit7 --range 0,2:0,8 --measured log.csv > fitted.tsv 2> err
+code=$?
+[ "$code" = 0 ] && pass fit-exit || fail fit-exit "exit $code: $(cat err)"
+report=$(grep '^vektrano-batch: fit ' err)
+low=$(sed -E 's/.*\(95% ([^ ]+) to ([^)]+)\).*/\1/' <<< "$report" | tr , .)
+high=$(sed -E 's/.*\(95% ([^ ]+) to ([^)]+)\).*/\2/' <<< "$report" | tr , .)
+awk -v l="$low" -v h="$high" 'BEGIN { exit !(l <= 0.41 && 0.41 <= h && h - l < 0.01) }' &&
+  pass fit-interval || fail fit-interval "$report"
+grep -q "columns separated by ';', time in s, height in m (header), 1[0-9][0-9] points, launch at line 2, times shifted by -5 s" err &&
+  pass fit-says-what-it-read || fail fit-says-what-it-read "$(head -n 1 err)"
+[ "$(head -n 1 fitted.tsv | cut -f 1)" = Edit7 ] && pass fit-row || fail fit-row "$(head -n 1 fitted.tsv)"
+
+check() { # NAME EXIT MESSAGE ARGS...
+  local name=$1 want=$2 message=$3
+  shift 3
+  "$tool" --separator , "$@" > out 2> err
+  local code=$?
+  if [ "$code" != "$want" ]; then fail "$name" "exit $code, not $want: $(cat err)"
+  elif ! grep -qF -- "$message" err; then fail "$name" "stderr lacks '$message': $(cat err)"
+  else pass "$name"; fi
+}
+printf '0;0\n1;5\n' > short.csv
+printf '0;0\n1;5\n0,5;6\n' > backwards.csv
+printf 'Time (min);Height\n0;0\n1;5\n2;6\n' > minutes.csv
+check on-edge 3 "the best Edit7 lies on the end of its range 0,2:0,35" --fit Edit7 --range 0,2:0,35 --measured log.csv
+check failing-run 3 "the run at Edit7=-1 fails inside the range" --fit Edit7 --range -1:0,5 --measured log.csv
+check too-few 2 "line 3: 2 points, a fit needs 3" --fit Edit7 --range 0,2:0,8 --measured short.csv
+check backwards 2 "line 3: the time '0,5' is not after the line before's" --fit Edit7 --range 0,2:0,8 --measured backwards.csv
+check unit 2 "line 1: unknown unit 'min' of the time (s or ms)" --fit Edit7 --range 0,2:0,8 --measured minutes.csv
+check no-range 2 "'--fit' takes one '--range' for each field it fits" --fit Edit7 --fit Edit5 --range 0,2:0,8 --measured log.csv
+check no-file 2 "'--fit' and '--measured' go together" --fit Edit7 --range 0,2:0,8
+check missing 1 "cannot open 'none.csv'" --fit Edit7 --range 0,2:0,8 --measured none.csv
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
