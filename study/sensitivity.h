@@ -50,8 +50,8 @@ SampleRow SaltelliSample(const SpreadPlan& spreads, const SaltelliPlan& plan, st
 
 struct SensitivityIndex {
     std::size_t input = 0; // the input's number (for spreads, its place in the SpreadPlan)
-    double s1, s1Low, s1High;
-    double st, stLow, stHigh;
+    double s1 = 0, s1Low = 0, s1High = 0;
+    double st = 0, stLow = 0, stHigh = 0;
 };
 
 struct SensitivityEstimate {

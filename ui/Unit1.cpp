@@ -28,6 +28,6 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
         views[i] = texts[i];
     }
     RunStart(views, [&labels](ResultLabel label, double, std::u16string_view text) {
-        labels[Index(label)]->setText(QString::fromUtf16(text.data(), text.size()));
+        labels[Index(label)]->setText(QString::fromUtf16(text.data(), qsizetype(text.size())));
     });
 }
