@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Studies at their usual sizes, on one thread and on two: the best mass over 10 to 300 g (a
-// 101-point grid and its refinement), and a sweep of 10,000 rows; one default run for scale.
+// 101-point grid and its refinement), a sweep of 10,000 rows, a fit to a measured flight; one
+// default run for scale.
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
+#include "study/fit.h"
 #include "study/optimize.h"
 #include "study/record.h"
 #include "study/sweep.h"
@@ -71,6 +73,33 @@ BENCHMARK(Sweep10000Rows)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(3);
+
+// A one-field fit of the drag coefficient to a 10 Hz log of 15 s (the model's own heights at
+// Cw 0,41), on one and on two threads.
+void FitDragToA15SecondLog(benchmark::State& state) {
+    UseComma();
+    FieldTexts fields = DefaultFieldTexts();
+    fields[6] = u"0,41";
+    std::vector<double> times;
+    for (int i = 0; i < 150; ++i)
+        times.push_back(0.001 + 0.1 * i);
+    const ModelHeights model = HeightsAt(fields, times);
+    FitRequest request;
+    request.fields = {6};
+    request.ranges = {{0.2L, 0.8L}};
+    request.base = DefaultFieldTexts();
+    for (std::size_t i = 0; i < times.size(); ++i)
+        request.points.push_back({times[i], model.heights[i]});
+    const Execution execution{static_cast<unsigned>(state.range(0))};
+    std::uint64_t runs = 0;
+    for (auto _ : state) {
+        const FitOutcome outcome = Fit(request, execution);
+        runs = outcome.runs;
+        benchmark::DoNotOptimize(outcome.values);
+    }
+    state.counters["runs"] = static_cast<double>(runs);
+}
+BENCHMARK(FitDragToA15SecondLog)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
