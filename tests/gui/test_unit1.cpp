@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -943,11 +945,31 @@ TEST_F(ResultAccessTest, ARightClickOnAResultCopiesItsValue) {
     EXPECT_EQ(ResultTexts(), kDefaultResults);
 }
 
-// Run by ctest as gui.density_120_unscaled, under QT_FONT_DPI=120 with QT_ENABLE_HIGHDPI_SCALING=0:
-// the density rule as written, seen through the program's own start-up.
+// The density rule as written, seen through the program's own start-up: under QT_FONT_DPI=120 with
+// QT_ENABLE_HIGHDPI_SCALING=0. Qt reads those once, when its application starts, so the suite
+// runs this test again in a process of its own with them set.
+// Under the sanitizers without optimisation a fresh window takes far longer than optimised.
+constexpr int kChildWait = 300000;
+
 TEST(UnscaledDensityTest, At120DotsPerInchTheLayoutGrowsAndTheWindowDoesNot) {
-    if (QGuiApplication::primaryScreen()->logicalDotsPerInchY() != 120)
-        GTEST_SKIP() << "needs QT_FONT_DPI=120 QT_ENABLE_HIGHDPI_SCALING=0";
+    if (QGuiApplication::primaryScreen()->logicalDotsPerInchY() != 120) {
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("VEKTRANO_DENSITY_CHILD"))
+            << "QT_FONT_DPI=120 did not reach the screen";
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("120"));
+        environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+        environment.insert(QStringLiteral("VEKTRANO_DENSITY_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=UnscaledDensityTest.*")});
+        ASSERT_TRUE(child.waitForFinished(kChildWait));
+        const QByteArray output = child.readAll();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
     SeparatorScope comma(u',');
     bool inspected = false;
     const int exitCode = RunFreshApplication(kShowDefault, [&] {
