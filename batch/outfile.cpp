@@ -80,7 +80,11 @@ OutputFile::OutputFile(const std::string& path) : path_(path), out_(-1, table::Q
                                                              : path_.substr(0, slash);
     const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
     for (unsigned attempt = 0; fd_ < 0; ++attempt) {
-        std::string name = directory + "/." + base + "." + RandomSuffix(attempt);
+        std::string name = directory;
+        name += "/.";
+        name += base;
+        name += '.';
+        name += RandomSuffix(attempt);
         fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             temporary_ = std::move(name);
