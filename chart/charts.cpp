@@ -5,12 +5,17 @@
 #include "chart/columns.h"
 #include "chart/ticks.h"
 
+#include <QAreaSeries>
 #include <QCategoryAxis>
+#include <QFontMetricsF>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 
 namespace chart {
 
@@ -30,41 +35,137 @@ struct Range {
 constexpr std::array<QRgb, 12> kPalette{0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e, 0x9467bd, 0x8c564b,
                                         0xe377c2, 0x17becf, 0x7f7f7f, 0xbcbd22, 0x393b79, 0xad494a};
 
+// The room a value axis leaves above and below its data.
+constexpr double kValueRoom = 0.015;
+// Qt elides an axis label that outgrows its share of the axis, length / (labels + 1).
+constexpr double kLabelPadding = 2;
+constexpr double kLabelGap = 6;
+
 QString Utf8(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// A value axis whose labels are ours: QValueAxis can only format with a QLocale, and the table's
-// separator need not be any locale's.
-QCategoryAxis* MakeAxis(const QString& title, Range range, int wantedTicks, char16_t separator) {
-    const Ticks ticks = MakeTicks(range.low, range.high, wantedTicks);
-    auto* axis = new QCategoryAxis;
-    axis->setTitleText(title);
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    // Labels sit at the upper ends of categories, so the first tick needs one below it too.
+// What an axis shows; its ticks are chosen again whenever the plot area changes size.
+struct AxisPlan {
+    QString title;
+    Range data;
+    TickFit fit;
+    int most; // ticks at most, where there is room for them
+    Qt::Orientation orientation;
+    char16_t separator;
+};
+
+// As many ticks as fit along `length` pixels without Qt eliding a label: from plan.most down to
+// two, the first whose labels fit their share of the axis.
+Ticks FittedTicks(const AxisPlan& plan, double length, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    Ticks ticks;
+    for (int wanted = plan.most; wanted >= 2; --wanted) {
+        ticks = MakeTicks(plan.data.low, plan.data.high, wanted, plan.fit);
+        // Vertical labels need a line each, horizontal ones their widest with a gap, in their
+        // share of the axis.
+        double share = length / (ticks.count + 1), need = metrics.height() + 2;
+        if (plan.orientation == Qt::Horizontal) {
+            need = 0;
+            for (int i = 0; i < ticks.count; ++i)
+                need = std::max(
+                    need, metrics.horizontalAdvance(Utf8(TickLabel(ticks, i, plan.separator))));
+            need += kLabelGap;
+            share -= 2 * kLabelPadding;
+        }
+        if (share >= need)
+            return ticks;
+    }
+    return ticks;
+}
+
+// Labels sit at the upper ends of categories, so the first tick needs one below it too.
+void ApplyTicks(QCategoryAxis* axis, const Ticks& ticks, char16_t separator) {
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
     const double start = std::min(ticks.low, ticks.first - (ticks.high - ticks.low) * 1e-9);
     axis->setStartValue(start);
     for (int i = 0; i < ticks.count; ++i)
         axis->append(Utf8(TickLabel(ticks, i, separator)), ticks.at(i));
     axis->setRange(start, ticks.high);
+}
+
+// A value axis whose labels are ours: QValueAxis can only format with a QLocale, and the table's
+// separator need not be any locale's.
+QCategoryAxis* MakeAxis(const AxisPlan& plan, double length) {
+    auto* axis = new QCategoryAxis;
+    axis->setTitleText(plan.title);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     QFont titleFont = axis->titleFont();
     titleFont.setPointSizeF(10);
     titleFont.setBold(false);
     axis->setTitleFont(titleFont);
+    ApplyTicks(axis, FittedTicks(plan, length, axis->labelsFont()), plan.separator);
     return axis;
 }
 
-std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QString& xTitle, Range x,
-                                  const QString& yTitle, Range y, const ChartStyle& style) {
+// The ticks follow the plot area: a small picture gets fewer of them rather than elided ones.
+void FollowPlotArea(QChart* chart, QCategoryAxis* xAxis, const AxisPlan& x, QCategoryAxis* yAxis,
+                    const AxisPlan& y) {
+    auto shown = std::make_shared<std::array<Ticks, 2>>();
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, [=](const QRectF& area) {
+        const std::array<Ticks, 2> fitted{FittedTicks(x, area.width(), xAxis->labelsFont()),
+                                          FittedTicks(y, area.height(), yAxis->labelsFont())};
+        if (fitted == *shown)
+            return;
+        *shown = fitted;
+        ApplyTicks(xAxis, fitted[0], x.separator);
+        ApplyTicks(yAxis, fitted[1], y.separator);
+    });
+}
+
+struct Frame {
+    std::unique_ptr<QChart> chart;
+    QCategoryAxis* x;
+    QCategoryAxis* y;
+};
+
+Frame MakeFrame(const AxisPlan& x, const AxisPlan& y, const ChartStyle& style) {
     auto chart = std::make_unique<QChart>();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(8, 8, 8, 8));
-    QCategoryAxis* xAxis = MakeAxis(xTitle, x, 11, style.separator);
-    QCategoryAxis* yAxis = MakeAxis(yTitle, y, 6, style.separator);
+    // Until the first layout says the plot area: most of the width, a panel of a usual picture.
+    QCategoryAxis* xAxis = MakeAxis(x, std::max(style.columns - 200, 100));
+    QCategoryAxis* yAxis = MakeAxis(y, 300);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
+    FollowPlotArea(chart.get(), xAxis, x, yAxis, y);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    return {std::move(chart), xAxis, yAxis};
+}
 
+AxisPlan XPlan(const QString& title, Range data, char16_t separator, double room = 0) {
+    return {title, data, {room, false}, 11, Qt::Horizontal, separator};
+}
+
+AxisPlan YPlan(const QString& title, Range data, char16_t separator, bool whole = false) {
+    return {title, data, {kValueRoom, whole}, 6, Qt::Vertical, separator};
+}
+
+void Attach(const Frame& frame, QAbstractSeries* series) {
+    frame.chart->addSeries(series);
+    series->attachAxis(frame.x);
+    series->attachAxis(frame.y);
+}
+
+QLineSeries* Line(const QList<QPointF>& points, const QString& name, const QPen& pen) {
+    auto* series = new QLineSeries;
+    series->setName(name);
+    series->setPen(pen);
+    series->replace(points);
+    return series;
+}
+
+std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QString& xTitle, Range x,
+                                  const QString& yTitle, Range y, const ChartStyle& style) {
+    Frame frame =
+        MakeFrame(XPlan(xTitle, x, style.separator), YPlan(yTitle, y, style.separator), style);
     bool named = false;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const std::vector<Point> shown = ReduceToColumns(*curves[i].points, x.low, x.high,
@@ -73,22 +174,16 @@ std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QStrin
         points.reserve(qsizetype(shown.size()));
         for (const Point& p : shown)
             points.append(QPointF(p.x, p.y));
-        auto* series = new QLineSeries;
-        series->setName(curves[i].name);
-        named = named || !curves[i].name.isEmpty();
         QPen pen(QColor(kPalette[i % kPalette.size()]));
         pen.setWidthF(1.6);
-        series->setPen(pen);
+        auto* series = Line(points, curves[i].name, pen);
+        named = named || !curves[i].name.isEmpty();
         // A study of a few rows is a few points: mark them.
         series->setPointsVisible(points.size() <= 40);
-        series->replace(points);
-        chart->addSeries(series);
-        series->attachAxis(xAxis);
-        series->attachAxis(yAxis);
+        Attach(frame, series);
     }
-    chart->legend()->setVisible(named);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    return chart;
+    frame.chart->legend()->setVisible(named);
+    return std::move(frame.chart);
 }
 
 Range Spread(double low, double high, bool withZero) {
@@ -99,6 +194,26 @@ Range Spread(double low, double high, bool withZero) {
 
 QString RowName(long long row) {
     return QStringLiteral("Zeile %1").arg(row);
+}
+
+// A value in a legend, to about a hundredth of `resolution`; the tick labels' exponent form past
+// their bounds.
+QString ValueText(double value, double resolution, char16_t separator) {
+    const double magnitude = std::abs(value);
+    if (magnitude != 0 && (magnitude >= 1e6 || magnitude < 1e-4)) {
+        Ticks one;
+        one.first = value;
+        one.count = 1;
+        one.step = std::max(std::abs(resolution) / 100, magnitude * 1e-4);
+        return Utf8(TickLabel(one, 0, separator));
+    }
+    const int places =
+        resolution > 0 ? std::max(0, 2 - static_cast<int>(std::floor(std::log10(resolution)))) : 2;
+    return Utf8(FixedText(value, std::min(places, 12), separator));
+}
+
+QString Count(std::uint64_t n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
 }
 
 } // namespace
@@ -130,6 +245,140 @@ std::unique_ptr<QChart> MakeXYChart(const XYTable& table, const ChartStyle& styl
     return MakeChart(curves, Utf8(ColumnTitle(table.xColumn)),
                      Spread(table.xMin, table.xMax, false), Utf8(ColumnTitle(table.yColumn)),
                      Spread(table.yMin, table.yMax, false), style);
+}
+
+namespace {
+
+QString BinRuleName(BinRule rule) {
+    return rule == BinRule::FreedmanDiaconis ? QString::fromUtf8("Freedman–Diaconis")
+                                             : QStringLiteral("Sturges");
+}
+
+} // namespace
+
+std::unique_ptr<QChart> MakeHistogramChart(const Histogram& histogram, const std::string& column,
+                                           const ChartStyle& style) {
+    const long long most = *std::max_element(histogram.counts.begin(), histogram.counts.end());
+    Frame frame = MakeFrame(
+        XPlan(Utf8(ColumnTitle(column)), {histogram.low, histogram.high()}, style.separator,
+              kValueRoom),
+        YPlan(QString::fromUtf8("Häufigkeit"), {0, double(most)}, style.separator, true), style);
+    frame.chart->setTitle(
+        QString::fromUtf8("Verteilung: %1 (%2)")
+            .arg(Utf8(ColumnTitle(column)), Count(histogram.n, "Probe", "Proben")));
+
+    // The bars as one outline; between bars down to the base, while there are few enough that
+    // the dividers do not fill them.
+    const bool dividers = histogram.counts.size() <= 60;
+    QList<QPointF> outline;
+    outline.append(QPointF(histogram.low, 0));
+    for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
+        const double left = histogram.low + histogram.width * double(i);
+        const double right = left + histogram.width;
+        const double count = double(histogram.counts[i]);
+        outline.append(QPointF(left, count));
+        outline.append(QPointF(right, count));
+        if (dividers || i + 1 == histogram.counts.size())
+            outline.append(QPointF(right, 0));
+    }
+    auto* upper = new QLineSeries;
+    upper->replace(outline);
+    auto* bars = new QAreaSeries(upper);
+    bars->setName(QString::fromUtf8("Anzahl je Klasse: %1 zu %2 (%3)")
+                      .arg(Count(histogram.counts.size(), "Klasse", "Klassen"),
+                           ValueText(histogram.width, histogram.width, style.separator),
+                           BinRuleName(histogram.rule)));
+    bars->setBrush(QColor(0x9e, 0xc5, 0xe6));
+    bars->setPen(QPen(QColor(kPalette[0]), 1.0));
+    Attach(frame, bars);
+
+    struct Marked {
+        const char* name;
+        double value;
+        Qt::PenStyle style;
+        QRgb colour;
+    };
+    // Far above any axis the counts give: the plot area clips the line at its top.
+    const double top = double(most) * 10 + 10;
+    for (const Marked& m : {Marked{"P5", histogram.p5, Qt::DashLine, kPalette[1]},
+                            Marked{"P50", histogram.p50, Qt::SolidLine, 0x000000},
+                            Marked{"P95", histogram.p95, Qt::DashLine, kPalette[1]}}) {
+        QPen pen{QColor(m.colour)};
+        pen.setWidthF(1.8);
+        pen.setStyle(m.style);
+        Attach(frame, Line({QPointF(m.value, 0), QPointF(m.value, top)},
+                           QStringLiteral("%1 = %2").arg(
+                               QLatin1String(m.name),
+                               ValueText(m.value, histogram.width, style.separator)),
+                           pen));
+    }
+    frame.chart->legend()->setVisible(true);
+    frame.chart->legend()->setAlignment(Qt::AlignBottom);
+    return std::move(frame.chart);
+}
+
+namespace {
+
+std::unique_ptr<QChart> MakeBandChart(const Bands& bands, const BandQuantity& band,
+                                      const char* column, Range values, const ChartStyle& style) {
+    Frame frame = MakeFrame(
+        XPlan(Utf8(ColumnTitle("Time")), Spread(bands.timeMin, bands.timeMax, true),
+              style.separator),
+        YPlan(Utf8(ColumnTitle(column)), Spread(values.low, values.high, true), style.separator),
+        style);
+    QList<QPointF> low, middle, high;
+    for (std::size_t i = 0; i < bands.time.size(); ++i) {
+        low.append(QPointF(bands.time[i], band.p5[i]));
+        middle.append(QPointF(bands.time[i], band.p50[i]));
+        high.append(QPointF(bands.time[i], band.p95[i]));
+    }
+    auto* lower = new QLineSeries;
+    lower->replace(low);
+    auto* upper = new QLineSeries;
+    upper->replace(high);
+    auto* envelope = new QAreaSeries(upper, lower);
+    envelope->setName(QString::fromUtf8("P5–P95"));
+    QColor fill(kPalette[0]);
+    fill.setAlphaF(0.3f);
+    envelope->setBrush(fill);
+    envelope->setPen(QPen(QColor(kPalette[0]).lighter(130), 0.8));
+    Attach(frame, envelope);
+    QPen pen{QColor(0x0b, 0x3c, 0x68)};
+    pen.setWidthF(1.8);
+    Attach(frame, Line(middle, QStringLiteral("Median"), pen));
+    frame.chart->legend()->setVisible(true);
+    return std::move(frame.chart);
+}
+
+} // namespace
+
+QString BandTitle(const Bands& bands, char16_t separator) {
+    QString title = bands.sampled == bands.rows
+                        ? QString::fromUtf8("Median und P5–P95 über %1")
+                              .arg(Count(bands.rows, "Zeile", "Zeilen"))
+                        : QString::fromUtf8("Median und P5–P95 über %1 zufällig gewählte der %2 "
+                                            "Zeilen")
+                              .arg(bands.sampled)
+                              .arg(bands.rows);
+    const auto fewer = std::find_if(bands.flying.begin(), bands.flying.end(),
+                                    [&](std::uint64_t n) { return n < bands.rows; });
+    if (fewer != bands.flying.end()) {
+        const std::size_t at = std::size_t(fewer - bands.flying.begin());
+        title += QString::fromUtf8("; ab %1 s über die Zeilen, die noch fliegen (zuletzt %2)")
+                     .arg(ValueText(bands.time[at], 1, separator))
+                     .arg(bands.flying.back());
+    }
+    return title;
+}
+
+std::vector<std::unique_ptr<QChart>> MakeBandCharts(const Bands& bands, const ChartStyle& style) {
+    std::vector<std::unique_ptr<QChart>> charts;
+    charts.push_back(
+        MakeBandChart(bands, bands.height, "Height", {bands.heightMin, bands.heightMax}, style));
+    charts.push_back(
+        MakeBandChart(bands, bands.speed, "Speed", {bands.speedMin, bands.speedMax}, style));
+    charts.front()->setTitle(BandTitle(bands, style.separator));
+    return charts;
 }
 
 } // namespace chart

@@ -2,15 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qt Charts scenes of trajectories and of study tables, the same on screen (in a QChartView) and
 // in a picture (render.h): German axis titles with units, ticks with the table's separator, one
-// legend entry per curve.
+// legend entry per curve. Value axes end on a tick with a little room beyond the data; each axis
+// takes as many ticks as its labels have room for, chosen again whenever the plot area changes.
 #pragma once
 
+#include "chart/band.h"
+#include "chart/histogram.h"
 #include "chart/trajectory.h"
 #include "chart/xytable.h"
 
 #include <QChart>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace chart {
 
@@ -27,5 +32,15 @@ std::unique_ptr<QChart> MakeHeightChart(const Trajectories& trajectories, const 
 std::unique_ptr<QChart> MakeSpeedChart(const Trajectories& trajectories, const ChartStyle& style);
 // y over x, one curve per combination of the varied inputs.
 std::unique_ptr<QChart> MakeXYChart(const XYTable& table, const ChartStyle& style);
+// The bars of a column's histogram, "Häufigkeit" over the column's title, P5, P50 and P95 as
+// vertical lines with their values in the legend, "Verteilung: <title> (<n> Proben)" above.
+std::unique_ptr<QChart> MakeHistogramChart(const Histogram& histogram, const std::string& column,
+                                           const ChartStyle& style);
+// Height over time above, speed over time below: the median and the P5–P95 envelope, the upper
+// chart titled with what the band was made of (BandTitle).
+std::vector<std::unique_ptr<QChart>> MakeBandCharts(const Bands& bands, const ChartStyle& style);
+// "Median und P5–P95 über 2000 Zeilen", with the sample where there is one and, where rows have
+// landed, from when on fewer rows make the band and how many at its end.
+QString BandTitle(const Bands& bands, char16_t separator);
 
 } // namespace chart

@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/render.h"
 
+#include "chart/picturefile.h"
+
+#include <QBuffer>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace chart {
@@ -27,6 +29,9 @@ void Paint(QPainter& painter, const std::vector<QChart*>& charts, QSize size) {
         chart->setGeometry(QRectF(0, top, size.width(), bottom - top));
         // The layout (plot area, axis labels) is otherwise only done from the event loop.
         chart->layout()->activate();
+        // The axes refit their ticks to the plot area the first layout gave (charts.h).
+        for (int pass = 0; pass < 3 && !chart->layout()->isActivated(); ++pass)
+            chart->layout()->activate();
     }
     scene.render(&painter, QRectF(0, 0, size.width(), size.height()), scene.sceneRect());
     // The scene would delete what it still holds.
@@ -34,8 +39,12 @@ void Paint(QPainter& painter, const std::vector<QChart*>& charts, QSize size) {
         scene.removeItem(chart);
 }
 
-QString Reason(const QSaveFile& file) {
-    return file.errorString();
+bool Put(const QString& path, const QByteArray& bytes, QString& error) {
+    const std::string reason =
+        WritePictureFile(path.toLocal8Bit().toStdString(),
+                         std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    error = QString::fromLocal8Bit(reason.c_str());
+    return reason.empty();
 }
 
 } // namespace
@@ -51,49 +60,34 @@ QImage RenderImage(const std::vector<QChart*>& charts, QSize size) {
 
 bool WritePng(const std::vector<QChart*>& charts, QSize size, const QString& path, QString& error) {
     const QImage image = RenderImage(charts, size).convertToFormat(QImage::Format_RGB32);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = Reason(file);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        error = QStringLiteral("the PNG cannot be made");
         return false;
     }
-    if (!image.save(&file, "PNG")) {
-        error = file.error() != QFileDevice::NoError ? Reason(file)
-                                                     : QStringLiteral("the PNG cannot be made");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = Reason(file);
-        return false;
-    }
-    return true;
+    return Put(path, bytes, error);
 }
 
 bool WriteSvg(const std::vector<QChart*>& charts, QSize size, const QString& path, QString& error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = Reason(file);
-        return false;
-    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
-    generator.setOutputDevice(&file);
+    generator.setOutputDevice(&buffer);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(QStringLiteral("Vektrano"));
     QPainter painter;
     if (!painter.begin(&generator)) {
         error = QStringLiteral("the SVG cannot be made");
-        file.cancelWriting();
         return false;
     }
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     Paint(painter, charts, size);
     painter.end();
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
-        error = Reason(file);
-        return false;
-    }
-    return true;
+    return Put(path, bytes, error);
 }
 
 } // namespace chart

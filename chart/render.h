@@ -15,8 +15,8 @@ namespace chart {
 // The charts keep their owner; they are laid out to the picture's size.
 QImage RenderImage(const std::vector<QChart*>& charts, QSize size);
 
-// Write the picture; on failure false, the reason in `error`, and no file left behind (the file
-// is written under another name and renamed when complete).
+// Write the picture as picturefile.h puts it; on failure false, the reason in `error`, and no
+// file left behind.
 bool WritePng(const std::vector<QChart*>& charts, QSize size, const QString& path, QString& error);
 bool WriteSvg(const std::vector<QChart*>& charts, QSize size, const QString& path, QString& error);
 

@@ -16,14 +16,32 @@ struct Ticks {
     int count = 2;
     int decimals = 0; // places after the separator that tell the ticks apart
     double at(int i) const { return first + step * i; }
+    bool operator==(const Ticks&) const = default;
 };
 
-// About `wanted` ticks over an axis that holds [low, high]. The axis ends at a tick, unless the
-// data overshoot it by a hair (a landing a little below the ground): then at the data's end, so
-// no empty tick interval is added for it. A zero-width range gets a unit around it.
-Ticks MakeTicks(double low, double high, int wanted);
+// How an axis is fitted to its data beyond the round step.
+struct TickFit {
+    // The room, as a share of the data's span, that the axis leaves beyond the data at each end,
+    // so no curve runs along the frame. None at an end where the data stop at zero, or a hair
+    // beyond it (the ground under a landing, the base of bars): the frame is the zero line there.
+    double room = 0;
+    // Steps of at least 1, for counts.
+    bool whole = false;
+};
 
-// A tick's label: fixed with ticks.decimals places, no grouping, "-0" as "0".
+// About `wanted` ticks over an axis that holds [low, high]. The axis ends at a tick at or beyond
+// the data (and fit.room past it), unless the data overshoot that tick by a hair (a landing a
+// little below the ground): then at the data's end, so no empty tick interval is added for it.
+// With fit.room, only an overshoot of zero counts as a hair. A zero-width range gets a unit
+// around it.
+Ticks MakeTicks(double low, double high, int wanted, TickFit fit = {});
+
+// A tick's label: fixed with ticks.decimals places, no grouping, "-0" as "0". Where the largest
+// tick is 1e6 or more, or below 1e-4, every label is a mantissa with the one exponent of the
+// largest ("0,5e6", "1,0e6"), so huge and tiny values stay short.
 std::string TickLabel(const Ticks& ticks, int i, char16_t separator);
+
+// value with `decimals` places and the separator, "-0" as "0".
+std::string FixedText(double value, int decimals, char16_t separator);
 
 } // namespace chart

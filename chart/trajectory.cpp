@@ -44,6 +44,30 @@ struct RowReducers {
 
 } // namespace
 
+TrajectoryLine ReadTrajectoryLine(table::LineReader& reader, char16_t separator) {
+    const std::vector<std::string_view>& f = reader.Fields();
+    table::CheckFieldCount(reader.number(), f.size(), kColumns);
+    const std::optional<long long> row = ParseCount(f[0], 1);
+    if (!row)
+        throw table::BadValueError(reader.number(), "Row", f[0], "is not a row number");
+    if (f[1] != "ascent" && f[1] != "descent")
+        throw table::BadValueError(reader.number(), "Phase", f[1], "is neither ascent nor descent");
+    const std::optional<long long> step = ParseCount(f[2], 0);
+    if (!step)
+        throw table::BadValueError(reader.number(), "Step", f[2], "is not a step number");
+    TrajectoryLine line;
+    line.row = *row;
+    line.descent = f[1] == "descent";
+    line.step = *step;
+    line.time = Number(reader, "Time", f[3], separator);
+    line.height = Number(reader, "Height", f[4], separator);
+    line.speed = Number(reader, "Speed", f[5], separator);
+    // The launch state has no acceleration yet; any other text must be a number.
+    if (!f[6].empty())
+        Number(reader, "Acceleration", f[6], separator);
+    return line;
+}
+
 Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std::size_t columns) {
     std::map<long long, RowReducers> rows;
     long long currentRow = 0;
@@ -54,25 +78,10 @@ Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std
     result.timeMax = result.heightMax = result.speedMax = -inf;
 
     while (reader.Next()) {
-        const std::vector<std::string_view>& f = reader.Fields();
-        table::CheckFieldCount(reader.number(), f.size(), kColumns);
-        const std::optional<long long> row = ParseCount(f[0], 1);
-        if (!row)
-            throw table::BadValueError(reader.number(), "Row", f[0], "is not a row number");
-        if (f[1] != "ascent" && f[1] != "descent")
-            throw table::BadValueError(reader.number(), "Phase", f[1],
-                                       "is neither ascent nor descent");
-        if (!ParseCount(f[2], 0))
-            throw table::BadValueError(reader.number(), "Step", f[2], "is not a step number");
-        const double time = Number(reader, "Time", f[3], separator);
-        const double height = Number(reader, "Height", f[4], separator);
-        const double speed = Number(reader, "Speed", f[5], separator);
-        // The launch state has no acceleration yet; any other text must be a number.
-        if (!f[6].empty())
-            Number(reader, "Acceleration", f[6], separator);
-
-        if (current == nullptr || *row != currentRow) {
-            currentRow = *row;
+        const TrajectoryLine line = ReadTrajectoryLine(reader, separator);
+        const double time = line.time, height = line.height, speed = line.speed;
+        if (current == nullptr || line.row != currentRow) {
+            currentRow = line.row;
             current = &rows.try_emplace(currentRow, columns).first->second;
         }
         current->height.Add(time, height);

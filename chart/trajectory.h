@@ -27,6 +27,17 @@ struct Trajectories {
     double speedMin = 0, speedMax = 0;
 };
 
+// One checked line of the table.
+struct TrajectoryLine {
+    long long row = 0;
+    bool descent = false;
+    long long step = 0;
+    double time = 0, height = 0, speed = 0;
+};
+
+// The current line of `reader`, checked; throws table::FormatError naming the line and column.
+TrajectoryLine ReadTrajectoryLine(table::LineReader& reader, char16_t separator);
+
 // Reads every line after the header (which `reader` has just read) and checks each; throws
 // table::FormatError for the first malformed line, or for a table without a line. `columns`: the
 // resolution to keep, about the picture's width.

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -40,6 +42,13 @@ std::string Rows(long long count) {
     return std::to_string(count) + (count == 1 ? " row" : " rows");
 }
 
+void SaySkipped(long long noNumber, long long error, const std::string& columns) {
+    if (noNumber > 0)
+        Fail(0, Rows(noNumber) + " skipped: no number in " + columns);
+    if (error > 0)
+        Fail(0, Rows(error) + " skipped: a text in 'Error'");
+}
+
 // The whole table is read and checked before anything is drawn.
 std::vector<std::unique_ptr<QChart>> ReadCharts(table::LineReader& reader,
                                                 const plot::Options& options) {
@@ -47,10 +56,25 @@ std::vector<std::unique_ptr<QChart>> ReadCharts(table::LineReader& reader,
         throw table::EmptyInput();
     const chart::ChartStyle style{options.separator, options.size.width()};
     std::vector<std::unique_ptr<QChart>> charts;
+    if (!options.histColumn.empty()) {
+        const chart::ColumnValues values =
+            chart::ReadColumnValues(reader, options.histColumn, options.separator);
+        SaySkipped(values.skippedNoNumber, values.skippedError, "'" + options.histColumn + "'");
+        // A bin no narrower than about four pixels.
+        const chart::Histogram histogram = chart::MakeHistogram(
+            values.values, static_cast<std::size_t>(std::max(options.size.width() / 4, 1)));
+        charts.push_back(chart::MakeHistogramChart(histogram, options.histColumn, style));
+        return charts;
+    }
+    if (options.xColumn.empty() && !table::IsTrajectoryHeader(reader.line()))
+        throw table::FormatError(1, "no trajectory header (Row, Phase, Step, Time, Height, "
+                                    "Speed, Acceleration); name the columns with --x and --y");
+    if (options.band) {
+        const chart::Bands bands = chart::ReadBands(reader, options.separator,
+                                                    static_cast<std::size_t>(options.size.width()));
+        return chart::MakeBandCharts(bands, style);
+    }
     if (options.xColumn.empty()) {
-        if (!table::IsTrajectoryHeader(reader.line()))
-            throw table::FormatError(1, "no trajectory header (Row, Phase, Step, Time, Height, "
-                                        "Speed, Acceleration); name the columns with --x and --y");
         const chart::Trajectories trajectories = chart::ReadTrajectories(
             reader, options.separator, static_cast<std::size_t>(options.size.width()));
         charts.push_back(chart::MakeHeightChart(trajectories, style));
@@ -59,11 +83,8 @@ std::vector<std::unique_ptr<QChart>> ReadCharts(table::LineReader& reader,
     }
     const chart::XYTable xy =
         chart::ReadXYTable(reader, options.xColumn, options.yColumn, options.separator);
-    if (xy.skippedNoNumber > 0)
-        Fail(0, Rows(xy.skippedNoNumber) + " skipped: no number in '" + options.xColumn + "' or '" +
-                    options.yColumn + "'");
-    if (xy.skippedError > 0)
-        Fail(0, Rows(xy.skippedError) + " skipped: a text in 'Error'");
+    SaySkipped(xy.skippedNoNumber, xy.skippedError,
+               "'" + options.xColumn + "' or '" + options.yColumn + "'");
     charts.push_back(chart::MakeXYChart(xy, style));
     return charts;
 }

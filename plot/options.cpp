@@ -16,7 +16,7 @@ constexpr int kSmallest = 16;
 constexpr int kLargest = 8000;
 
 struct Parser {
-    Parser() { parser.addOptions({help, version, output, size, x, y, separator}); }
+    Parser() { parser.addOptions({help, version, output, size, x, y, hist, band, separator}); }
     // The help text is written out (HelpText): Qt's would list --x as -x, and its --help-all
     // Qt's own options, which this tool never reads. The descriptions here are never shown.
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -33,6 +33,9 @@ struct Parser {
                          QStringLiteral("column")};
     QCommandLineOption y{QStringLiteral("y"), QStringLiteral("Column along the y axis."),
                          QStringLiteral("column")};
+    QCommandLineOption hist{QStringLiteral("hist"), QStringLiteral("Histogram of a column."),
+                            QStringLiteral("column")};
+    QCommandLineOption band{QStringLiteral("band"), QStringLiteral("Median and P5-P95 band.")};
     QCommandLineOption separator{
         QStringLiteral("separator"),
         QStringLiteral("Decimal separator <c> of the table, one character (default: the "
@@ -85,6 +88,15 @@ ParseResult ParseOptions(const QStringList& arguments, Options& options) {
 
     if (p.parser.isSet(p.x) != p.parser.isSet(p.y))
         return Failure("--x and --y go together");
+    if (int(p.parser.isSet(p.x)) + int(p.parser.isSet(p.hist)) + int(p.parser.isSet(p.band)) > 1)
+        return Failure(
+            "--x and --y, --hist and --band each draw a picture of their own: one of them");
+    if (p.parser.isSet(p.hist)) {
+        options.histColumn = p.parser.value(p.hist).toStdString();
+        if (options.histColumn.empty())
+            return Failure("--hist takes a column name, such as Label14");
+    }
+    options.band = p.parser.isSet(p.band);
     if (p.parser.isSet(p.x)) {
         options.xColumn = p.parser.value(p.x).toStdString();
         options.yColumn = p.parser.value(p.y).toStdString();
@@ -101,7 +113,8 @@ ParseResult ParseOptions(const QStringList& arguments, Options& options) {
 }
 
 std::string HelpText() {
-    return "Usage: vektrano-plot [-o FILE.png|FILE.svg] [--size WxH] [--x COLUMN --y COLUMN]\n"
+    return "Usage: vektrano-plot [-o FILE.png|FILE.svg] [--size WxH]\n"
+           "                     [--x COLUMN --y COLUMN | --hist COLUMN | --band]\n"
            "                     [--separator C] [FILE]\n"
            "Draws a trajectory table of vektrano-batch (height and speed over time, one\n"
            "curve per row) or, with --x and --y, any two columns of a table (one curve per\n"
@@ -109,10 +122,19 @@ std::string HelpText() {
            "The table is read from FILE, or from standard input if FILE is absent or '-'.\n"
            "\n"
            "Options:\n"
-           "  -o, --output FILE  picture to write, .png or .svg (default: flight.png)\n"
+           "  -o, --output FILE  picture to write, .png or .svg (default: flight.png); a\n"
+           "                     file is replaced whole, a link's target beside it, a FIFO\n"
+           "                     or a device (/dev/stdout) written directly\n"
            "  --size WxH         picture size in pixels (default: 1200x800)\n"
            "  --x COLUMN         column along the x axis\n"
            "  --y COLUMN         column along the y axis\n"
+           "  --hist COLUMN      histogram of a column of a results table (Label14), with\n"
+           "                     P5, P50 and P95 (numpy's default percentiles); bins by\n"
+           "                     Freedman-Diaconis from 30 values on, by Sturges below or\n"
+           "                     where the quartiles coincide\n"
+           "  --band             median and P5-P95 band of a trajectory table's rows over\n"
+           "                     the model's clock, height above and speed below; more\n"
+           "                     than 512 rows are drawn from a fixed sample of 512\n"
            "  --separator C      decimal separator of the table (default: the locale's)\n"
            "  -h, --help         display this help and exit\n"
            "  -v, --version      display version information and exit\n";

@@ -16,6 +16,8 @@ struct Options {
     bool svg = false;
     QSize size{1200, 800};
     std::string xColumn, yColumn; // both empty: a trajectory
+    std::string histColumn;       // a histogram of this column
+    bool band = false;            // the median and P5–P95 of a trajectory's rows
     char16_t separator = u'.';    // the locale's unless --separator names one
 };
 
