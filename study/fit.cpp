@@ -170,6 +170,27 @@ bool Solve(const std::array<std::array<double, 2>, 2>& a, const std::array<doubl
     return true;
 }
 
+// JᵀJ and Jᵀr of the residuals of `at`.
+struct NormalEquations {
+    std::array<std::array<double, 2>, 2> jtj{};
+    std::array<double, 2> jtr{};
+};
+
+NormalEquations Normal(const Problem& problem, const std::vector<std::vector<double>>& jacobian,
+                       const Trial& at) {
+    NormalEquations normal;
+    const std::size_t p = problem.Size();
+    for (std::size_t i = 0; i < problem.Points(); ++i) {
+        const double r = at.model.heights[i] - problem.Measured(i);
+        for (std::size_t a = 0; a < p; ++a) {
+            normal.jtr[a] += jacobian[i][a] * r;
+            for (std::size_t b = 0; b < p; ++b)
+                normal.jtj[a][b] += jacobian[i][a] * jacobian[i][b];
+        }
+    }
+    return normal;
+}
+
 FitOutcome FailedAt(const Trial& trial, FitOutcome outcome) {
     outcome.kind = FitOutcome::Kind::RunFailed;
     outcome.failedTexts = trial.texts;
@@ -237,16 +258,7 @@ FitOutcome Fit(const FitRequest& request, const Execution& execution) {
             return stopped();
         if (failed.failed)
             return FailedAt(failed, outcome);
-        std::array<std::array<double, 2>, 2> jtj{};
-        std::array<double, 2> jtr{};
-        for (std::size_t i = 0; i < problem.Points(); ++i) {
-            const double r = current.model.heights[i] - problem.Measured(i);
-            for (std::size_t a = 0; a < p; ++a) {
-                jtr[a] += jacobian[i][a] * r;
-                for (std::size_t b = 0; b < p; ++b)
-                    jtj[a][b] += jacobian[i][a] * jacobian[i][b];
-            }
-        }
+        const auto [jtj, jtr] = Normal(problem, jacobian, current);
         if (lambda < 0)
             lambda = 1e-3 * std::max(jtj[0][0], p == 2 ? jtj[1][1] : 0.0);
         // Damping grows until a step lowers the sum of squares; past the ripple of the steps no
@@ -322,11 +334,7 @@ FitOutcome Fit(const FitRequest& request, const Execution& execution) {
         return stopped();
     if (failed.failed)
         return FailedAt(failed, outcome);
-    std::array<std::array<double, 2>, 2> jtj{};
-    for (std::size_t i = 0; i < problem.Points(); ++i)
-        for (std::size_t a = 0; a < p; ++a)
-            for (std::size_t b = 0; b < p; ++b)
-                jtj[a][b] += jacobian[i][a] * jacobian[i][b];
+    const std::array<std::array<double, 2>, 2> jtj = Normal(problem, jacobian, current).jtj;
     const std::size_t dof = problem.Points() - p;
     const double s2 = ssr / double(dof);
     const double t = StudentTQuantile(0.975, dof);
