@@ -129,6 +129,7 @@ Evaluation RunSolve(const batch::Options& options, const Execution& execution) {
     SolveOutcome outcome = Solve(request, execution);
     if (outcome.kind != SolveOutcome::Kind::Found)
         throw NoAnswer(outcome.message);
+    Say(SolveReport(request, outcome));
     return std::move(outcome.best);
 }
 

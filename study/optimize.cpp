@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,38 +79,89 @@ OptimizeOutcome Optimize(const OptimizeRequest& request, const Execution& execut
     }
     outcome.refined = outcome.gridBest;
 
-    // The golden section over the neighbours of the best grid point, as doubles.
-    double a = GridPoint(request.range, *bestIndex == 0 ? 0 : *bestIndex - 1, n);
-    double b = GridPoint(request.range, std::min(*bestIndex + 1, n - 1), n);
-    if (b < a)
-        std::swap(a, b);
     const double narrowest = kRangeFraction * std::fabs(static_cast<double>(request.range.to) -
                                                         static_cast<double>(request.range.from));
-    const auto inner = [](double from, double to) {
-        return static_cast<double>(from + kInverseGolden * (static_cast<long double>(to) - from));
+    const auto narrowEnough = [&](double a, double b) {
+        const double width = b - a;
+        return width <= kRelativeWidth * std::fmax(std::fabs(a), std::fabs(b)) ||
+               width <= narrowest;
     };
-    const auto run = [&](double x) {
-        Evaluation at = Evaluate(request.base, request.field, x);
+    const auto stopped = [&] {
+        outcome.kind = OptimizeOutcome::Kind::Stopped;
+        outcome.message = "stopped";
+        return outcome;
+    };
+    const auto consider = [&](const Evaluation& at) {
         ++outcome.refineRuns;
         const std::optional<double> score = best.Score(at);
         if (best.Better(score, bestScore)) {
             bestScore = score;
             outcome.refined = at;
         }
-        return std::pair{x, score};
+        return score;
+    };
+
+    // The neighbours of the best grid point, as doubles.
+    double a = GridPoint(request.range, *bestIndex == 0 ? 0 : *bestIndex - 1, n);
+    double b = GridPoint(request.range, std::min(*bestIndex + 1, n - 1), n);
+    if (b < a)
+        std::swap(a, b);
+    // A finer grid over [a, b]: unimodal there, the golden section may narrow it; a sawtooth (the
+    // 1 ms steps on a label that jumps) would lead it to a local best, so the bracket moves to the
+    // best sample's neighbours instead.
+    for (;;) {
+        if (narrowEnough(a, b))
+            return outcome;
+        const SearchRange bracket{a, b};
+        std::vector<std::optional<double>> scores(kBracketPoints);
+        std::vector<double> points(kBracketPoints);
+        const bool sampled = RunOrdered(
+            kBracketPoints, execution,
+            [&](std::uint64_t i) {
+                return Evaluate(request.base, request.field,
+                                GridPoint(bracket, static_cast<std::size_t>(i), kBracketPoints));
+            },
+            [&](std::uint64_t i, Evaluation&& at) {
+                points[i] = at.fieldValue;
+                scores[i] = consider(at);
+            });
+        if (!sampled)
+            return stopped();
+        std::size_t top = 0;
+        for (std::size_t i = 1; i < kBracketPoints; ++i)
+            if (best.Better(scores[i], scores[top]))
+                top = i;
+        bool unimodal = true;
+        for (std::size_t i = 0; i + 1 < kBracketPoints; ++i)
+            if (i < top ? best.Better(scores[i], scores[i + 1])
+                        : best.Better(scores[i + 1], scores[i]))
+                unimodal = false;
+        if (unimodal)
+            break;
+        if (!outcome.notUnimodal) {
+            outcome.notUnimodal = true;
+            outcome.notUnimodalFrom = a;
+            outcome.notUnimodalTo = b;
+        }
+        a = points[top == 0 ? 0 : top - 1];
+        b = points[std::min(top + 1, kBracketPoints - 1)];
+    }
+
+    // The golden section over [a, b].
+    const auto inner = [](double from, double to) {
+        return static_cast<double>(from + kInverseGolden * (static_cast<long double>(to) - from));
+    };
+    const auto run = [&](double x) {
+        return std::pair{x, consider(Evaluate(request.base, request.field, x))};
     };
     // c < d inside [a, b]; each round keeps the part beyond the worse of the two.
     auto c = run(inner(b, a));
     auto d = run(inner(a, b));
     for (;;) {
-        const double width = b - a;
-        if (width <= kRelativeWidth * std::fmax(std::fabs(a), std::fabs(b)) || width <= narrowest)
+        if (narrowEnough(a, b))
             break;
-        if (execution.stop.stop_requested()) {
-            outcome.kind = OptimizeOutcome::Kind::Stopped;
-            outcome.message = "stopped";
-            return outcome;
-        }
+        if (execution.stop.stop_requested())
+            return stopped();
         if (best.Better(c.second, d.second)) {
             b = d.first;
             d = c;
@@ -136,5 +188,13 @@ std::string OptimizeReport(const OptimizeRequest& request, const OptimizeOutcome
         return field + "=" + ToUtf8(at.fieldText) + " (" + label + " " +
                ToUtf8(at.run.texts[Index(request.label)]) + ")";
     };
-    return "grid best " + point(outcome.gridBest) + ", refined " + point(outcome.refined);
+    std::string report =
+        "grid best " + point(outcome.gridBest) + ", refined " + point(outcome.refined);
+    if (outcome.notUnimodal)
+        report += "; " + label + " is not unimodal between " + field + "=" +
+                  ToUtf8(ShortestText(outcome.notUnimodalFrom)) + " and " + field + "=" +
+                  ToUtf8(ShortestText(outcome.notUnimodalTo)) + " (" +
+                  std::to_string(kBracketPoints) +
+                  " values): refined around the best of them, not by the golden section alone";
+    return report;
 }

@@ -5,12 +5,17 @@
 #include "runtime/utf.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr double kRelativeWidth = 1e-9;
 constexpr double kRangeFraction = 1e-15;
+// A final bracket some 1e-8 of its grid interval wide that still holds more than this share of
+// the interval's change holds a jump, not a slope.
+constexpr double kJumpShare = 1e-3;
 
 std::string FieldAt(std::size_t field, const Evaluation& at) {
     return std::string(kFields[field].name) + "=" + ToUtf8(at.fieldText);
@@ -22,69 +27,95 @@ std::string FailureMessage(const SolveRequest& request, const Evaluation& at) {
     return "the run at " + FieldAt(request.field, at) + " writes no " + label + why;
 }
 
+double GridPoint(long double lo, long double hi, std::size_t i, std::size_t n) {
+    if (i + 1 == n)
+        return static_cast<double>(hi);
+    return static_cast<double>(lo + static_cast<long double>(i) * (hi - lo) /
+                                        static_cast<long double>(n - 1));
+}
+
+int Sign(double x) {
+    return (x > 0) - (x < 0);
+}
+
 } // namespace
 
 SolveOutcome Solve(const SolveRequest& request, const Execution& execution) {
     SolveOutcome outcome;
     const ResultLabel label = request.target.label;
     const double target = request.target.value;
-    double bestDistance = INFINITY;
-    const auto consider = [&](Evaluation&& at) {
-        ++outcome.runs;
-        const double distance = std::fabs(*at.run.Value(label) - target);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            outcome.best = std::move(at);
-        }
-    };
     const auto stopped = [&] {
         outcome.kind = SolveOutcome::Kind::Stopped;
         outcome.message = "stopped";
         return outcome;
     };
+    const auto runFailed = [&](Evaluation&& at) {
+        outcome.kind = SolveOutcome::Kind::RunFailed;
+        outcome.message = FailureMessage(request, at);
+        outcome.failed = std::move(at);
+        return outcome;
+    };
 
-    // The ends, lower first, in parallel.
-    double lo = static_cast<double>(request.range.from);
-    double hi = static_cast<double>(request.range.to);
-    if (hi < lo)
-        std::swap(lo, hi);
-    Evaluation ends[2];
+    // The grid, lower end first, in parallel: the ends alone would miss a result that crosses
+    // the target and comes back (the climb height over the mass).
+    long double lower = request.range.from, upper = request.range.to;
+    if (upper < lower)
+        std::swap(lower, upper);
+    const std::size_t n = kSolveGridPoints;
+    std::vector<Evaluation> grid(n);
     const bool complete = RunOrdered(
-        2, execution,
-        [&](std::uint64_t i) { return Evaluate(request.base, request.field, i == 0 ? lo : hi); },
-        [&](std::uint64_t i, Evaluation&& at) { ends[i] = std::move(at); });
+        n, execution,
+        [&](std::uint64_t i) {
+            return Evaluate(request.base, request.field, GridPoint(lower, upper, i, n));
+        },
+        [&](std::uint64_t i, Evaluation&& at) { grid[i] = std::move(at); });
     if (!complete)
         return stopped();
-    for (Evaluation& end : ends)
-        if (!end.run.Wrote(label)) {
-            outcome.kind = SolveOutcome::Kind::RunFailed;
-            outcome.message = FailureMessage(request, end);
-            outcome.failed = std::move(end);
-            outcome.runs = 2;
-            return outcome;
+    outcome.runs = n;
+    for (Evaluation& at : grid)
+        if (!at.run.Wrote(label))
+            return runFailed(std::move(at));
+
+    const auto difference = [&](const Evaluation& at) { return *at.run.Value(label) - target; };
+    std::optional<std::size_t> first; // a grid point on the target, or an interval's lower end
+    bool onPoint = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int sign = Sign(difference(grid[i]));
+        const bool crossesAfter = i + 1 < n && sign * Sign(difference(grid[i + 1])) < 0;
+        if (sign == 0 || crossesAfter) {
+            outcome.crossings += (sign == 0) + crossesAfter;
+            if (!first) {
+                first = i;
+                onPoint = sign == 0;
+            }
         }
-    const double loResult = *ends[0].run.Value(label) - target;
-    const double hiResult = *ends[1].run.Value(label) - target;
-    if ((loResult > 0 && hiResult > 0) || (loResult < 0 && hiResult < 0)) {
+    }
+    if (!first) {
         const std::string name(kResults[Index(label)].name);
         outcome.kind = SolveOutcome::Kind::NoCrossing;
         outcome.message = name + " does not reach " + ToUtf8(ShortestText(target)) + " between " +
-                          FieldAt(request.field, ends[0]) + " (" + name + " " +
-                          ToUtf8(ends[0].run.texts[Index(label)]) + ") and " +
-                          FieldAt(request.field, ends[1]) + " (" + name + " " +
-                          ToUtf8(ends[1].run.texts[Index(label)]) + ")";
-        outcome.ends = {std::move(ends[0]), std::move(ends[1])};
-        outcome.runs = 2;
+                          FieldAt(request.field, grid.front()) + " (" + name + " " +
+                          ToUtf8(grid.front().run.texts[Index(label)]) + ") and " +
+                          FieldAt(request.field, grid.back()) + " (" + name + " " +
+                          ToUtf8(grid.back().run.texts[Index(label)]) + ")";
+        outcome.ends = {std::move(grid.front()), std::move(grid.back())};
         return outcome;
     }
-    const bool rising = loResult < hiResult;
-    consider(std::move(ends[0]));
-    consider(std::move(ends[1]));
-    if (bestDistance == 0)
+    outcome.crossing = 1;
+    if (onPoint) {
+        outcome.best = grid[*first];
+        outcome.interval = {grid[*first], grid[*first]};
+        outcome.bracket = outcome.interval;
         return outcome;
+    }
 
-    const double narrowest = kRangeFraction * (hi - lo);
+    outcome.interval = {grid[*first], grid[*first + 1]};
+    std::array<Evaluation, 2> bracket = outcome.interval;
+    const bool rising = difference(bracket[0]) < difference(bracket[1]);
+    const double narrowest =
+        kRangeFraction * (static_cast<double>(upper) - static_cast<double>(lower));
     for (;;) {
+        const double lo = bracket[0].fieldValue, hi = bracket[1].fieldValue;
         const double width = hi - lo;
         if (width <= kRelativeWidth * std::fmax(std::fabs(lo), std::fabs(hi)) || width <= narrowest)
             break;
@@ -94,21 +125,46 @@ SolveOutcome Solve(const SolveRequest& request, const Execution& execution) {
         if (execution.stop.stop_requested())
             return stopped();
         Evaluation at = Evaluate(request.base, request.field, mid);
-        if (!at.run.Wrote(label)) {
-            ++outcome.runs;
-            outcome.kind = SolveOutcome::Kind::RunFailed;
-            outcome.message = FailureMessage(request, at);
-            outcome.failed = std::move(at);
+        ++outcome.runs;
+        if (!at.run.Wrote(label))
+            return runFailed(std::move(at));
+        const double d = difference(at);
+        if (d == 0) {
+            outcome.best = at;
+            outcome.bracket = {at, std::move(at)};
             return outcome;
         }
-        const double difference = *at.run.Value(label) - target;
-        consider(std::move(at));
-        if (difference == 0)
-            break;
-        if ((difference < 0) == rising)
-            lo = mid;
-        else
-            hi = mid;
+        bracket[(d < 0) == rising ? 0 : 1] = std::move(at);
     }
+
+    const double low = difference(bracket[0]), high = difference(bracket[1]);
+    outcome.best = std::fabs(high) < std::fabs(low) ? bracket[1] : bracket[0];
+    const double across = std::fabs(high - low);
+    const double overInterval =
+        std::fabs(difference(outcome.interval[1]) - difference(outcome.interval[0]));
+    outcome.jumps = across > kJumpShare * overInterval;
+    outcome.bracket = std::move(bracket);
     return outcome;
+}
+
+std::string SolveReport(const SolveRequest& request, const SolveOutcome& outcome) {
+    const std::string name(kResults[Index(request.target.label)].name);
+    const std::string target = ToUtf8(ShortestText(request.target.value));
+    const auto point = [&](const Evaluation& at) {
+        return FieldAt(request.field, at) + " (" + name + " " +
+               ToUtf8(at.run.texts[Index(request.target.label)]) + ")";
+    };
+    std::string report = std::to_string(outcome.crossings) +
+                         (outcome.crossings == 1 ? " crossing" : " crossings") + " of " + name +
+                         "=" + target + " on the grid of " + std::to_string(kSolveGridPoints) +
+                         " values of " + std::string(kFields[request.field].name);
+    if (outcome.crossings > 1)
+        report += ", the first written";
+    if (outcome.interval[0].fieldValue != outcome.interval[1].fieldValue)
+        report += ", between " + point(outcome.interval[0]) + " and " + point(outcome.interval[1]);
+    if (outcome.jumps)
+        report += "; " + name + " jumps across " + target + " between " +
+                  point(outcome.bracket[0]) + " and " + point(outcome.bracket[1]) +
+                  ", no value reaches it";
+    return report;
 }

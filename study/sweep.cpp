@@ -2,20 +2,176 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/sweep.h"
 
+#include "numtext/numtext.h"
+#include "runtime/exceptions.h"
 #include "study/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using study_detail::Quoted;
+using sweep_detail::Wide;
 
 namespace {
 
 // A value within a millionth of STEP past TO still counts as reaching TO.
 constexpr long double kEndTolerance = 1e-6L;
 
+// The largest FROM or STEP as an integer of decimals: with up to kMaxSweepRows steps added,
+// |first + i·increment| stays below 10^37, inside the 128-bit range (1,7·10^38).
+constexpr Wide kMaxMantissa = Wide(1'000'000'000'000'000) * 1'000'000'000'000'000;
+constexpr int kMaxExponent = 4000;
+
+struct Decimal {
+    Wide mantissa = 0; // signed
+    int exponent = 0;
+};
+
+// A number typed as the calculator's grammar reads it (blanks around it, a sign, digits with
+// the separator, an exponent), as digits and a power of ten; nothing where it has too many
+// digits.
+std::optional<Decimal> ReadDecimal(std::u16string_view text) {
+    const char16_t separator = DecimalSeparator();
+    std::size_t i = 0, n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    while (n > i && text[n - 1] == u' ')
+        --n;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    Decimal d;
+    bool digits = false, fraction = false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            if (d.mantissa > kMaxMantissa / 10)
+                return std::nullopt;
+            d.mantissa = d.mantissa * 10 + (c - u'0');
+            d.exponent -= fraction;
+            digits = true;
+        } else if (c == separator && !fraction) {
+            fraction = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            negativeExponent = text[i++] == u'-';
+        int exponent = 0;
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+            exponent = exponent * 10 + (text[i] - u'0');
+            if (exponent > kMaxExponent)
+                return std::nullopt;
+        }
+        d.exponent += negativeExponent ? -exponent : exponent;
+    }
+    if (i != n)
+        return std::nullopt;
+    if (negative)
+        d.mantissa = -d.mantissa;
+    return d;
+}
+
+std::string Digits(Wide magnitude) {
+    std::string digits;
+    do {
+        digits.push_back(static_cast<char>('0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+}
+
+// mantissa·10^exponent as std::to_chars writes a shortest text: fixed or scientific, the shorter,
+// fixed on a tie; '.' for the point.
+std::string DecimalText(Wide mantissa, int exponent) {
+    if (mantissa == 0)
+        return "0";
+    const bool negative = mantissa < 0;
+    Wide magnitude = negative ? -mantissa : mantissa;
+    while (magnitude % 10 == 0) {
+        magnitude /= 10;
+        ++exponent;
+    }
+    const std::string digits = Digits(magnitude);
+    const int count = static_cast<int>(digits.size());
+    std::string fixed;
+    if (exponent >= 0) {
+        fixed = digits + std::string(static_cast<std::size_t>(exponent), '0');
+    } else if (count > -exponent) {
+        fixed = digits.substr(0, std::size_t(count + exponent)) + "." +
+                digits.substr(std::size_t(count + exponent));
+    } else {
+        fixed = "0." + std::string(std::size_t(-exponent - count), '0') + digits;
+    }
+    const int power = exponent + count - 1;
+    std::string scientific = digits.substr(0, 1);
+    if (count > 1)
+        scientific += "." + digits.substr(1);
+    const std::string powerDigits = std::to_string(power < 0 ? -power : power);
+    scientific +=
+        std::string(power < 0 ? "e-" : "e+") + (powerDigits.size() < 2 ? "0" : "") + powerDigits;
+    const std::string& shorter = scientific.size() < fixed.size() ? scientific : fixed;
+    return (negative ? "-" : "") + shorter;
+}
+
+std::u16string WithSeparator(const std::string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char c : text)
+        out += c == '.' ? DecimalSeparator() : static_cast<char16_t>(c);
+    return out;
+}
+
+// FROM and STEP as decimals with a common exponent, where they fit and read as the calculator
+// read them; otherwise the axis keeps to binary arithmetic.
+void MakeExact(SweepAxis& axis, std::u16string_view from, std::u16string_view step) {
+    std::optional<Decimal> a = ReadDecimal(from), b = ReadDecimal(step);
+    if (!a || !b)
+        return;
+    const int exponent = std::min(a->exponent, b->exponent);
+    for (Decimal* d : {&*a, &*b}) {
+        for (; d->exponent > exponent; --d->exponent) {
+            if (d->mantissa > kMaxMantissa / 10 || d->mantissa < -kMaxMantissa / 10)
+                return;
+            d->mantissa *= 10;
+        }
+    }
+    // The same numbers as the calculator's reading, or none.
+    const auto reads = [exponent](Wide mantissa, long double value) {
+        try {
+            const std::string text = DecimalText(mantissa, 0) + "E" + std::to_string(exponent);
+            return ParseNumberText(WithSeparator(text)) == value;
+        } catch (const EConvertError&) {
+            return false;
+        }
+    };
+    if (!reads(a->mantissa, axis.from) || !reads(b->mantissa, axis.step))
+        return;
+    axis.exact = true;
+    axis.first = a->mantissa;
+    axis.increment = b->mantissa;
+    axis.exponent = exponent;
+}
+
 } // namespace
 
+std::u16string SweepAxis::Text(std::uint64_t i) const {
+    if (!exact)
+        return ShortestText(Value(i));
+    return WithSeparator(DecimalText(first + static_cast<Wide>(i) * increment, exponent));
+}
+
 double SweepAxis::Value(std::uint64_t i) const {
+    if (exact)
+        return ReadField(Text(i));
     return static_cast<double>(from + static_cast<long double>(i) * step);
 }
 
@@ -52,6 +208,7 @@ SweepAxis MakeSweepAxis(std::size_t field, std::u16string_view from, std::u16str
         throw error;
     }
     axis.count = static_cast<std::uint64_t>(count);
+    MakeExact(axis, from, step);
     return axis;
 }
 
@@ -95,10 +252,11 @@ SweepRow RowAt(const SweepPlan& plan, std::uint64_t index) {
     std::uint64_t rest = index;
     for (std::size_t a = n; a-- > 0;) {
         const SweepAxis& axis = plan.axes[a];
-        const double value = axis.Value(rest % axis.count);
+        const std::uint64_t i = rest % axis.count;
         rest /= axis.count;
-        row.values[a] = value;
-        row.set[a] = {axis.field, ShortestText(value)};
+        std::u16string text = axis.Text(i);
+        row.values[a] = axis.exact ? ReadField(text) : axis.Value(i);
+        row.set[a] = {axis.field, std::move(text)};
     }
     return row;
 }

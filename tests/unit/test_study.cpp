@@ -318,8 +318,11 @@ TEST_F(Study, SolveFindsThePressureForAClimbOf250m) {
     EXPECT_NEAR(*one.best.run.Value(ResultLabel::Label14), 250, 1e-6);
     // The reported text is the one the row is run with.
     EXPECT_EQ(Line(one.best.run), Line(RecordRun(With(kPressure, one.best.fieldText))));
-    EXPECT_GT(one.runs, 20u);
-    EXPECT_LT(one.runs, 80u);
+    // The grid, then the bisection of one grid interval.
+    EXPECT_GT(one.runs, kSolveGridPoints + 20);
+    EXPECT_LT(one.runs, kSolveGridPoints + 80);
+    EXPECT_EQ(one.crossings, 1u);
+    EXPECT_FALSE(one.jumps);
 
     const SolveOutcome two = Solve(request, {2});
     EXPECT_EQ(Hex(two.best.fieldValue), Hex(one.best.fieldValue));
