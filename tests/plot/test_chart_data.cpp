@@ -92,6 +92,60 @@ TEST(Ticks, RoundStepsAndTheTablesSeparator) {
     EXPECT_EQ(chart::TickLabel(around, around.count - 1, u','), "0");
 }
 
+TEST(Ticks, HugeAndTinyTicksInTheExponentForm) {
+    struct Case {
+        double low, high;
+        int wanted;
+        char16_t separator;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {0, 8e30, 5, u',', {"0", "2e30", "4e30", "6e30", "8e30"}},
+        {0, 1.5e6, 4, u',', {"0", "0,5e6", "1,0e6", "1,5e6"}},
+        {-2e6, 2e6, 3, u'.', {"-2e6", "0", "2e6"}},
+        {0, 4e-5, 3, u',', {"0", "2e-5", "4e-5"}},
+        {1.2e-7, 1.6e-7, 4, u',', {"1,2e-7", "1,4e-7", "1,6e-7"}},
+        // Within the bounds the fixed form stays.
+        {0, 6e5, 4, u',', {"0", "200000", "400000", "600000"}},
+        {0, 4e-4, 3, u',', {"0,0000", "0,0002", "0,0004"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.labels.back());
+        const chart::Ticks ticks = chart::MakeTicks(c.low, c.high, c.wanted);
+        std::vector<std::string> labels;
+        for (int i = 0; i < ticks.count; ++i)
+            labels.push_back(chart::TickLabel(ticks, i, c.separator));
+        EXPECT_EQ(labels, c.labels);
+    }
+}
+
+TEST(Ticks, RoomEndsTheAxisOnATickBeyondTheData) {
+    const chart::TickFit room{0.015, false};
+    struct Case {
+        double low, high;
+        chart::TickFit fit;
+        double axisLow, axisHigh, first;
+    } cases[] = {
+        // The data end on a tick: one more, so the curve does not run along the frame.
+        {0, 200, room, 0, 250, 0},
+        {150, 200, room, 140, 210, 140},
+        // A hair below the top tick: without room the axis ends at the data.
+        {0, 201, {}, 0, 201, 0},
+        {0, 201, room, 0, 250, 0},
+        {-39, 134.7, room, -50, 150, -50},
+        // Zero is the frame: the ground under a landing a hair below it, the base of bars.
+        {-0.03, 211.39, room, -0.03, 250, 0},
+        {0, 3, {0.015, true}, 0, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+        const chart::Ticks ticks = chart::MakeTicks(c.low, c.high, 6, c.fit);
+        EXPECT_EQ(ticks.low, c.axisLow);
+        EXPECT_EQ(ticks.high, c.axisHigh);
+        EXPECT_EQ(ticks.first, c.first);
+        EXPECT_GE(ticks.step, c.fit.whole ? 1.0 : 0.0);
+    }
+}
+
 std::vector<chart::Point> Reduced(const std::vector<chart::Point>& points, std::size_t columns) {
     chart::StreamingReducer reducer(columns);
     for (const chart::Point& p : points)
