@@ -50,6 +50,19 @@ void ShowProblem(QLabel* label, const QString& text) {
 
 } // namespace
 
+QLabel* MakeBaseLabel(QWidget* parent, int baseRow) {
+    auto* label = new QLabel(
+        baseRow >= 0 ? QDialog::tr("Starting from row %1: the fields the study does not vary keep "
+                                   "the values of that row.")
+                           .arg(baseRow + 1)
+                     : QDialog::tr("Starting from the default values: the fields the study does "
+                                   "not vary keep them."),
+        parent);
+    label->setWordWrap(true);
+    label->setAccessibleName(QDialog::tr("Starting row"));
+    return label;
+}
+
 QString StudyProblemText(const StudyUsageError& error) {
     const auto part = [&error] {
         switch (error.part) {
@@ -119,10 +132,11 @@ QComboBox* MakeResultBox(QWidget* parent, ResultLabel selected) {
     return box;
 }
 
-SeriesDialog::SeriesDialog(QWidget* parent) : QDialog(parent) {
+SeriesDialog::SeriesDialog(QWidget* parent, int baseRow) : QDialog(parent) {
     setWindowTitle(tr("Series"));
     setAccessibleName(tr("Series"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeBaseLabel(this, baseRow));
     const auto addAxis = [this, layout](AxisEditors& axis, const QString& title, std::size_t field,
                                         const QString& from, const QString& to,
                                         const QString& step) {
@@ -181,10 +195,11 @@ void SeriesDialog::accept() {
     QDialog::accept();
 }
 
-BestValueDialog::BestValueDialog(QWidget* parent) : QDialog(parent) {
+BestValueDialog::BestValueDialog(QWidget* parent, int baseRow) : QDialog(parent) {
     setWindowTitle(tr("Best value"));
     setAccessibleName(tr("Best value"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeBaseLabel(this, baseRow));
     auto* form = new QFormLayout;
     field_ = MakeFieldBox(this, 4);
     field_->setAccessibleName(tr("Field"));
@@ -217,10 +232,11 @@ void BestValueDialog::accept() {
     QDialog::accept();
 }
 
-TargetValueDialog::TargetValueDialog(QWidget* parent) : QDialog(parent) {
+TargetValueDialog::TargetValueDialog(QWidget* parent, int baseRow) : QDialog(parent) {
     setWindowTitle(tr("Target value"));
     setAccessibleName(tr("Target value"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeBaseLabel(this, baseRow));
     auto* form = new QFormLayout;
     result_ = MakeResultBox(this, ResultLabel::Label14);
     result_->setAccessibleName(tr("Result"));

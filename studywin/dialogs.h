@@ -24,6 +24,9 @@ QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected);
 // A combo box of the seven results.
 QComboBox* MakeResultBox(QWidget* parent, ResultLabel selected);
 
+// "Starting from row 4: ...", the first line of each study dialog.
+QLabel* MakeBaseLabel(QWidget* parent, int baseRow);
+
 // The window's words for a study input it cannot read.
 QString StudyProblemText(const StudyUsageError& error);
 
@@ -48,7 +51,8 @@ class SeriesDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit SeriesDialog(QWidget* parent = nullptr);
+    // baseRow: the table row (from 0) whose other fields the study keeps; -1 for the defaults.
+    explicit SeriesDialog(QWidget* parent = nullptr, int baseRow = -1);
 
     AxisEditors& first() { return first_; }
     AxisEditors& second() { return second_; }
@@ -74,7 +78,8 @@ class BestValueDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit BestValueDialog(QWidget* parent = nullptr);
+    // baseRow: the table row (from 0) whose other fields the study keeps; -1 for the defaults.
+    explicit BestValueDialog(QWidget* parent = nullptr, int baseRow = -1);
     QComboBox* field() { return field_; }
     QComboBox* resultBox() { return result_; }
     QComboBox* goal() { return goal_; }
@@ -97,7 +102,8 @@ class TargetValueDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TargetValueDialog(QWidget* parent = nullptr);
+    // baseRow: the table row (from 0) whose other fields the study keeps; -1 for the defaults.
+    explicit TargetValueDialog(QWidget* parent = nullptr, int baseRow = -1);
     QComboBox* field() { return field_; }
     QComboBox* resultBox() { return result_; }
     QLineEdit* target() { return target_; }

@@ -9,6 +9,9 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -74,6 +77,25 @@ class MoveCommand : public QUndoCommand {
     int from_, to_;
 };
 
+// A red disc with a white bar: the row header's sign of a failed row.
+QIcon ErrorIcon() {
+    static const QIcon icon = [] {
+        QPixmap pixmap(32, 32);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xc6, 0x28, 0x28));
+        painter.drawEllipse(QRectF(2, 2, 28, 28));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(14, 7, 4, 12), 2, 2);
+        painter.drawEllipse(QRectF(13.5, 21, 5, 5));
+        painter.end();
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
 } // namespace
 
 LaunchTableModel::LaunchTableModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -127,12 +149,18 @@ QVariant LaunchTableModel::data(const QModelIndex& index, int role) const {
             return row.texts[std::size_t(column)];
         if (row.computing)
             return column == kErrorColumn ? tr("Computing…") : QString();
-        if (column < kErrorColumn)
-            return row.labels[std::size_t(column - kFirstResultColumn)];
+        if (column < kErrorColumn) {
+            // A result the failed run did not reach has no value; the label's "0" is no result.
+            const std::size_t label = std::size_t(column - kFirstResultColumn);
+            if (!row.error.isEmpty() && label >= row.written)
+                return role == Qt::EditRole ? row.labels[label] : QStringLiteral("–");
+            return row.labels[label];
+        }
         return row.error;
     case Qt::ToolTipRole:
-        if (column == kErrorColumn && !row.error.isEmpty())
-            return row.error;
+        // The error column is too narrow for most errors: every cell of the row says it.
+        if (!row.computing && !row.error.isEmpty())
+            return row.mark.isEmpty() ? row.error : row.mark + QStringLiteral(": ") + row.error;
         if (!row.mark.isEmpty())
             return row.mark;
         return {};
@@ -147,6 +175,8 @@ QVariant LaunchTableModel::data(const QModelIndex& index, int role) const {
             return QBrush(Qt::gray);
         return {};
     case Qt::BackgroundRole:
+        if (!row.computing && !row.error.isEmpty())
+            return QBrush(QColor(0xfd, 0xe8, 0xe8));
         if (!row.mark.isEmpty())
             return QBrush(QColor(0xff, 0xf3, 0xc4));
         if (column >= kFirstResultColumn)
@@ -166,12 +196,23 @@ QVariant LaunchTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant LaunchTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical) {
-        if (role == Qt::DisplayRole && section >= 0 && section < rowCount()) {
-            const QString& mark = rows_[std::size_t(section)].mark;
-            return mark.isEmpty() ? QString::number(section + 1)
-                                  : QStringLiteral("%1 ★").arg(section + 1);
+        if (section < 0 || section >= rowCount())
+            return {};
+        const Row& row = rows_[std::size_t(section)];
+        const bool failed = !row.computing && !row.error.isEmpty();
+        switch (role) {
+        case Qt::DisplayRole:
+            return row.mark.isEmpty() ? QString::number(section + 1)
+                                      : QStringLiteral("%1 ★").arg(section + 1);
+        case Qt::DecorationRole:
+            return failed ? QVariant(ErrorIcon()) : QVariant();
+        case Qt::ToolTipRole:
+            return failed ? QVariant(row.error) : QVariant();
+        case Qt::AccessibleTextRole:
+            return failed ? tr("Row %1, failed").arg(section + 1) : QString::number(section + 1);
+        default:
+            return {};
         }
-        return {};
     }
     if (section < 0 || section >= kColumnCount)
         return {};
@@ -265,6 +306,7 @@ void LaunchTableModel::ApplyText(int row, int field, const QString& text) {
     target.texts[std::size_t(field)] = text;
     Schedule(target);
     Q_EMIT dataChanged(index(row, 0), index(row, kColumnCount - 1));
+    Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
 void LaunchTableModel::DoInsert(int at, const std::vector<LaunchEntry>& entries) {
@@ -391,7 +433,9 @@ void LaunchTableModel::Deliver(quint64 id, quint64 generation, RowOutcome outcom
     row.error = FromView(outcome.error);
     row.cancel.reset();
     SetComputing(row, false);
-    Q_EMIT dataChanged(this->index(index, kFirstResultColumn), this->index(index, kErrorColumn));
+    // The tint and the tooltips of a failed row span its input cells too.
+    Q_EMIT dataChanged(this->index(index, 0), this->index(index, kErrorColumn));
+    Q_EMIT headerDataChanged(Qt::Vertical, index, index);
     Q_EMIT RowComputed(index);
 }
 

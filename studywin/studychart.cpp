@@ -5,22 +5,41 @@
 #include "studywin/u16.h"
 
 #include "chart/columns.h"
+#include "chart/ticks.h"
 #include "sim/start.h"
 
 #include <QCoreApplication>
-#include <QGraphicsSimpleTextItem>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGraphicsItem>
 #include <QLineSeries>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPen>
 #include <QScatterSeries>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
+
+static_assert(kColourBarType == QGraphicsItem::UserType + 1);
 
 namespace {
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("StudyChart", text);
 }
+
+// Twelve colours that stay apart on white.
+constexpr std::array<QRgb, 12> kRowPalette{0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e,
+                                           0x9467bd, 0x8c564b, 0xe377c2, 0x17becf,
+                                           0x7f7f7f, 0xbcbd22, 0x393b79, 0xad494a};
+
+// The viridis map in eleven steps; its last tenth, too pale on white, is left out.
+constexpr std::array<QRgb, 11> kMap{0x440154, 0x482475, 0x414487, 0x355f8d, 0x2a788e, 0x21918c,
+                                    0x22a884, 0x44bf70, 0x7ad151, 0xbddf26, 0xfde725};
+constexpr double kMapEnd = 0.9;
 
 void Widen(double& low, double& high, const std::vector<chart::Point>& points, bool ofX) {
     for (const chart::Point& p : points) {
@@ -31,62 +50,211 @@ void Widen(double& low, double& high, const std::vector<chart::Point>& points, b
 }
 
 std::optional<double> FieldValue(const QString& text) {
-    const std::u16string texts(reinterpret_cast<const char16_t*>(text.utf16()),
-                               std::size_t(text.size()));
     try {
-        return ReadField(texts);
+        return ReadField(ToU16(text));
     } catch (...) {
         return std::nullopt;
     }
 }
 
+// Two field texts are the same input when they read as the same number, or are the same text.
+bool SameInput(const QString& a, const QString& b) {
+    if (a == b)
+        return true;
+    const std::optional<double> x = FieldValue(a), y = FieldValue(b);
+    return x && y && *x == *y;
+}
+
+QString Label(const chart::Ticks& ticks, int i, char16_t separator) {
+    const std::string text = chart::TickLabel(ticks, i, separator);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The key of the colour map beside the plot: the gradient, its ticks and the field it shows.
+class ColourBar : public QGraphicsItem {
+  public:
+    ColourBar(QGraphicsItem* parent, QString title, chart::Ticks ticks, char16_t separator)
+        : QGraphicsItem(parent), title_(std::move(title)), ticks_(ticks), separator_(separator) {}
+
+    static constexpr double kBarWidth = 14, kWidth = 86;
+
+    QRectF boundingRect() const override { return {0, 0, kWidth, height_}; }
+    int type() const override { return kColourBarType; }
+
+    void Place(const QRectF& plot) {
+        prepareGeometryChange();
+        height_ = plot.height();
+        setPos(plot.right() + 14, plot.top());
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        if (height_ <= 0)
+            return;
+        QLinearGradient gradient(0, height_, 0, 0);
+        for (std::size_t i = 0; i < 11; ++i)
+            gradient.setColorAt(double(i) / 10, MapColour(double(i) / 10));
+        painter->setPen(QPen(Qt::black, 0.8));
+        painter->setBrush(gradient);
+        painter->drawRect(QRectF(0, 0, kBarWidth, height_));
+        QFont font = painter->font();
+        font.setPointSizeF(8.5);
+        painter->setFont(font);
+        const QFontMetricsF metrics(font);
+        double widest = 0;
+        for (int i = 0; i < ticks_.count; ++i) {
+            const double at = ticks_.at(i);
+            if (at < ticks_.low - 1e-9 * ticks_.step || at > ticks_.high + 1e-9 * ticks_.step)
+                continue;
+            const double y = height_ * (1 - (at - ticks_.low) / (ticks_.high - ticks_.low));
+            painter->drawLine(QPointF(kBarWidth, y), QPointF(kBarWidth + 4, y));
+            const QString text = Label(ticks_, i, separator_);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+            painter->drawText(QPointF(kBarWidth + 6, y + metrics.ascent() / 2 - 1), text);
+        }
+        // The title runs up along the bar, right of the tick labels.
+        font.setPointSizeF(9.5);
+        painter->setFont(font);
+        painter->save();
+        painter->translate(kBarWidth + 10 + widest + QFontMetricsF(font).ascent(), height_);
+        painter->rotate(-90);
+        painter->drawText(QRectF(0, -QFontMetricsF(font).ascent(), height_, 40),
+                          Qt::AlignHCenter | Qt::AlignTop, title_);
+        painter->restore();
+    }
+
+  private:
+    QString title_;
+    chart::Ticks ticks_;
+    char16_t separator_;
+    double height_ = 0;
+};
+
+// What the flight chart left out, in one line above it.
+QString LeftOut(const FlightPlan& plan) {
+    QStringList parts;
+    if (plan.failedRows == 1)
+        parts << Tr(QT_TRANSLATE_NOOP("StudyChart", "1 row with an error not shown"));
+    else if (plan.failedRows > 1)
+        parts << Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 rows with an error not shown"))
+                     .arg(plan.failedRows);
+    if (plan.beyondLimit == 1)
+        parts << Tr(QT_TRANSLATE_NOOP("StudyChart",
+                                      "1 more selected row not shown (at most %1 at once)"))
+                     .arg(plan.limit);
+    else if (plan.beyondLimit > 1)
+        parts << Tr(QT_TRANSLATE_NOOP("StudyChart",
+                                      "%1 more selected rows not shown (at most %2 at once)"))
+                     .arg(plan.beyondLimit)
+                     .arg(plan.limit);
+    if (plan.computingRows == 1)
+        parts << Tr(QT_TRANSLATE_NOOP("StudyChart", "1 row still computing"));
+    else if (plan.computingRows > 1)
+        parts << Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 rows still computing"))
+                     .arg(plan.computingRows);
+    return parts.join(QStringLiteral(" · "));
+}
+
 } // namespace
 
-std::unique_ptr<QChart> MakeFlightChart(const std::vector<const RowCurves*>& rows,
-                                        FlightQuantity quantity, bool closedForm,
-                                        const chart::ChartStyle& style) {
+QColor RowColour(int row) {
+    return QColor(kRowPalette[std::size_t(std::max(row, 0)) % kRowPalette.size()]);
+}
+
+QColor MapColour(double t) {
+    const double at = std::clamp(t, 0.0, 1.0) * kMapEnd * double(kMap.size() - 1);
+    const std::size_t low = std::min(std::size_t(at), kMap.size() - 2);
+    const double f = at - double(low);
+    const QColor a(kMap[low]), b(kMap[low + 1]);
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * f),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * f),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * f));
+}
+
+std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::ChartStyle& style) {
     chart::Trajectories trajectories;
-    std::vector<bool> exact; // per flight: is it a closed form
+    struct Drawn {
+        const FlightCurve* curve;
+        bool exact;
+    };
+    std::vector<Drawn> drawn; // per flight handed to the chart library
     constexpr double inf = std::numeric_limits<double>::infinity();
     trajectories.timeMin = trajectories.heightMin = trajectories.speedMin = inf;
     trajectories.timeMax = trajectories.heightMax = trajectories.speedMax = -inf;
-    const auto add = [&](const chart::FlightCurves& flight, bool isExact) {
+    double valueMin = inf, valueMax = -inf;
+    const auto add = [&](const FlightCurve& curve, const chart::FlightCurves& flight,
+                         bool isExact) {
         if (flight.height.empty())
             return;
         trajectories.flights.push_back(flight);
-        exact.push_back(isExact);
+        trajectories.flights.back().row = curve.row + 1;
+        drawn.push_back({&curve, isExact});
         Widen(trajectories.timeMin, trajectories.timeMax, flight.height, true);
         Widen(trajectories.heightMin, trajectories.heightMax, flight.height, false);
         Widen(trajectories.speedMin, trajectories.speedMax, flight.speed, false);
+        valueMin = std::min(valueMin, curve.colourValue);
+        valueMax = std::max(valueMax, curve.colourValue);
     };
-    for (const RowCurves* row : rows) {
-        add(row->stepped, false);
-        if (closedForm && row->hasClosedForm)
-            add(row->closedForm, true);
+    for (const FlightCurve& curve : plan.curves) {
+        add(curve, curve.curves->stepped, false);
+        if (plan.closedForm && curve.curves->hasClosedForm)
+            add(curve, curve.curves->closedForm, true);
     }
-    if (trajectories.flights.empty())
-        return MakeEmptyChart(Tr(QT_TRANSLATE_NOOP(
-            "StudyChart", "Select rows that computed without an error to see their flights.")));
-    std::unique_ptr<QChart> made = quantity == FlightQuantity::Height
-                                       ? chart::MakeHeightChart(trajectories, style)
-                                       : chart::MakeSpeedChart(trajectories, style);
+    const QString leftOut = LeftOut(plan);
+    if (trajectories.flights.empty()) {
+        const QString nothing = Tr(QT_TRANSLATE_NOOP(
+            "StudyChart", "Select rows that computed without an error to see their flights."));
+        return MakeEmptyChart(leftOut.isEmpty() ? nothing : nothing + QLatin1Char('\n') + leftOut);
+    }
+    chart::ChartStyle shown = style;
+    // Many curves overlap anyway; fewer points keep the chart quick to draw.
+    if (plan.colourTitle)
+        shown.columns = std::min(style.columns, 400);
+    std::unique_ptr<QChart> made = plan.quantity == FlightQuantity::Height
+                                       ? chart::MakeHeightChart(trajectories, shown)
+                                       : chart::MakeSpeedChart(trajectories, shown);
+    std::optional<chart::Ticks> ticks;
+    if (plan.colourTitle)
+        ticks = chart::MakeTicks(valueMin, valueMax, 5);
     const QList<QAbstractSeries*> series = made->series();
-    QColor colour;
-    for (qsizetype i = 0; i < series.size() && std::size_t(i) < exact.size(); ++i) {
+    for (qsizetype i = 0; i < series.size() && std::size_t(i) < drawn.size(); ++i) {
         auto* line = qobject_cast<QLineSeries*>(series[i]);
         if (!line)
             continue;
-        if (!exact[std::size_t(i)]) {
-            colour = line->pen().color();
-            continue;
-        }
+        const FlightCurve& curve = *drawn[std::size_t(i)].curve;
+        QColor colour =
+            ticks ? MapColour((curve.colourValue - ticks->low) / (ticks->high - ticks->low))
+                  : RowColour(curve.row);
         QPen pen = line->pen();
+        if (curve.computing) {
+            colour.setAlphaF(0.3f);
+            line->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 (computing…)")).arg(line->name()));
+        }
         pen.setColor(colour);
-        pen.setStyle(Qt::DashLine);
+        if (drawn[std::size_t(i)].exact) {
+            pen.setStyle(Qt::DashLine);
+            line->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "%1, closed form")).arg(line->name()));
+        }
         line->setPen(pen);
-        line->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "%1, closed form")).arg(line->name()));
+        line->setPointsVisible(false);
     }
-    made->legend()->setVisible(true);
+    if (ticks) {
+        made->legend()->setVisible(false);
+        QMargins margins = made->margins();
+        margins.setRight(margins.right() + int(ColourBar::kWidth) + 14);
+        made->setMargins(margins);
+        auto* bar = new ColourBar(made.get(), *plan.colourTitle, *ticks, style.separator);
+        QObject::connect(made.get(), &QChart::plotAreaChanged, made.get(),
+                         [bar](const QRectF& plot) { bar->Place(plot); });
+    } else {
+        made->legend()->setVisible(true);
+    }
+    if (!leftOut.isEmpty()) {
+        QFont font = made->titleFont();
+        font.setPointSizeF(9.5);
+        made->setTitleFont(font);
+        made->setTitleBrush(QColor(0x50, 0x50, 0x50));
+        made->setTitle(leftOut);
+    }
     return made;
 }
 
@@ -99,18 +267,51 @@ std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const Ser
     table.xMin = table.yMin = inf;
     table.xMax = table.yMax = -inf;
     std::vector<QString> curveTexts;
-    std::vector<chart::Point> marked;
+    // Marked points on the curves, by their mark ("Best value", "Target value").
+    std::vector<std::pair<QString, std::vector<chart::Point>>> marked;
+    struct Loose {
+        QString name;
+        chart::Point point;
+    };
+    std::vector<Loose> loose;
     std::optional<chart::Point> best;
     for (const quint64 id : plan.rowIds) {
         const int row = model.RowOfId(id);
         if (row < 0)
             continue;
-        const std::optional<double> x = FieldValue(model.Texts(row)[plan.xField]);
+        const LaunchTexts& texts = model.Texts(row);
+        const std::optional<double> x = FieldValue(texts[plan.xField]);
         const std::optional<double> y = model.LabelValue(row, Index(plan.label));
         if (!x || !y || !model.ErrorText(row).isEmpty())
             continue;
-        const QString curveText = plan.curveField ? model.Texts(row)[*plan.curveField] : QString();
-        auto found = std::find(curveTexts.begin(), curveTexts.end(), curveText);
+        const chart::Point point{*x, *y};
+        table.xMin = std::min(table.xMin, *x);
+        table.xMax = std::max(table.xMax, *x);
+        table.yMin = std::min(table.yMin, *y);
+        table.yMax = std::max(table.yMax, *y);
+        QStringList differing;
+        for (std::size_t f = 0; f < kFieldCount; ++f)
+            if (f != plan.xField && f != plan.curveField && !SameInput(texts[f], plan.base[f]))
+                differing << FromView(CaptionWithUnit(kFields[f])) + QStringLiteral(" = ") +
+                                 texts[f];
+        const QString curveText = plan.curveField ? texts[*plan.curveField] : QString();
+        auto found = std::find_if(curveTexts.begin(), curveTexts.end(),
+                                  [&](const QString& t) { return SameInput(t, curveText); });
+        // A marked row finds its curve among the series' own; it starts none.
+        if (plan.curveField && differing.isEmpty() && found == curveTexts.end() &&
+            !model.Mark(row).isEmpty())
+            differing << FromView(CaptionWithUnit(kFields[*plan.curveField])) +
+                             QStringLiteral(" = ") + curveText;
+        if (!differing.isEmpty()) {
+            const QString what = model.Mark(row).isEmpty()
+                                     ? Tr(QT_TRANSLATE_NOOP("StudyChart", "Row %1")).arg(row + 1)
+                                     : Tr(QT_TRANSLATE_NOOP("StudyChart", "Row %1, %2"))
+                                           .arg(row + 1)
+                                           .arg(model.Mark(row));
+            loose.push_back(
+                {what + QStringLiteral(": ") + differing.join(QStringLiteral(", ")), point});
+            continue;
+        }
         if (found == curveTexts.end()) {
             curveTexts.push_back(curveText);
             chart::XYCurve curve;
@@ -121,14 +322,14 @@ std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const Ser
             table.curves.push_back(std::move(curve));
             found = curveTexts.end() - 1;
         }
-        const chart::Point point{*x, *y};
         table.curves[std::size_t(found - curveTexts.begin())].points.push_back(point);
-        table.xMin = std::min(table.xMin, *x);
-        table.xMax = std::max(table.xMax, *x);
-        table.yMin = std::min(table.yMin, *y);
-        table.yMax = std::max(table.yMax, *y);
-        if (!model.Mark(row).isEmpty())
-            marked.push_back(point);
+        if (!model.Mark(row).isEmpty()) {
+            auto group = std::find_if(marked.begin(), marked.end(),
+                                      [&](const auto& m) { return m.first == model.Mark(row); });
+            if (group == marked.end())
+                group = marked.insert(marked.end(), {model.Mark(row), {}});
+            group->second.push_back(point);
+        }
         if (!best || point.y > best->y)
             best = point;
     }
@@ -140,18 +341,27 @@ std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const Ser
                          [](const chart::Point& a, const chart::Point& b) { return a.x < b.x; });
     std::unique_ptr<QChart> made = chart::MakeXYChart(table, style);
     if (marked.empty() && best)
-        marked.push_back(*best);
-    auto* points = new QScatterSeries;
-    points->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "Best value")));
-    points->setMarkerSize(11);
-    points->setColor(QColor(0xe0, 0x8a, 0x00));
-    points->setBorderColor(Qt::black);
-    for (const chart::Point& p : marked)
-        points->append(p.x, p.y);
-    made->addSeries(points);
+        marked.push_back({Tr(QT_TRANSLATE_NOOP("StudyChart", "Best value")), {*best}});
     const QList<QAbstractAxis*> axes = made->axes();
-    for (QAbstractAxis* axis : axes)
-        points->attachAxis(axis);
+    const auto addPoints = [&](const QString& name, const std::vector<chart::Point>& at,
+                               QColor colour, QScatterSeries::MarkerShape shape) {
+        auto* points = new QScatterSeries;
+        points->setName(name);
+        points->setMarkerSize(11);
+        points->setMarkerShape(shape);
+        points->setColor(colour);
+        points->setBorderColor(Qt::black);
+        for (const chart::Point& p : at)
+            points->append(p.x, p.y);
+        made->addSeries(points);
+        for (QAbstractAxis* axis : axes)
+            points->attachAxis(axis);
+    };
+    for (const auto& [name, at] : marked)
+        addPoints(name, at, QColor(0xe0, 0x8a, 0x00), QScatterSeries::MarkerShapeCircle);
+    for (const Loose& point : loose)
+        addPoints(point.name, {point.point}, QColor(0x6a, 0x3d, 0x9a),
+                  QScatterSeries::MarkerShapeRectangle);
     made->legend()->setVisible(true);
     return made;
 }

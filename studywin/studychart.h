@@ -9,6 +9,7 @@
 #include "studywin/run.h"
 
 #include <QChart>
+#include <QColor>
 
 #include <memory>
 #include <optional>
@@ -16,23 +17,57 @@
 
 enum class FlightQuantity { Height, Speed };
 
+// A row's colour wherever it is drawn: by its number, whatever else is selected with it.
+QColor RowColour(int row);
+// A point of the sequential map (dark violet to yellow-green, lighter as t grows, so it reads in
+// grey too), t in [0, 1].
+QColor MapColour(double t);
+
+// The graphics item type of the colour map's key beside the plot.
+inline constexpr int kColourBarType = 65536 + 1; // QGraphicsItem::UserType + 1
+
+// Past this many curves they are coloured by the varied value instead of by row.
+inline constexpr std::size_t kColourMapAbove = 8;
+
+struct FlightCurve {
+    const RowCurves* curves = nullptr;
+    int row = 0; // in the table, from 0
+    // An older flight of a row being recomputed: drawn faded until the new one is there.
+    bool computing = false;
+    double colourValue = 0; // the varied field's value, for the colour map
+};
+
+// What the flight chart shows and what it says it left out.
+struct FlightPlan {
+    std::vector<FlightCurve> curves;
+    FlightQuantity quantity = FlightQuantity::Height;
+    bool closedForm = false;
+    // Set when the curves are coloured by a value: the colour bar's title.
+    std::optional<QString> colourTitle;
+    int failedRows = 0;    // selected, but failed
+    int computingRows = 0; // selected, no flight yet
+    int beyondLimit = 0;   // selected past the most curves drawn at once
+    int limit = 0;
+};
+
 // One curve per row in the order given; with closedForm, each row's exact curve follows its
-// stepped one, dashed in the same colour.
-std::unique_ptr<QChart> MakeFlightChart(const std::vector<const RowCurves*>& rows,
-                                        FlightQuantity quantity, bool closedForm,
-                                        const chart::ChartStyle& style);
+// stepped one, dashed in the same colour, with a legend entry of its own.
+std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::ChartStyle& style);
 
 // What a series dialog made: the rows it added, the field varied along x, the field varied
-// across curves (if two were), and the result drawn.
+// across curves (if two were), the result drawn, and the texts of the row it started from.
 struct SeriesPlan {
     std::vector<quint64> rowIds;
     std::size_t xField = 0;
     std::optional<std::size_t> curveField;
     ResultLabel label = ResultLabel::Label14;
+    LaunchTexts base;
 };
 
 // The chosen result over the varied field, one curve per value of the second field; the marked
-// rows of the series (best or target value) as points, else the largest result.
+// rows of the series (best or target value) as points, else the largest result. A row whose other
+// fields are not the series' base (a best value found from another row) joins no curve: it is a
+// point of its own, named by its row and what differs.
 std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const SeriesPlan& plan,
                                         const chart::ChartStyle& style);
 

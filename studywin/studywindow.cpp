@@ -7,6 +7,7 @@
 #include "chart/render.h"
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
+#include "sim/start.h"
 #include "studywin/dialogs.h"
 #include "studywin/tablefile.h"
 
@@ -32,12 +33,15 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace {
 
-// The most rows drawn at once; more would be a tangle, not a chart.
-constexpr int kMaxChartRows = 12;
+// The most flights drawn at once; past a few dozen they are a band, coloured by the varied value,
+// and more would only slow the chart down.
+constexpr int kMaxChartRows = 100;
 // The most rows one series adds to the table.
 constexpr std::uint64_t kMaxSeriesRows = 100'000;
 // Resolution of the curves kept per row: about the chart's width in pixels.
@@ -106,15 +110,26 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     MakeActions();
 
     connect(model_, &LaunchTableModel::ComputingCountChanged, this, &StudyWindow::UpdateStatus);
-    connect(model_, &LaunchTableModel::RowComputed, this, [this](int row) {
+    const auto charted = [this](int row) {
+        return chartMode_ == ChartMode::Series || table_->currentIndex().row() == row ||
+               table_->selectionModel()->isRowSelected(row, {}) ||
+               std::ranges::any_of(table_->selectionModel()->selectedIndexes(),
+                                   [row](const QModelIndex& index) { return index.row() == row; });
+    };
+    connect(model_, &LaunchTableModel::RowComputed, this, [this, charted](int row) {
         CompareStored(row);
-        const QModelIndexList selected = table_->selectionModel()->selectedIndexes();
-        if (chartMode_ == ChartMode::Series ||
-            std::any_of(selected.begin(), selected.end(),
-                        [row](const QModelIndex& index) { return index.row() == row; }) ||
-            table_->currentIndex().row() == row)
+        if (row == CurrentRow())
+            ShowRowError();
+        if (charted(row))
             ScheduleChart();
     });
+    // An edited row shows its old flight faded from the moment it is recomputed.
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this, charted](const QModelIndex& first, const QModelIndex& last) {
+                if (first.row() == last.row() && model_->IsComputing(first.row()) &&
+                    charted(first.row()))
+                    ScheduleChart();
+            });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &StudyWindow::UpdateStatus);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &StudyWindow::UpdateStatus);
     connect(model_, &QAbstractItemModel::modelReset, this, &StudyWindow::UpdateStatus);
@@ -123,8 +138,10 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     connect(model_->undoStack(), &QUndoStack::cleanChanged, this, &StudyWindow::UpdateTitle);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &StudyWindow::ScheduleChart);
-    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &StudyWindow::ScheduleChart);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        ScheduleChart();
+        ShowRowError();
+    });
 
     model_->ReplaceAll({LaunchEntry{LaunchTableModel::DefaultTexts(), {}}});
     UpdateTitle();
@@ -292,7 +309,10 @@ void StudyWindow::RequestCurves(int row) {
     const auto found = curves_.constFind(id);
     if (found != curves_.constEnd() && found->generation == generation)
         return; // there or on its way
-    curves_.insert(id, CachedCurves{generation, nullptr});
+    std::shared_ptr<const RowCurves> previous;
+    if (found != curves_.constEnd())
+        previous = found->curves ? found->curves : found->previous;
+    curves_.insert(id, CachedCurves{generation, nullptr, std::move(previous)});
     QPointer<StudyWindow> self(this);
     RowTexts texts = ToRowTexts(model_->Texts(row));
     const long long number = row + 1;
@@ -314,6 +334,97 @@ void StudyWindow::RequestCurves(int row) {
     });
 }
 
+FlightPlan StudyWindow::MakeFlightPlan(std::vector<std::shared_ptr<const RowCurves>>& keep) {
+    FlightPlan plan;
+    plan.quantity =
+        chartMode_ == ChartMode::Height ? FlightQuantity::Height : FlightQuantity::Speed;
+    plan.closedForm = action(QStringLiteral("actionClosedForm"))->isChecked();
+    plan.limit = kMaxChartRows;
+    std::vector<int> rows;
+    for (const int row : SelectedRows()) {
+        if (!model_->IsComputing(row) && !model_->ErrorText(row).isEmpty())
+            ++plan.failedRows;
+        else
+            rows.push_back(row);
+    }
+    if (int(rows.size()) > kMaxChartRows) {
+        plan.beyondLimit = int(rows.size()) - kMaxChartRows;
+        rows.resize(std::size_t(kMaxChartRows));
+    }
+    std::vector<int> drawn;
+    for (const int row : rows) {
+        FlightCurve curve;
+        curve.row = row;
+        if (model_->IsComputing(row)) {
+            // Its curves are asked for once its results are in: the two runs would share the
+            // cores the window needs.
+            const auto found = curves_.constFind(model_->RowId(row));
+            std::shared_ptr<const RowCurves> old;
+            if (found != curves_.constEnd())
+                old = found->curves ? found->curves : found->previous;
+            if (!old || old->failed) {
+                ++plan.computingRows;
+                continue;
+            }
+            curve.curves = old.get();
+            curve.computing = true;
+            keep.push_back(old);
+            plan.curves.push_back(curve);
+            drawn.push_back(row);
+            continue;
+        }
+        RequestCurves(row);
+        const CachedCurves& cached = curves_[model_->RowId(row)];
+        if (cached.curves && !cached.curves->failed) {
+            curve.curves = cached.curves.get();
+            keep.push_back(cached.curves);
+        } else if (cached.curves) {
+            ++plan.failedRows; // its curves ended in the error its results are still coming with
+            continue;
+        } else if (cached.previous && !cached.previous->failed) {
+            curve.curves = cached.previous.get();
+            curve.computing = true;
+            keep.push_back(cached.previous);
+        } else {
+            ++plan.computingRows;
+            continue;
+        }
+        plan.curves.push_back(curve);
+        drawn.push_back(row);
+    }
+    if (plan.curves.size() <= kColourMapAbove)
+        return plan;
+    // Coloured by the field that takes the most values among the rows drawn, else by row.
+    std::size_t varied = kFieldCount;
+    std::size_t mostValues = 1;
+    std::vector<std::vector<double>> values(kFieldCount);
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        for (const int row : drawn) {
+            double value = std::numeric_limits<double>::quiet_NaN();
+            try {
+                value = ReadField(ToU16(model_->Texts(row)[f]));
+            } catch (...) {
+            }
+            values[f].push_back(value);
+        }
+        std::vector<double> distinct = values[f];
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        const bool allNumbers =
+            std::none_of(distinct.begin(), distinct.end(), [](double v) { return std::isnan(v); });
+        if (allNumbers && distinct.size() > mostValues) {
+            mostValues = distinct.size();
+            varied = f;
+        }
+    }
+    for (std::size_t i = 0; i < plan.curves.size(); ++i)
+        plan.curves[i].colourValue =
+            varied < kFieldCount ? values[varied][i] : double(plan.curves[i].row + 1);
+    plan.colourTitle =
+        varied < kFieldCount ? FromView(CaptionWithUnit(kFields[varied])) : tr("Row");
+    return plan;
+}
+
 void StudyWindow::RedrawChart() {
     std::unique_ptr<QChart> made;
     if (chartMode_ == ChartMode::Series) {
@@ -321,34 +432,11 @@ void StudyWindow::RedrawChart() {
                        : MakeEmptyChart(tr("Add a series (Study ▸ Series) to chart a result "
                                            "over a field."));
     } else {
-        std::vector<int> rows = SelectedRows();
-        if (int(rows.size()) > kMaxChartRows)
-            rows.resize(std::size_t(kMaxChartRows));
-        std::vector<const RowCurves*> shown;
         std::vector<std::shared_ptr<const RowCurves>> keep;
-        bool waiting = false;
-        for (const int row : rows) {
-            if (model_->IsComputing(row) || !model_->ErrorText(row).isEmpty())
-                continue;
-            RequestCurves(row);
-            const CachedCurves& cached = curves_[model_->RowId(row)];
-            if (!cached.curves) {
-                waiting = true;
-                continue;
-            }
-            // A row moved since: the legend names it by where it is now.
-            auto renumbered = std::make_shared<RowCurves>(*cached.curves);
-            renumbered->stepped.row = row + 1;
-            renumbered->closedForm.row = row + 1;
-            keep.push_back(renumbered);
-            shown.push_back(renumbered.get());
-        }
-        if (waiting && shown.empty())
+        const FlightPlan plan = MakeFlightPlan(keep);
+        if (plan.curves.empty() && plan.computingRows > 0 && plan.failedRows == 0)
             return; // keep the old chart until the curves are there
-        const bool closed = action(QStringLiteral("actionClosedForm"))->isChecked();
-        made = MakeFlightChart(
-            shown, chartMode_ == ChartMode::Height ? FlightQuantity::Height : FlightQuantity::Speed,
-            closed, Style());
+        made = MakeFlightChart(plan, Style());
     }
     QChart* old = chartView_->chart();
     chartView_->setChart(made.release());
@@ -361,6 +449,18 @@ void StudyWindow::SetChartMode(ChartMode mode) {
     const char* names[] = {"actionHeight", "actionSpeed", "actionSeriesChart"};
     action(QString::fromLatin1(names[int(mode)]))->setChecked(true);
     ScheduleChart();
+}
+
+void StudyWindow::ShowRowError() {
+    const int row = CurrentRow();
+    const QString error =
+        row >= 0 && !model_->IsComputing(row) ? model_->ErrorText(row) : QString();
+    if (!error.isEmpty()) {
+        rowErrorShown_ = tr("Row %1: %2").arg(row + 1).arg(error);
+        statusBar()->showMessage(rowErrorShown_);
+    } else if (!rowErrorShown_.isEmpty() && statusBar()->currentMessage() == rowErrorShown_) {
+        statusBar()->clearMessage();
+    }
 }
 
 void StudyWindow::ShowError(const QString& text) {
@@ -614,6 +714,8 @@ void StudyWindow::AddSeries(const SweepPlan& plan, ResultLabel label) {
     if (plan.axes.size() > 1)
         shown.curveField = plan.axes[1].field;
     shown.label = label;
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+        shown.base[f] = FromView(base[f]);
     series_ = shown;
     SelectRow(at);
     SetChartMode(ChartMode::Series);
@@ -629,7 +731,8 @@ void StudyWindow::AddFoundRow(const Evaluation& found, const QString& mark) {
     entry.mark = mark;
     const int at = model_->rowCount();
     model_->InsertLaunches(at, {entry}, mark);
-    if (series_ && series_->xField == found.field && !series_->curveField)
+    // The chart joins it to a curve only if it started from the series' base.
+    if (series_ && series_->xField == found.field)
         series_->rowIds.push_back(model_->RowId(at));
     SelectRow(at);
     ScheduleChart();
@@ -747,7 +850,7 @@ void StudyWindow::StartTargetValue(SolveRequest request) {
 }
 
 void StudyWindow::AskSeries() {
-    SeriesDialog dialog(this);
+    SeriesDialog dialog(this, CurrentRow());
     if (dialog.exec() == QDialog::Accepted)
         AddSeries(dialog.plan(), dialog.label());
 }
@@ -755,7 +858,7 @@ void StudyWindow::AskSeries() {
 void StudyWindow::AskBestValue() {
     if (studyRunning_)
         return;
-    BestValueDialog dialog(this);
+    BestValueDialog dialog(this, CurrentRow());
     if (dialog.exec() == QDialog::Accepted)
         StartBestValue(dialog.request());
 }
@@ -763,7 +866,7 @@ void StudyWindow::AskBestValue() {
 void StudyWindow::AskTargetValue() {
     if (studyRunning_)
         return;
-    TargetValueDialog dialog(this);
+    TargetValueDialog dialog(this, CurrentRow());
     if (dialog.exec() == QDialog::Accepted)
         StartTargetValue(dialog.request());
 }

@@ -115,7 +115,13 @@ class StudyWindow : public QMainWindow {
     struct CachedCurves {
         quint64 generation = 0;
         std::shared_ptr<const RowCurves> curves; // null while computing
+        // The flight of the texts before, shown faded while the new one is computed.
+        std::shared_ptr<const RowCurves> previous;
     };
+    FlightPlan MakeFlightPlan(std::vector<std::shared_ptr<const RowCurves>>& keep);
+    // The current row's error in the status bar, as long as it is the current row.
+    void ShowRowError();
+    QString rowErrorShown_;
     QHash<quint64, CachedCurves> curves_;
 
     // The results an opened table held, by row id, until the row is first computed; then the

@@ -62,6 +62,10 @@
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
+    <message>
+        <source>Row %1, failed</source>
+        <translation>Zeile %1, fehlgeschlagen</translation>
+    </message>
 </context>
 <context>
     <name>QDialog</name>
@@ -124,6 +128,18 @@
     <message>
         <source>&amp;To:</source>
         <translation>&amp;Bis:</translation>
+    </message>
+    <message>
+        <source>Starting from row %1: the fields the study does not vary keep the values of that row.</source>
+        <translation>Ausgehend von Zeile %1: Die Felder, die die Studie nicht variiert, behalten die Werte dieser Zeile.</translation>
+    </message>
+    <message>
+        <source>Starting from the default values: the fields the study does not vary keep them.</source>
+        <translation>Ausgehend von den Vorgabewerten: Die Felder, die die Studie nicht variiert, behalten sie.</translation>
+    </message>
+    <message>
+        <source>Starting row</source>
+        <translation>Ausgangszeile</translation>
     </message>
 </context>
 <context>
@@ -206,6 +222,42 @@
     <message>
         <source>Best value</source>
         <translation>Bester Wert</translation>
+    </message>
+    <message>
+        <source>1 row with an error not shown</source>
+        <translation>1 Zeile mit Fehler nicht gezeigt</translation>
+    </message>
+    <message>
+        <source>%1 rows with an error not shown</source>
+        <translation>%1 Zeilen mit Fehler nicht gezeigt</translation>
+    </message>
+    <message>
+        <source>1 more selected row not shown (at most %1 at once)</source>
+        <translation>1 weitere ausgewählte Zeile nicht gezeigt (höchstens %1 auf einmal)</translation>
+    </message>
+    <message>
+        <source>%1 more selected rows not shown (at most %2 at once)</source>
+        <translation>%1 weitere ausgewählte Zeilen nicht gezeigt (höchstens %2 auf einmal)</translation>
+    </message>
+    <message>
+        <source>1 row still computing</source>
+        <translation>1 Zeile wird noch berechnet</translation>
+    </message>
+    <message>
+        <source>%1 rows still computing</source>
+        <translation>%1 Zeilen werden noch berechnet</translation>
+    </message>
+    <message>
+        <source>%1 (computing…)</source>
+        <translation>%1 (wird berechnet …)</translation>
+    </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>Row %1, %2</source>
+        <translation>Zeile %1, %2</translation>
     </message>
 </context>
 <context>
@@ -573,6 +625,14 @@
     <message>
         <source>%1 does not reach %2 between %3 and %4.</source>
         <translation>%1 erreicht %2 nicht zwischen %3 und %4.</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>Row %1: %2</source>
+        <translation>Zeile %1: %2</translation>
     </message>
 </context>
 <context>

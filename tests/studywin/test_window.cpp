@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -153,8 +154,9 @@ TEST_F(WindowTest, ASeriesTextTheStudyCannotReadKeepsTheDialogOpen) {
          "Bis: \u201e1E400\u201c liegt au\u00dferhalb des Bereichs einer Gleitkommazahl."},
     };
     for (const bool german : {false, true}) {
-        if (german)
+        if (german) {
             ASSERT_TRUE(InstallStudyTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        }
         for (const Case& c : cases) {
             SeriesDialog dialog(window_.get());
             dialog.first().from->setText(QString::fromUtf8(c.from));
@@ -344,4 +346,76 @@ TEST_F(WindowTest, OpensEveryTableTheBatchToolReadsOrWrites) {
     EXPECT_EQ(window_->statusBar()->currentMessage(),
               QStringLiteral("1 row: the results in the file differ from the recomputed ones"));
     EXPECT_EQ(model().LabelText(0, 3), QStringLiteral("211,39"));
+}
+
+// A failed row is marked where the eye goes (row header, tint, every cell's tooltip, the status
+// bar when it is the current row), and the results it never reached show no "0".
+TEST_F(WindowTest, AFailedRowIsMarkedAndSaysItsError) {
+    model().InsertLaunches(1, {EntryWith({{1, QStringLiteral("abc")}})}, QStringLiteral("add"));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    const QString error = QStringLiteral("'abc' is not a valid floating point value.");
+    ASSERT_EQ(model().ErrorText(1), error);
+    for (const int column : {0, 4, LaunchTableModel::kFirstResultColumn + 3})
+        EXPECT_EQ(model().index(1, column).data(Qt::ToolTipRole).toString(), error) << column;
+    EXPECT_EQ(model().index(1, LaunchTableModel::kFirstResultColumn + 3).data().toString(),
+              QStringLiteral("–"));
+    EXPECT_EQ(model().LabelText(1, 3), QStringLiteral("0")); // the export stays the batch tool's
+    EXPECT_FALSE(model().headerData(1, Qt::Vertical, Qt::DecorationRole).isNull());
+    EXPECT_TRUE(model().headerData(0, Qt::Vertical, Qt::DecorationRole).isNull());
+    EXPECT_NE(model().index(1, 0).data(Qt::BackgroundRole),
+              model().index(0, 0).data(Qt::BackgroundRole));
+    EXPECT_TRUE(model().index(0, 0).data(Qt::ToolTipRole).isNull());
+
+    table()->setCurrentIndex(model().index(1, 2));
+    EXPECT_EQ(window_->statusBar()->currentMessage(), QStringLiteral("Row 2: ") + error);
+    table()->setCurrentIndex(model().index(0, 2));
+    EXPECT_EQ(window_->statusBar()->currentMessage(), QString());
+    // Put right, the row loses its marks.
+    TypeIntoCell(1, 1, QStringLiteral("50"));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_TRUE(model().headerData(1, Qt::Vertical, Qt::DecorationRole).isNull());
+    EXPECT_EQ(model().index(1, LaunchTableModel::kFirstResultColumn + 3).data().toString(),
+              QStringLiteral("211,39"));
+}
+
+// Each study dialog names the row whose other fields it keeps.
+TEST_F(WindowTest, TheStudyDialogsSayWhichRowTheyStartFrom) {
+    model().InsertLaunches(1, {EntryWith({}), EntryWith({})}, QStringLiteral("add"));
+    table()->setCurrentIndex(model().index(2, 0));
+    for (const char* name : {"actionSeries", "actionBestValue", "actionTargetValue"}) {
+        QString said;
+        QTimer::singleShot(0, [&said] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                if (label->accessibleName() == QStringLiteral("Starting row"))
+                    said = label->text();
+            dialog->reject();
+        });
+        window_->action(QString::fromLatin1(name))->trigger();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Starting from row 3:"))) << name;
+    }
+    ASSERT_EQ(model().rowCount(), 3);
+}
+
+// While a charted row is recomputed its old flight is drawn faded and named so, not as its flight.
+TEST_F(WindowTest, ARecomputedRowsOldFlightShowsAsComputing) {
+    QSignalSpy redrawn(window_.get(), &StudyWindow::ChartRedrawn);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->chartView()->chart()->series().isEmpty(), 5000);
+    const auto line = [this] {
+        return qobject_cast<QLineSeries*>(window_->chartView()->chart()->series().value(0));
+    };
+    ASSERT_NE(line(), nullptr);
+    EXPECT_EQ(line()->name(), QStringLiteral("Zeile 1"));
+    EXPECT_EQ(line()->pen().color().alpha(), 255);
+    redrawn.clear();
+    ASSERT_TRUE(model().setData(model().index(0, 4), QStringLiteral("80"), Qt::EditRole));
+    ASSERT_TRUE(redrawn.wait(5000));
+    ASSERT_NE(line(), nullptr);
+    EXPECT_EQ(line()->name(), QStringLiteral("Zeile 1 (computing…)"));
+    EXPECT_LT(line()->pen().color().alpha(), 255);
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    QTRY_COMPARE_WITH_TIMEOUT(line() ? line()->name() : QString(), QStringLiteral("Zeile 1"), 5000);
+    EXPECT_EQ(line()->pen().color().alpha(), 255);
 }
