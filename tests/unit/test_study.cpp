@@ -150,6 +150,46 @@ TEST_F(Study, SweepValues) {
     }
 }
 
+TEST_F(Study, SweepStepsAddUpInDecimal) {
+    const struct {
+        const char* option;
+        char16_t separator;
+        std::uint64_t count, row;
+        const char* text; // row's text
+    } cases[] = {
+        // Binary steps end at -5,421010862427522e-20 and 0,8999999999999999.
+        {"Edit6=-1:0:0,001", u',', 1001, 1000, "0"},
+        {"Edit6=-1:0:0,001", u',', 1001, 999, "-0,001"},
+        {"Edit4=600:0:-0,3", u',', 2001, 1997, "0,9"},
+        {"Edit4=600:0:-0,3", u',', 2001, 2000, "0"},
+        {"Edit7=-1:1:0,001", u',', 2001, 1000, "0"},
+        {"Edit7=-1:1:0.001", u'.', 2001, 1999, "0.999"},
+        {"Edit10=1E-3:5e-3:1E-3", u',', 5, 2, "0,003"},
+        {"Edit10=2,5e-7:1e-6:5e-8", u',', 16, 3, "4e-07"},
+        {"Edit5=1e20:1,5e20:1e19", u',', 6, 5, "1,5e+20"},
+        {"Edit5=-7,25:100: 0,25 ", u',', 430, 29, "0"},
+        // Too many digits for 128-bit integers: the extended sum as before, in its shortest text.
+        {"Edit6=-1,0000000000000000000000000000000:0:0,001", u',', 1001, 1000,
+         "-5,421010862427522e-20"},
+    };
+    for (const auto& c : cases) {
+        SetDecimalSeparator(c.separator);
+        const SweepAxis axis = ParseSweep(U16(c.option));
+        ASSERT_EQ(axis.count, c.count) << c.option;
+        const SweepRow row = RowAt(MakeSweepPlan({axis}), c.row);
+        EXPECT_EQ(Utf8(row.set.at(0).second), c.text) << c.option;
+        EXPECT_EQ(Utf8(axis.Text(c.row)), c.text) << c.option;
+        // The value is the one the text reads to.
+        EXPECT_EQ(Hex(axis.Value(c.row)), Hex(ReadField(row.set[0].second))) << c.option;
+        EXPECT_EQ(Hex(row.values[0]), Hex(axis.Value(c.row))) << c.option;
+    }
+    // The drag coefficient's 0 row has its closed form (a value just below 0 has none).
+    SetDecimalSeparator(u',');
+    const SweepRow zero = RowAt(MakeSweepPlan({ParseSweep(u"Edit7=-1:1:0,001")}), 1000);
+    const FieldTexts fields = zero.Apply(DefaultFieldTexts());
+    EXPECT_FALSE(ClosedFormColumns(fields, RecordRun(fields))[0].empty());
+}
+
 TEST_F(Study, SweepUsageErrors) {
     const struct {
         const char* option;
@@ -333,6 +373,77 @@ TEST_F(Study, SolveFindsThePressureForAClimbOf250m) {
     EXPECT_EQ(Hex(Solve(request).best.fieldValue), Hex(one.best.fieldValue));
 }
 
+TEST_F(Study, SolveBisectsTheFirstCrossingTheGridSees) {
+    const struct {
+        std::size_t field;
+        const char* target;
+        const char* range;
+        std::uint64_t crossings;
+        bool jumps;
+        double near;      // the answer, within 1e-6
+        const char* text; // the label's text there
+    } cases[] = {
+        // The climb height peaks at 226,85 near 83,6 g: both ends lie below 220, the grid sees
+        // the rise and the fall; the lighter crossing is written, whichever end is typed first.
+        {kMass, "Label14=220", "10:300", 2, false, 59.961790381, "220,00"},
+        {kMass, "Label14=220", "300:10", 2, false, 59.961790381, "220,00"},
+        // The climb time moves in 1 ms steps: 5,0005 lies inside the jump from 5 to 5,001.
+        {kPressure, "Label20=5,0005", "1:50", 1, true, 6.2550407487, "5"},
+        {kPressure, "Label14=250", "1:50", 1, false, 16.269645412, "250,00"},
+    };
+    for (const auto& c : cases) {
+        SolveRequest request{c.field, ParseTarget(U16(c.target)), ParseRange(U16(c.range)),
+                             DefaultFieldTexts()};
+        const SolveOutcome one = Solve(request, {1});
+        ASSERT_EQ(one.kind, SolveOutcome::Kind::Found) << c.target << " " << one.message;
+        EXPECT_EQ(one.crossings, c.crossings) << c.target;
+        EXPECT_EQ(one.crossing, 1u) << c.target;
+        EXPECT_EQ(one.jumps, c.jumps) << c.target;
+        EXPECT_NEAR(one.best.fieldValue, c.near, 1e-6) << c.target;
+        const std::size_t label = Index(request.target.label);
+        EXPECT_EQ(Utf8(one.best.run.texts[label]), c.text) << c.target;
+        // The final bracket is the tolerance wide, inside the grid interval, its ends on either
+        // side of the target.
+        EXPECT_LE(one.interval[0].fieldValue, one.bracket[0].fieldValue) << c.target;
+        EXPECT_LE(one.bracket[1].fieldValue, one.interval[1].fieldValue) << c.target;
+        EXPECT_LE(one.bracket[1].fieldValue - one.bracket[0].fieldValue,
+                  1e-9 * one.bracket[1].fieldValue)
+            << c.target;
+        const double target = request.target.value;
+        EXPECT_LT((one.bracket[0].run.values[label] - target) *
+                      (one.bracket[1].run.values[label] - target),
+                  0)
+            << c.target;
+        const SolveOutcome two = Solve(request, {2});
+        EXPECT_EQ(Hex(two.best.fieldValue), Hex(one.best.fieldValue)) << c.target;
+        EXPECT_EQ(two.runs, one.runs) << c.target;
+    }
+}
+
+TEST_F(Study, SolveReportNamesTheCrossingsAndAJump) {
+    const struct {
+        std::size_t field;
+        const char* target;
+        const char* range;
+        const char* report;
+    } cases[] = {
+        {kMass, "Label14=220", "10:300",
+         "2 crossings of Label14=220 on the grid of 101 values of Edit5, the first written, "
+         "between "
+         "Edit5=59,3 (Label14 219,56) and Edit5=62,2 (Label14 221,37)"},
+        {kPressure, "Label20=5,0005", "1:50",
+         "1 crossing of Label20=5,0005 on the grid of 101 values of Edit4, between Edit4=5,9 "
+         "(Label20 4,959) and Edit4=6,39 (Label20 5,015); Label20 jumps across 5,0005 between "
+         "Edit4=6,255040748715402 (Label20 5) and Edit4=6,255040752366186 (Label20 5,001), no "
+         "value reaches it"},
+    };
+    for (const auto& c : cases) {
+        SolveRequest request{c.field, ParseTarget(U16(c.target)), ParseRange(U16(c.range)),
+                             DefaultFieldTexts()};
+        EXPECT_EQ(SolveReport(request, Solve(request, {2})), c.report);
+    }
+}
+
 TEST_F(Study, SolveWithoutAnAnswer) {
     const struct {
         const char* target;
@@ -355,6 +466,14 @@ TEST_F(Study, SolveWithoutAnAnswer) {
         EXPECT_EQ(outcome.kind, c.kind) << c.target << " " << c.range;
         EXPECT_EQ(outcome.message, c.message);
     }
+    // Just above the climb height's peak: no grid interval brackets it; the ends are kept.
+    SolveRequest above{kMass, ParseTarget(u"Label14=226,9"), ParseRange(u"300:10"),
+                       DefaultFieldTexts()};
+    const SolveOutcome outcome = Solve(above, {2});
+    EXPECT_EQ(outcome.kind, SolveOutcome::Kind::NoCrossing);
+    EXPECT_EQ(Utf8(outcome.ends[0].fieldText), "10");
+    EXPECT_EQ(Utf8(outcome.ends[1].fieldText), "300");
+    EXPECT_EQ(outcome.runs, kSolveGridPoints);
 }
 
 TEST_F(Study, SolveOptionUsageErrors) {
@@ -395,6 +514,7 @@ TEST_F(Study, MaximizeClimbHeightOverTheMass) {
     const OptimizeOutcome outcome = Optimize(request, {1});
     ASSERT_EQ(outcome.kind, OptimizeOutcome::Kind::Found) << outcome.message;
     EXPECT_EQ(outcome.gridRuns, kDefaultGridPoints);
+    EXPECT_FALSE(outcome.notUnimodal);
     const double grid = *outcome.gridBest.run.Value(ResultLabel::Label14);
     const double best = *outcome.refined.run.Value(ResultLabel::Label14);
     EXPECT_GE(best, grid);
@@ -413,6 +533,32 @@ TEST_F(Study, MaximizeClimbHeightOverTheMass) {
     const OptimizeOutcome two = Optimize(request, {2});
     EXPECT_EQ(Hex(two.gridBest.fieldValue), Hex(outcome.gridBest.fieldValue));
     EXPECT_EQ(Hex(two.refined.fieldValue), Hex(mass));
+}
+
+TEST_F(Study, MaximizeOnASawtoothKeepsTheBestOfAFinerGrid) {
+    // The impact speed jumps as the flight gains or loses a 1 ms step: the golden section alone
+    // ends on one tooth, at 168,136 g (52,541439 m/s).
+    OptimizeRequest request{kMass,
+                            ResultLabel::Label24,
+                            Goal::Maximize,
+                            ParseFieldRange(u"Edit5=10:300").range,
+                            kDefaultGridPoints,
+                            DefaultFieldTexts()};
+    const OptimizeOutcome outcome = Optimize(request, {2});
+    ASSERT_EQ(outcome.kind, OptimizeOutcome::Kind::Found);
+    EXPECT_TRUE(outcome.notUnimodal);
+    const double best = *outcome.refined.run.Value(ResultLabel::Label24);
+    EXPECT_GT(best, 52.54237);
+    // Never worse than the finer grid it sampled around the grid's best.
+    const double a = outcome.notUnimodalFrom, b = outcome.notUnimodalTo;
+    for (std::size_t i = 0; i < kBracketPoints; ++i) {
+        const double x = static_cast<double>(a + static_cast<long double>(i) * (b - a) /
+                                                     static_cast<long double>(kBracketPoints - 1));
+        EXPECT_LE(*Evaluate(request.base, kMass, x).run.Value(ResultLabel::Label24), best) << x;
+    }
+    EXPECT_NE(OptimizeReport(request, outcome).find("; Label24 is not unimodal between "),
+              std::string::npos);
+    EXPECT_EQ(Hex(Optimize(request, {1}).refined.fieldValue), Hex(outcome.refined.fieldValue));
 }
 
 TEST_F(Study, OptimizeSkipsFailingRuns) {
