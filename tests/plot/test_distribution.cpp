@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <sstream>
@@ -229,18 +230,8 @@ class PictureFile : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), {}};
     }
     int Entries() const {
-        return std::system(("test $(ls -A '" + dir + "' | wc -l) -eq 0").c_str()) == 0
-                   ? 0
-                   : std::atoi(Count().c_str());
-    }
-    std::string Count() const {
-        std::string out;
-        FILE* pipe = popen(("ls -A '" + dir + "' | wc -l").c_str(), "r");
-        char buffer[64];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-        return out;
+        const auto all = std::filesystem::directory_iterator(dir);
+        return int(std::distance(begin(all), end(all)));
     }
     std::string dir;
 };

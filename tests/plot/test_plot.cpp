@@ -11,6 +11,7 @@
 #include <QCategoryAxis>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -294,6 +297,169 @@ TEST_F(PlotProgram, FailuresExitWithTheirCodeAndDrawNothing) {
             << locked.err.toStdString();
     }
     QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The x of the darkest column of pixels in rows [top, bottom), where a black line stands.
+int BlackColumn(const QImage& image, int top, int bottom) {
+    int best = -1, most = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            dark += qGray(image.pixel(x, y)) < 40;
+        if (dark > most) {
+            most = dark;
+            best = x;
+        }
+    }
+    return best;
+}
+
+TEST(HistogramPicture, TheMedianLineAndTheTallestBarWhereTheAxesPutThem) {
+    // 0 .. 99 once each and 40 .. 49 nine times more: Freedman–Diaconis, the median 44,5 or so.
+    std::vector<double> values;
+    for (int i = 0; i < 100; ++i)
+        values.push_back(i);
+    for (int k = 0; k < 9; ++k)
+        for (int i = 40; i < 50; ++i)
+            values.push_back(i);
+    const chart::Histogram histogram = chart::MakeHistogram(values, 200);
+    const QSize size(800, 500);
+    auto made = chart::MakeHistogramChart(histogram, "Label14", {u',', size.width()});
+    const QImage image = chart::RenderImage({made.get()}, size);
+    const QRectF plot = made->plotArea();
+    const auto* x = qobject_cast<QCategoryAxis*>(made->axes(Qt::Horizontal).front());
+    const auto* y = qobject_cast<QCategoryAxis*>(made->axes(Qt::Vertical).front());
+    const auto pixelX = [&](double v) {
+        return plot.left() + (v - x->min()) / (x->max() - x->min()) * plot.width();
+    };
+    const auto pixelY = [&](double v) {
+        return plot.bottom() - (v - y->min()) / (y->max() - y->min()) * plot.height();
+    };
+    EXPECT_NEAR(BlackColumn(image, int(plot.top()) + 5, int(plot.bottom()) - 5),
+                pixelX(histogram.p50), 2.0);
+    // The tallest bar's top edge: the bars' outline colour, just below the axis's top.
+    const auto tallest = std::max_element(histogram.counts.begin(), histogram.counts.end());
+    const double middle =
+        histogram.low + histogram.width * (double(tallest - histogram.counts.begin()) + 0.5);
+    int top = -1;
+    for (int row = int(plot.top()); row < int(plot.bottom()) && top < 0; ++row)
+        if (NearColour(image.pixel(int(pixelX(middle)) + 3, row), kFirstCurve))
+            top = row;
+    EXPECT_NEAR(top, pixelY(double(*tallest)), 2.0);
+    // Headroom: the axis goes on to a tick above the tallest bar.
+    EXPECT_GT(y->max(), double(*tallest));
+    EXPECT_GT(top, plot.top() + 3);
+}
+
+TEST(TickFit, SmallPicturesShowFewerTicksNotElidedOnes) {
+    for (const QSize size : {QSize(480, 320), QSize(400, 300), QSize(1200, 800)}) {
+        SCOPED_TRACE(size.width());
+        std::stringstream table;
+        fixture::FlightShape shape;
+        shape.every = 20;
+        fixture::WriteTrajectories(table, 3, shape, u',');
+        const std::string text = table.str();
+        ::table::LineReader reader = ::table::LineReader::FromBytes(text);
+        reader.Next();
+        const chart::Trajectories trajectories =
+            chart::ReadTrajectories(reader, u',', std::size_t(size.width()));
+        const chart::ChartStyle style{u',', size.width()};
+        auto height = chart::MakeHeightChart(trajectories, style);
+        auto speed = chart::MakeSpeedChart(trajectories, style);
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(
+            chart::WriteSvg({height.get(), speed.get()}, size, dir.filePath("t.svg"), error));
+        const QStringList texts = SvgTexts(dir.filePath("t.svg"));
+        for (QChart* chart : {height.get(), speed.get()})
+            for (QAbstractAxis* axis : chart->axes()) {
+                const QStringList labels = qobject_cast<QCategoryAxis*>(axis)->categoriesLabels();
+                EXPECT_GE(labels.size(), 3);
+                for (const QString& label : labels)
+                    EXPECT_TRUE(texts.contains(label)) << label.toStdString() << " elided";
+            }
+    }
+}
+
+TEST_F(PlotProgram, HistogramOfAResultsColumn) {
+    QByteArray results = "Edit7\tLabel14\tError\n";
+    for (int i = 0; i < 200; ++i)
+        results += "0,33\t" + QByteArray::number(180 + (i * 37) % 60) + ",5\t\n";
+    results += "0,33\t\t\n0,4\t0\tbad\n";
+    const ProgramRun run =
+        Plot({"--separator", ",", "--hist", "Label14", "-o", Path("h.svg"), "-"}, results);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "vektrano-plot: 1 row skipped: no number in 'Label14'\n"
+                       "vektrano-plot: 1 row skipped: a text in 'Error'\n");
+    const QStringList texts = SvgTexts(Path("h.svg"));
+    for (const char* text : {"Verteilung: Steighöhe in m (200 Proben)", "Häufigkeit",
+                             "Steighöhe in m", "P50 = 209,50"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text)))
+            << text << " in " << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.filter("Freedman").size() == 1) << texts.join('|').toStdString();
+
+    struct Case {
+        QStringList arguments;
+        QByteArray input;
+        QString err;
+    } cases[] = {
+        {{"--hist", "Label99"}, results, "vektrano-plot: line 1: no column 'Label99'\n"},
+        {{"--hist", "Label14"},
+         "Label14\n211,39\n",
+         "vektrano-plot: line 3: only one row has a number in 'Label14': a histogram needs two "
+         "at least\n"},
+        {{"--hist", "Label14", "--band"},
+         results,
+         "vektrano-plot: --x and --y, --hist and --band each draw a picture of their own: one of "
+         "them\nvektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
+        {{"--band"},
+         results,
+         "vektrano-plot: line 1: no trajectory header (Row, Phase, Step, Time, "
+         "Height, Speed, Acceleration); name the columns with --x and --y\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun failed =
+            Plot(QStringList{"--separator", ",", "-o", Path("x.png")} + c.arguments, c.input);
+        EXPECT_EQ(failed.exitCode, 2);
+        EXPECT_EQ(failed.err, c.err);
+    }
+    EXPECT_FALSE(QFile::exists(Path("x.png")));
+}
+
+TEST_F(PlotProgram, BandOfTheRowsSaysWhatItWasMadeOf) {
+    const ProgramRun run =
+        Plot({"--separator", ",", "--band", "-o", Path("b.svg"), Path("flight.tsv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList texts = SvgTexts(Path("b.svg"));
+    EXPECT_TRUE(texts.contains("Median"));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("P5–P95")));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("Höhe in m")));
+    EXPECT_TRUE(texts.contains("Geschwindigkeit in m/s"));
+    // The second row lands first; after that the band is the first row's alone.
+    const QStringList title = texts.filter(QString::fromUtf8("Median und P5–P95 über 2 Zeilen"));
+    ASSERT_EQ(title.size(), 1) << texts.join('|').toStdString();
+    EXPECT_TRUE(title.front().contains("die noch fliegen (zuletzt 1)"))
+        << title.front().toStdString();
+}
+
+TEST_F(PlotProgram, AFifoStaysAFifoAndALinkALink) {
+    ASSERT_EQ(mkfifo(Path("pipe.png").toLocal8Bit().constData(), 0600), 0);
+    QProcess process;
+    process.start(QStringLiteral(VEKTRANO_PLOT_PATH),
+                  {"--separator", ",", "-o", Path("pipe.png"), Path("flight.tsv")});
+    QFile pipe(Path("pipe.png"));
+    ASSERT_TRUE(pipe.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pipe.readAll();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(bytes.startsWith("\x89PNG"));
+    EXPECT_FALSE(QFileInfo(Path("pipe.png")).isFile());
+
+    ASSERT_TRUE(QFile::link("flight.png", Path("link.png")));
+    ASSERT_EQ(Plot({"--separator", ",", "-o", Path("link.png"), Path("flight.tsv")}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo(Path("link.png")).isSymLink());
+    EXPECT_EQ(QImage(Path("flight.png")).size(), QSize(1200, 800));
 }
 
 TEST(PlotProgramInfo, VersionAndHelp) {
