@@ -92,6 +92,35 @@ void BM_MillionLines(benchmark::State& state) {
 }
 BENCHMARK(BM_MillionLines)->Unit(benchmark::kMillisecond);
 
+// --band over 200 rows written every 10th step (about 270,000 lines): the streaming grid and the
+// percentiles per time, then the two charts.
+void BM_BandOf200Rows(benchmark::State& state) {
+    static std::string table;
+    static long long lines = 0;
+    if (table.empty()) {
+        fixture::FlightShape shape;
+        shape.every = 10;
+        std::ostringstream out;
+        out << fixture::kTrajectoryHeader;
+        for (int row = 1; row <= 200; ++row) {
+            fixture::FlightShape each = shape;
+            each.launchSpeed = shape.launchSpeed * (0.9 + 0.001 * row);
+            lines += fixture::WriteFlight(out, row, each, u',').lines;
+        }
+        table = out.str();
+    }
+    for (auto _ : state) {
+        ::table::LineReader reader = ::table::LineReader::FromBytes(table);
+        reader.Next();
+        const chart::Bands bands = chart::ReadBands(reader, u',', std::size_t(kSize.width()));
+        auto charts = chart::MakeBandCharts(bands, {u',', kSize.width()});
+        benchmark::DoNotOptimize(chart::RenderImage({charts[0].get(), charts[1].get()}, kSize));
+    }
+    state.counters["lines/s"] =
+        benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BandOf200Rows)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
