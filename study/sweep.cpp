@@ -79,47 +79,17 @@ std::optional<Decimal> ReadDecimal(std::u16string_view text) {
     return d;
 }
 
-std::string Digits(Wide magnitude) {
+// mantissa·10^exponent as std::to_chars writes a shortest text, '.' for the point.
+std::string DecimalText(Wide mantissa, int exponent) {
+    const bool negative = mantissa < 0;
+    Wide magnitude = negative ? -mantissa : mantissa;
     std::string digits;
     do {
         digits.push_back(static_cast<char>('0' + int(magnitude % 10)));
         magnitude /= 10;
     } while (magnitude != 0);
     std::reverse(digits.begin(), digits.end());
-    return digits;
-}
-
-// mantissa·10^exponent as std::to_chars writes a shortest text: fixed or scientific, the shorter,
-// fixed on a tie; '.' for the point.
-std::string DecimalText(Wide mantissa, int exponent) {
-    if (mantissa == 0)
-        return "0";
-    const bool negative = mantissa < 0;
-    Wide magnitude = negative ? -mantissa : mantissa;
-    while (magnitude % 10 == 0) {
-        magnitude /= 10;
-        ++exponent;
-    }
-    const std::string digits = Digits(magnitude);
-    const int count = static_cast<int>(digits.size());
-    std::string fixed;
-    if (exponent >= 0) {
-        fixed = digits + std::string(static_cast<std::size_t>(exponent), '0');
-    } else if (count > -exponent) {
-        fixed = digits.substr(0, std::size_t(count + exponent)) + "." +
-                digits.substr(std::size_t(count + exponent));
-    } else {
-        fixed = "0." + std::string(std::size_t(-exponent - count), '0') + digits;
-    }
-    const int power = exponent + count - 1;
-    std::string scientific = digits.substr(0, 1);
-    if (count > 1)
-        scientific += "." + digits.substr(1);
-    const std::string powerDigits = std::to_string(power < 0 ? -power : power);
-    scientific +=
-        std::string(power < 0 ? "e-" : "e+") + (powerDigits.size() < 2 ? "0" : "") + powerDigits;
-    const std::string& shorter = scientific.size() < fixed.size() ? scientific : fixed;
-    return (negative ? "-" : "") + shorter;
+    return study_detail::ShortestForm(negative && mantissa != 0, std::move(digits), exponent);
 }
 
 std::u16string WithSeparator(const std::string& text) {

@@ -5,9 +5,11 @@
 #include "numtext/numtext.h"
 #include "runtime/exceptions.h"
 #include "runtime/extended.h"
+#include "runtime/failure.h"
 #include "runtime/utf.h"
 #include "sim/start.h"
 
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -26,29 +28,139 @@ std::u16string WithSeparator(const char* begin, const char* end) {
     return text;
 }
 
-// As the Start action reads a field: to extended, then stored.
+// As the Start action reads a field: to extended, then stored. A candidate just above the
+// largest double may overflow there.
 bool ReadsBackTo(const std::u16string& text, double value) {
-    const double read = ReadField(text);
+    double read;
+    try {
+        read = ReadField(text);
+    } catch (const Exception&) {
+        RecoverFromFailure(std::current_exception());
+        return false;
+    }
     return read == value && std::signbit(read) == std::signbit(value);
+}
+
+} // namespace
+
+namespace {
+
+// The gaps to the doubles either side of |value|, the larger: a text that reads back to value
+// lies within half of it, and the extended rounding on the way adds far less.
+long double Gap(double magnitude) {
+    const double up = std::nextafter(magnitude, INFINITY);
+    const double down = std::nextafter(magnitude, 0.0);
+    const long double gapUp = std::isfinite(up) ? static_cast<long double>(up) - magnitude : 0;
+    return std::fmax(gapUp, static_cast<long double>(magnitude) - down);
+}
+
+// 10^power at extended precision, within a few units of its last place: 10^0 .. 10^27 are
+// exact, the others a product of two of a table.
+long double PowerOfTen(int power) {
+    static const auto table = [] {
+        std::array<long double, 2 * 28> t{};
+        long double p = 1;
+        for (int i = 0; i < 28; ++i, p *= 10)
+            t[std::size_t(i)] = p;
+        for (int i = 0; i < 28; ++i)
+            t[std::size_t(28 + i)] = std::pow(p, static_cast<long double>(i)); // 10^(28·i)
+        return t;
+    }();
+    const int magnitude = std::abs(power);
+    const long double ten =
+        table[std::size_t(28 + magnitude / 28)] * table[std::size_t(magnitude % 28)];
+    return power < 0 ? 1 / ten : ten;
+}
+
+// digits·10^power near |value| at extended precision: a filter, not the reading itself.
+long double Approximately(std::uint64_t digits, int power) {
+    return static_cast<long double>(digits) * PowerOfTen(power);
 }
 
 } // namespace
 
 std::u16string ShortestText(double value) {
     char buffer[64];
-    const std::to_chars_result shortest = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::u16string text = WithSeparator(buffer, shortest.ptr);
+    if (value == 0) {
+        const std::to_chars_result zero = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return WithSeparator(buffer, zero.ptr);
+    }
+    // The calculator reads a text to extended precision and rounds that to a double, so a text
+    // whose correctly rounded double is a neighbour of value may still read back to value: the
+    // shortest such text can be shorter than std::to_chars' shortest. Of the texts with p
+    // significant digits only the two that enclose value can read back; 25 digits of value
+    // find them (and the one below, should those digits have rounded up across the p-th).
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    const long double gap = Gap(magnitude);
+    constexpr int kDigits = 25;
+    const std::to_chars_result expanded = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                                        std::chars_format::scientific, kDigits - 1);
+    std::string digits(1, buffer[0]);
+    digits.append(buffer + 2, buffer + kDigits + 1);
+    int exponent = 0;
+    std::from_chars(buffer + kDigits + 2 + (buffer[kDigits + 2] == '+'), expanded.ptr, exponent);
+    std::uint64_t head = 0;
+    for (int precision = 1; precision <= 17; ++precision) {
+        head = head * 10 + std::uint64_t(digits[std::size_t(precision - 1)] - '0');
+        const int power = exponent - (precision - 1);
+        const bool roundsUp = digits[std::size_t(precision)] >= '5';
+        std::u16string best;
+        for (const std::uint64_t candidate :
+             {roundsUp ? head + 1 : head, roundsUp ? head : head + 1, head - 1}) {
+            if (candidate == 0 || std::fabs(Approximately(candidate, power) -
+                                            static_cast<long double>(magnitude)) > gap)
+                continue;
+            const std::string form =
+                study_detail::ShortestForm(negative, std::to_string(candidate), power);
+            std::u16string text = WithSeparator(form.data(), form.data() + form.size());
+            if ((best.empty() || text.size() < best.size()) && ReadsBackTo(text, value))
+                best = std::move(text);
+        }
+        if (!best.empty())
+            return best;
+    }
     // 21 significant digits lie within 10^-20 of value, far inside its rounding interval even
     // after the extended rounding, so the loop always ends with a text.
-    for (int precision = 17; !ReadsBackTo(text, value) && precision <= 21; ++precision) {
+    std::u16string text;
+    for (int precision = 18; precision <= 21; ++precision) {
         const std::to_chars_result longer = std::to_chars(buffer, buffer + sizeof buffer, value,
                                                           std::chars_format::general, precision);
         text = WithSeparator(buffer, longer.ptr);
+        if (ReadsBackTo(text, value))
+            break;
     }
     return text;
 }
 
 namespace study_detail {
+
+std::string ShortestForm(bool negative, std::string digits, int power) {
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++power;
+    }
+    if (digits == "0")
+        return negative ? "-0" : "0";
+    const int count = static_cast<int>(digits.size());
+    std::string fixed;
+    if (power >= 0) {
+        fixed = digits + std::string(static_cast<std::size_t>(power), '0');
+    } else if (count > -power) {
+        fixed = digits.substr(0, std::size_t(count + power)) + "." +
+                digits.substr(std::size_t(count + power));
+    } else {
+        fixed = "0." + std::string(std::size_t(-power - count), '0') + digits;
+    }
+    const int exponent = power + count - 1;
+    std::string scientific = digits.substr(0, 1);
+    if (count > 1)
+        scientific += "." + digits.substr(1);
+    const std::string exponentDigits = std::to_string(exponent < 0 ? -exponent : exponent);
+    scientific += std::string(exponent < 0 ? "e-" : "e+") + (exponentDigits.size() < 2 ? "0" : "") +
+                  exponentDigits;
+    return (negative ? "-" : "") + (scientific.size() < fixed.size() ? scientific : fixed);
+}
 
 std::string Quoted(std::u16string_view text) {
     return "'" + ToUtf8(text) + "'";

@@ -47,9 +47,11 @@ class StudyUsageError : public std::runtime_error {
 };
 
 // The shortest text of value in the current decimal separator that the Start action reads back to
-// value itself: std::to_chars' shortest form ("0.1", "1e-05", "1e+20") with its point replaced by
-// the separator. Where reading rounds twice (to extended, then to double) and lands on the
-// neighbour, more digits are taken until it does not. value must be finite.
+// value itself, written as std::to_chars writes its shortest texts ("0.1", "1e-05", "1e+20") with
+// the point replaced by the separator. The reading rounds twice (to extended, then to double), so
+// this is not always to_chars' shortest: a shorter text may read back ("127,7879486" where
+// to_chars gives 127.78794859999999), or to_chars' text may land on the neighbour and take more
+// digits. value must be finite.
 std::u16string ShortestText(double value);
 
 // A number in an option, typed in the current decimal separator and read by ParseNumberText;
@@ -93,6 +95,10 @@ struct FieldRange {
 FieldRange ParseFieldRange(std::u16string_view text);
 
 namespace study_detail {
+
+// digits·10^power (digits without leading zeros) as std::to_chars writes a shortest text: fixed
+// or scientific ("1e-05", "1.5e+20"), the shorter, fixed on a tie; '.' for the point.
+std::string ShortestForm(bool negative, std::string digits, int power);
 
 // The option text in UTF-8, quoted, for a message.
 std::string Quoted(std::u16string_view text);

@@ -4,6 +4,8 @@
 // Studies on the Start action: sweep rows, the value that reaches a target, the best value, the
 // closed form beside the stepped flight, and the same answers on one thread or two.
 #include "numtext/numtext.h"
+#include "runtime/exceptions.h"
+#include "runtime/failure.h"
 #include "runtime/utf.h"
 #include "sim/start.h"
 #include "study/closedform.h"
@@ -72,8 +74,11 @@ TEST_F(Study, ShortestTextInTheSeparator) {
         {5e-324, u',', "5e-324"},
         {1.7976931348623157e308, u',', "1,7976931348623157e+308"},
         // to_chars' shortest "7.1066665664525e-11" rounds to extended and then to the double
-        // below this one: the text needs two digits more to read back.
-        {0x1.388df3c6bdd2dp-34, u',', "7,1066665664524994e-11"},
+        // below this one: the text needs one digit more to read back.
+        {0x1.388df3c6bdd2dp-34, u',', "7,106666566452499e-11"},
+        // to_chars' shortest is 127.78794859999999; 127,7879486 rounds to the extended value
+        // just above the midpoint of two doubles and then to this one.
+        {127.78794859999999, u',', "127,7879486"},
     };
     for (const auto& c : cases) {
         SetDecimalSeparator(c.separator);
@@ -85,9 +90,29 @@ TEST_F(Study, ShortestTextInTheSeparator) {
     }
 }
 
+// The significant digits of a text, without the zeros that lead or end them.
+std::size_t SignificantDigits(std::string_view text) {
+    std::string digits;
+    for (char c : text.substr(0, text.find('e')))
+        if (c >= '0' && c <= '9')
+            digits += c;
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? 0 : digits.find_last_not_of('0') - first + 1;
+}
+
+// Beyond the largest double, a text overflows as it is stored.
+bool ReadsBack(const std::u16string& text, double value) {
+    try {
+        return ReadField(text) == value;
+    } catch (const Exception&) {
+        RecoverFromFailure(std::current_exception());
+        return false;
+    }
+}
+
 TEST_F(Study, ShortestTextReadsBackForRandomDoubles) {
     std::mt19937_64 random(20260117);
-    int longerThanToChars = 0;
+    int longerThanToChars = 0, shorterThanToChars = 0;
     for (int i = 0; i < 100000; ++i) {
         const std::uint64_t bits = random();
         double value;
@@ -99,11 +124,35 @@ TEST_F(Study, ShortestTextReadsBackForRandomDoubles) {
         char shortest[64];
         const std::size_t length =
             static_cast<std::size_t>(std::to_chars(shortest, shortest + 64, value).ptr - shortest);
-        ASSERT_GE(text.size(), length) << Hex(value);
         longerThanToChars += text.size() > length;
+        shorterThanToChars += text.size() < length;
+        if (i % 10 != 0)
+            continue;
+        // No text with fewer digits reads back: of those, only the two that enclose the value
+        // could, read here from its expansion to 40 digits.
+        char expansion[80];
+        std::snprintf(expansion, sizeof expansion, "%.40Le",
+                      static_cast<long double>(std::fabs(value)));
+        const std::string_view digits(expansion);
+        const std::string power(digits.substr(digits.find('e')));
+        const std::string mantissa =
+            std::string(1, expansion[0]) + std::string(digits.substr(2, 39));
+        for (std::size_t p = 1; p < SignificantDigits(Utf8(text)); ++p) {
+            for (int up = 0; up < 2; ++up) {
+                // The first p digits, and the same plus one in the last: 0 .. 10^p.
+                std::uint64_t n = std::stoull(mantissa.substr(0, p)) + std::uint64_t(up);
+                const std::string nearby =
+                    (value < 0 ? "-" : "") + std::to_string(n) + "e" +
+                    std::to_string(std::stoi(power.substr(1)) - static_cast<int>(p) + 1);
+                ASSERT_FALSE(ReadsBack(U16(nearby), value))
+                    << Hex(value) << ": " << nearby << " reads back, shorter than " << Utf8(text);
+            }
+        }
     }
-    // About one in ten thousand needs the longer text; none would show a missing fallback.
+    // About one in ten thousand needs a longer text and one in a few thousand has a shorter one;
+    // none would show a missing fallback or a search that stops at to_chars.
     EXPECT_GT(longerThanToChars, 0);
+    EXPECT_GT(shorterThanToChars, 0);
 }
 
 // ---- sweeps ----
