@@ -126,9 +126,11 @@ std::optional<ClosedFormInput> ClosedFormInputOf(const FieldTexts& fields, const
 std::array<std::u16string, 4> ClosedFormTexts(const std::optional<ClosedFormResult>& result) {
     if (!result)
         return {};
+    // On the model's clock, as Label20 and Label22 are, so a difference is the step's error alone.
+    const long double origin = ClimbTime(1);
     return {FormatFixed(ForLayout(result->climbHeight), 10, 2),
-            FormatGeneral(ForLayout(result->climbTime)),
-            FormatFixed(ForLayout(result->flightTime), 10, 2),
+            FormatGeneral(ForLayout(origin + result->climbTime)),
+            FormatFixed(ForLayout(origin + result->flightTime), 10, 2),
             FormatFixed(ForLayout(result->impactSpeed), 10, 2)};
 }
 

@@ -26,8 +26,8 @@ struct ClosedFormInput {
     double rocketDiameterCm; // D in cm
 };
 
-// All in long double. climbHeight includes the start height of 2 m; flightTime is the climb time
-// plus the fall from the climb height to the ground.
+// All in long double. climbHeight includes the start height of 2 m; climbTime and flightTime count
+// from the launch, flightTime the climb time plus the fall from the climb height to the ground.
 struct ClosedFormResult {
     long double climbHeight, climbTime, flightTime, impactSpeed;
 };
@@ -54,6 +54,7 @@ std::vector<ClosedFormPoint> ClosedFormCurve(const ClosedFormInput& input, int s
 
 // The columns table::kClosedFormColumns, laid out like Label14, Label20, Label22, Label24:
 // FormatFixed(x, 10, 2) for height, flight time and impact speed, FormatGeneral for the climb time.
+// The times on the model's clock, as the labels: ClimbTime(1) added at extended precision.
 // Four empty texts for nothing.
 std::array<std::u16string, 4> ClosedFormTexts(const std::optional<ClosedFormResult>& result);
 

@@ -7,6 +7,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/failure.h"
 #include "runtime/utf.h"
+#include "sim/flight.h"
 #include "sim/start.h"
 #include "study/closedform.h"
 #include "study/executor.h"
@@ -662,7 +663,12 @@ TEST_F(Study, ClosedFormInVacuumIsTheThrowHeight) {
         EXPECT_EQ(Utf8(columns[0]),
                   Utf8(FormatFixed(static_cast<double>(v0 * v0 / (2 * g) + 2), 10, 2)));
         EXPECT_EQ(Utf8(columns[0]), "927,27"); // stepped: 927,20
-        EXPECT_EQ(Utf8(columns[1]), Utf8(FormatGeneral(static_cast<double>(v0 / g))));
+        // On the model's clock, which reads ClimbTime(1) at launch, as Label20 does.
+        EXPECT_EQ(Utf8(columns[1]),
+                  Utf8(FormatGeneral(static_cast<double>(ClimbTime(1) + v0 / g))));
+        const long double fall = std::sqrt(2 * (v0 * v0 / (2 * g) + 2) / g);
+        EXPECT_EQ(Utf8(columns[2]),
+                  Utf8(FormatFixed(static_cast<double>(ClimbTime(1) + v0 / g + fall), 10, 2)));
     }
     EXPECT_LT(ClosedFormOf(With(kCw, u"0,33"))->climbHeight,
               ClosedFormOf(With(kCw, u"0"))->climbHeight);
@@ -688,7 +694,7 @@ TEST_F(Study, ClosedFormLiesNearTheSteppedDefaultLaunch) {
     const auto columns = ClosedFormColumns(fields, run);
     const std::vector<std::string> texts{Utf8(columns[0]), Utf8(columns[1]), Utf8(columns[2]),
                                          Utf8(columns[3])};
-    EXPECT_EQ(texts, (std::vector<std::string>{"211,54", "5,30120652986891", "13,29", "39,00"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"211,54", "5,30220652986891", "13,29", "39,00"}));
 }
 
 TEST_F(Study, ClosedFormColumnsEmptyWhereNoClosedFormApplies) {
