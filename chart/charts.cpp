@@ -11,6 +11,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
+#include <QScatterSeries>
 
 #include <algorithm>
 #include <array>
@@ -217,6 +218,20 @@ QString Count(std::uint64_t n, const char* one, const char* many) {
 }
 
 } // namespace
+
+void AddMeasuredPoints(QChart& chart, const std::vector<Point>& points, const QString& name) {
+    auto* dots = new QScatterSeries;
+    dots->setName(name);
+    dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    dots->setMarkerSize(5);
+    dots->setColor(QColor(0x20, 0x20, 0x20));
+    dots->setBorderColor(QColor(0x20, 0x20, 0x20));
+    for (const Point& point : points)
+        dots->append(point.x, point.y);
+    chart.addSeries(dots);
+    for (QAbstractAxis* axis : chart.axes())
+        dots->attachAxis(axis);
+}
 
 std::unique_ptr<QChart> MakeHeightChart(const Trajectories& trajectories, const ChartStyle& style) {
     std::vector<Curve> curves;

@@ -26,6 +26,10 @@ struct ChartStyle {
     int columns = 1200;
 };
 
+// Draws measured points over a chart's curves, on its axes (made wide enough for them
+// beforehand), as dots named `name` in the legend.
+void AddMeasuredPoints(QChart& chart, const std::vector<Point>& points, const QString& name);
+
 // Height over time, one curve per row ("Zeile 1" ...).
 std::unique_ptr<QChart> MakeHeightChart(const Trajectories& trajectories, const ChartStyle& style);
 // Speed over time, one curve per row.

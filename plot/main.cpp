@@ -11,7 +11,9 @@
 #include "platform/separator.h"
 #include "platform/startup.h"
 #include "plot/options.h"
+#include "sim/flight.h"
 #include "table/io.h"
+#include "table/measured.h"
 #include "table/reader.h"
 #include "table/tables.h"
 
@@ -49,6 +51,34 @@ void SaySkipped(long long noNumber, long long error, const std::string& columns)
         Fail(0, Rows(error) + " skipped: a text in 'Error'");
 }
 
+// --measured: the log's points on the model's clock, and the height chart's ranges widened to them.
+std::vector<chart::Point> ReadMeasured(const plot::Options& options,
+                                       chart::Trajectories& trajectories) {
+    std::vector<chart::Point> points;
+    if (options.measured.empty())
+        return points;
+    const int fd = table::OpenForReading(options.measured);
+    table::LineReader reader(fd, table::QuotedName(options.measured));
+    table::MeasuredFlight flight;
+    try {
+        flight = table::ReadMeasuredFlight(reader, ClimbTime(1));
+    } catch (...) {
+        close(fd);
+        throw;
+    }
+    close(fd);
+    cli::Say(kProgram, "measured flight " + table::QuotedName(options.measured) + ": " +
+                           flight.Description());
+    for (const table::MeasuredPoint& point : flight.points) {
+        points.push_back({point.time, point.height});
+        trajectories.timeMin = std::min(trajectories.timeMin, point.time);
+        trajectories.timeMax = std::max(trajectories.timeMax, point.time);
+        trajectories.heightMin = std::min(trajectories.heightMin, point.height);
+        trajectories.heightMax = std::max(trajectories.heightMax, point.height);
+    }
+    return points;
+}
+
 // The whole table is read and checked before anything is drawn.
 std::vector<std::unique_ptr<QChart>> ReadCharts(table::LineReader& reader,
                                                 const plot::Options& options) {
@@ -75,9 +105,13 @@ std::vector<std::unique_ptr<QChart>> ReadCharts(table::LineReader& reader,
         return chart::MakeBandCharts(bands, style);
     }
     if (options.xColumn.empty()) {
-        const chart::Trajectories trajectories = chart::ReadTrajectories(
+        chart::Trajectories trajectories = chart::ReadTrajectories(
             reader, options.separator, static_cast<std::size_t>(options.size.width()));
+        const std::vector<chart::Point> measured = ReadMeasured(options, trajectories);
         charts.push_back(chart::MakeHeightChart(trajectories, style));
+        if (!measured.empty())
+            chart::AddMeasuredPoints(*charts.back(), measured,
+                                     QStringLiteral("Messung (%1 Punkte)").arg(measured.size()));
         charts.push_back(chart::MakeSpeedChart(trajectories, style));
         return charts;
     }

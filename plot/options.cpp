@@ -16,7 +16,9 @@ constexpr int kSmallest = 16;
 constexpr int kLargest = 8000;
 
 struct Parser {
-    Parser() { parser.addOptions({help, version, output, size, x, y, hist, band, separator}); }
+    Parser() {
+        parser.addOptions({help, version, output, size, x, y, hist, band, measured, separator});
+    }
     // The help text is written out (HelpText): Qt's would list --x as -x, and its --help-all
     // Qt's own options, which this tool never reads. The descriptions here are never shown.
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -36,6 +38,9 @@ struct Parser {
     QCommandLineOption hist{QStringLiteral("hist"), QStringLiteral("Histogram of a column."),
                             QStringLiteral("column")};
     QCommandLineOption band{QStringLiteral("band"), QStringLiteral("Median and P5-P95 band.")};
+    QCommandLineOption measured{QStringLiteral("measured"),
+                                QStringLiteral("A measured flight over the height chart."),
+                                QStringLiteral("file")};
     QCommandLineOption separator{
         QStringLiteral("separator"),
         QStringLiteral("Decimal separator <c> of the table, one character (default: the "
@@ -97,6 +102,13 @@ ParseResult ParseOptions(const QStringList& arguments, Options& options) {
             return Failure("--hist takes a column name, such as Label14");
     }
     options.band = p.parser.isSet(p.band);
+    if (p.parser.isSet(p.measured)) {
+        if (options.band || !options.histColumn.empty() || p.parser.isSet(p.x))
+            return Failure("--measured goes with a trajectory's height chart");
+        options.measured = p.parser.value(p.measured).toLocal8Bit().toStdString();
+        if (options.measured.empty())
+            return Failure("--measured takes a file name");
+    }
     if (p.parser.isSet(p.x)) {
         options.xColumn = p.parser.value(p.x).toStdString();
         options.yColumn = p.parser.value(p.y).toStdString();
@@ -114,7 +126,8 @@ ParseResult ParseOptions(const QStringList& arguments, Options& options) {
 
 std::string HelpText() {
     return "Usage: vektrano-plot [-o FILE.png|FILE.svg] [--size WxH]\n"
-           "                     [--x COLUMN --y COLUMN | --hist COLUMN | --band]\n"
+           "                     [--x COLUMN --y COLUMN | --hist COLUMN | --band |\n"
+           "                      --measured LOG]\n"
            "                     [--separator C] [FILE]\n"
            "Draws a trajectory table of vektrano-batch (height and speed over time, one\n"
            "curve per row) or, with --x and --y, any two columns of a table (one curve per\n"
@@ -135,6 +148,9 @@ std::string HelpText() {
            "  --band             median and P5-P95 band of a trajectory table's rows over\n"
            "                     the model's clock, height above and speed below; more\n"
            "                     than 512 rows are drawn from a fixed sample of 512\n"
+           "  --measured LOG     draw a measured flight (time and height, as\n"
+           "                     vektrano-batch --fit reads it) over the height chart,\n"
+           "                     its launch on the model's clock\n"
            "  --separator C      decimal separator of the table (default: the locale's)\n"
            "  -h, --help         display this help and exit\n"
            "  -v, --version      display version information and exit\n";

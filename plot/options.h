@@ -18,6 +18,7 @@ struct Options {
     std::string xColumn, yColumn; // both empty: a trajectory
     std::string histColumn;       // a histogram of this column
     bool band = false;            // the median and P5–P95 of a trajectory's rows
+    std::string measured;         // a measured flight drawn over the height chart
     char16_t separator = u'.';    // the locale's unless --separator names one
 };
 

@@ -477,3 +477,51 @@ TEST(PlotProgramInfo, VersionAndHelp) {
 }
 
 } // namespace
+
+// A measured flight over the height chart: its dots where its times and heights put them, none in
+// the speed chart; a log that cannot be read draws nothing.
+TEST_F(PlotProgram, MeasuredFlightDrawnOverTheHeights) {
+    {
+        // At rest, then one dot high up late in the flight, far from the curves.
+        std::ofstream log(Path("log.csv").toStdString());
+        log << "Zeit (s);H\xC3\xB6he (m)\n0;0\n0,5;10\n"
+            << facts[0].climbTime << ";" << facts[0].climbHeight * 2 << "\n";
+    }
+    const ProgramRun run = Plot({"--separator", ",", "--size", "800x600", "--measured",
+                                 Path("log.csv"), "-o", Path("m.png"), Path("flight.tsv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("launch at line 2")) << run.err.toStdString();
+    const QImage image(Path("m.png"));
+    const QColor dot(0x20, 0x20, 0x20);
+    // The dots' pixels: the highest lies in the top panel's upper part, about where the summit's
+    // time is, and the speed panel has none.
+    int top = image.height(), topX = -1, lowerPanel = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == dot) {
+                if (y < top) {
+                    top = y;
+                    topX = x;
+                }
+                if (y > image.height() / 2)
+                    ++lowerPanel;
+            }
+    // The curve's summit, left of the legend: the dot lies high above it at about its time.
+    int summitY = -1, summitX = -1;
+    for (int y = 0; y < image.height() / 2 && summitY < 0; ++y)
+        for (int x = 0; x < image.width() * 7 / 10; ++x)
+            if (NearColour(image.pixel(x, y), kFirstCurve)) {
+                summitY = y;
+                summitX = x;
+                break;
+            }
+    ASSERT_GE(summitY, 0);
+    EXPECT_LT(top, summitY - image.height() / 8);
+    EXPECT_NEAR(topX, summitX, 30);
+    EXPECT_EQ(lowerPanel, 0);
+
+    const ProgramRun bad = Plot({"--separator", ",", "--measured", Path("none.csv"), "-o",
+                                 Path("n.png"), Path("flight.tsv")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(Path("n.png")));
+}
