@@ -24,13 +24,19 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -75,11 +81,11 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
                             QAbstractItemView::AnyKeyPressed);
     table_->horizontalHeader()->setDefaultSectionSize(92);
     table_->horizontalHeader()->setMinimumSectionSize(40);
+    table_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setDefaultAlignment(
         Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    table_->horizontalHeader()->setFixedHeight(52);
     table_->verticalHeader()->setDefaultSectionSize(22);
     table_->setWordWrap(false);
 
@@ -100,6 +106,18 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
 
     rowsLabel_ = new QLabel;
     rowsLabel_->setAccessibleName(tr("Rows"));
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("studyProgress"));
+    progress_->setAccessibleName(tr("Study progress"));
+    progress_->setMaximumWidth(260);
+    progress_->hide();
+    cancel_ = new QPushButton(tr("Cancel"));
+    cancel_->setObjectName(QStringLiteral("cancelStudy"));
+    cancel_->setAccessibleName(tr("Cancel the study"));
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, &StudyWindow::CancelStudy);
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(cancel_);
     statusBar()->addPermanentWidget(rowsLabel_);
 
     chartTimer_ = new QTimer(this);
@@ -110,6 +128,15 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     MakeActions();
 
     connect(model_, &LaunchTableModel::ComputingCountChanged, this, &StudyWindow::UpdateStatus);
+    // The columns fit what the rows show once they show it.
+    connect(model_, &LaunchTableModel::ComputingCountChanged, this, [this](int computing) {
+        if (computing == 0) {
+            seriesRunning_ = false;
+            UpdateStatus();
+            FitColumns();
+        }
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, &StudyWindow::FitColumns);
     const auto charted = [this](int row) {
         return chartMode_ == ChartMode::Series || table_->currentIndex().row() == row ||
                table_->selectionModel()->isRowSelected(row, {}) ||
@@ -144,6 +171,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     });
 
     model_->ReplaceAll({LaunchEntry{LaunchTableModel::DefaultTexts(), {}}});
+    FitColumns();
     UpdateTitle();
     UpdateStatus();
     // Shows the table and the chart on a 1366 × 768 screen, panels and task bar included.
@@ -243,13 +271,38 @@ void StudyWindow::MakeActions() {
     chartMenu->addAction(closed);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(make("actionAbout", tr("&About Vektrano Studie"), QKeySequence::HelpContents,
+    help->addAction(make("actionHelp", tr("&Help on the studies"), QKeySequence::HelpContents,
+                         &StudyWindow::ShowHelp));
+    help->addAction(make("actionAbout", tr("&About Vektrano Studie"), QKeySequence(tr("Ctrl+F1")),
                          &StudyWindow::About));
 
+    // The tool bar's buttons say the menus' words short, so all of them fit 1280 pixels.
+    const std::pair<QAction*, QString> shortTexts[] = {
+        {open, tr("Open")},
+        {save, tr("Save")},
+        {undo, tr("Undo")},
+        {redo, tr("Redo")},
+        {add, tr("Add")},
+        {duplicate, tr("Duplicate")},
+        {remove, tr("Delete")},
+        {series, tr("Series")},
+        {best, tr("Best value")},
+        {target, tr("Target value")},
+        {height, tr("Height")},
+        {speed, tr("Speed")},
+        {seriesChart, tr("Result")},
+        {closed, tr("Closed form")},
+    };
+    for (const auto& [shortened, text] : shortTexts) {
+        shortened->setIconText(text);
+        shortened->setToolTip(shortened->text().remove(QLatin1Char('&')).remove(QChar(0x2026)));
+    }
     QToolBar* tools = addToolBar(tr("Tools"));
     tools->setObjectName(QStringLiteral("toolBar"));
     tools->setAccessibleName(tr("Tools"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (auto* more = tools->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More tools"));
     tools->addActions({open, save});
     tools->addSeparator();
     tools->addActions({undo, redo});
@@ -259,6 +312,44 @@ void StudyWindow::MakeActions() {
     tools->addActions({series, best, target});
     tools->addSeparator();
     tools->addActions({height, speed, seriesChart, closed});
+}
+
+void StudyWindow::FitColumns() {
+    QHeaderView* header = table_->horizontalHeader();
+    // The current column's caption is drawn bold: wide enough for that.
+    QFont font = header->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int padding = 2 * margin + 6;
+    const auto linesAt = [&metrics](const QString& text, int width) {
+        const QRect box = metrics.boundingRect(QRect(0, 0, width, 100000),
+                                               Qt::AlignCenter | Qt::TextWordWrap, text);
+        return (box.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing();
+    };
+    // QTableView hides the hint its base class gives.
+    const QAbstractItemView* cells = table_;
+    int lines = 1;
+    for (int column = 0; column < LaunchTableModel::kErrorColumn; ++column) {
+        const QString caption =
+            model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        // The narrowest caption of at most three lines, unless the cells are wider anyway.
+        int low = 0;
+        for (const QString& word : caption.split(QLatin1Char(' ')))
+            low = std::max(low, metrics.horizontalAdvance(word));
+        int high = std::max(low, metrics.horizontalAdvance(caption));
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (linesAt(caption, mid) <= 3)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        const int width = std::max(low + padding, cells->sizeHintForColumn(column) + 4);
+        header->resizeSection(column, width);
+        lines = std::max(lines, linesAt(caption, width - padding));
+    }
+    header->setFixedHeight(lines * metrics.lineSpacing() + 2 * margin + 4);
 }
 
 void StudyWindow::UpdateTitle() {
@@ -275,6 +366,43 @@ void StudyWindow::UpdateStatus() {
     if (studyRunning_)
         text += QStringLiteral(", ") + tr("searching…");
     rowsLabel_->setText(text);
+    if (studyRunning_) {
+        progress_->setRange(0, 0); // a search does not know how far it is
+        progress_->setFormat(QString());
+    } else if (seriesRunning_) {
+        progress_->setRange(0, seriesRows_);
+        progress_->setValue(seriesRows_ - std::min(seriesRows_, computing));
+        progress_->setFormat(tr("Series: %v of %m rows"));
+    }
+    const bool busy = studyRunning_ || seriesRunning_;
+    progress_->setVisible(busy);
+    cancel_->setVisible(busy);
+}
+
+void StudyWindow::CancelStudy() {
+    if (studyRunning_) {
+        studyStop_.request_stop();
+        studyStop_ = std::stop_source(); // the next search gets a token of its own
+        statusBar()->showMessage(tr("Search cancelled"), 4000);
+        return;
+    }
+    if (!seriesRunning_ || !series_)
+        return;
+    // The rows of the series go again, as one step to undo.
+    std::vector<int> rows;
+    for (const quint64 id : series_->rowIds)
+        if (const int row = model_->RowOfId(id); row >= 0)
+            rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    seriesRunning_ = false;
+    series_.reset();
+    model_->undoStack()->beginMacro(tr("Cancel series"));
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        model_->RemoveLaunches(*row, 1);
+    model_->undoStack()->endMacro();
+    statusBar()->showMessage(tr("Series cancelled"), 4000);
+    SelectRow(std::min(CurrentRow(), model_->rowCount() - 1));
+    UpdateStatus();
 }
 
 int StudyWindow::CurrentRow() const {
@@ -490,6 +618,7 @@ void StudyWindow::NewTable() {
         return;
     filePath_.clear();
     series_.reset();
+    seriesRunning_ = false;
     curves_.clear();
     model_->ReplaceAll({LaunchEntry{LaunchTableModel::DefaultTexts(), {}}});
     UpdateTitle();
@@ -497,13 +626,41 @@ void StudyWindow::NewTable() {
 }
 
 bool StudyWindow::OpenFile(const QString& path) {
-    const TableReadResult read = ReadTableFile(path);
+    TableReadResult read = ReadTableFile(path);
     if (!read.error.isEmpty()) {
         ShowError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), read.error));
         return false;
     }
+    // A table written under another locale would fail in every row without saying why.
+    const QChar current(DecimalSeparator());
+    const QChar other(current == QLatin1Char(',') ? u'.' : u',');
+    if (TextsOfOtherSeparator(read.entries, other.unicode(), false) > 0) {
+        QMessageBox ask(QMessageBox::Question, tr("Vektrano Studie"),
+                        tr("The numbers in %1 are written with \u201c%2\u201d as the decimal "
+                           "separator; this window reads \u201c%3\u201d, as the language setting "
+                           "has it.")
+                            .arg(QFileInfo(path).fileName(), other, current),
+                        QMessageBox::NoButton, this);
+        ask.setObjectName(QStringLiteral("otherSeparatorBox"));
+        ask.setInformativeText(tr("Read them with \u201c%1\u201d? They are then shown and saved "
+                                  "with \u201c%2\u201d.")
+                                   .arg(other, current));
+        QPushButton* convert =
+            ask.addButton(tr("Read with \u201c%1\u201d").arg(other), QMessageBox::AcceptRole);
+        ask.addButton(tr("Open as it is"), QMessageBox::RejectRole);
+        ask.setDefaultButton(convert);
+        ask.exec();
+        if (ask.clickedButton() == convert) {
+            TextsOfOtherSeparator(read.entries, other.unicode(), true);
+            for (StoredResults& stored : read.stored)
+                for (std::optional<QString>& text : stored)
+                    if (text)
+                        text->replace(other, current);
+        }
+    }
     filePath_ = path;
     series_.reset();
+    seriesRunning_ = false;
     curves_.clear();
     stored_.clear();
     storedDiffering_ = 0;
@@ -706,6 +863,8 @@ void StudyWindow::AddSeries(const SweepPlan& plan, ResultLabel label) {
         entries.push_back(std::move(entry));
     }
     const int at = model_->rowCount();
+    seriesRows_ = int(entries.size());
+    seriesRunning_ = true;
     model_->InsertLaunches(at, entries, tr("Add series"));
     SeriesPlan shown;
     for (int row = at; row < model_->rowCount(); ++row)
@@ -871,9 +1030,54 @@ void StudyWindow::AskTargetValue() {
         StartTargetValue(dialog.request());
 }
 
+QString StudyWindow::AboutText() {
+    return tr("<p><b>Vektrano Studie %1</b></p>"
+              "<p>Vektrano Studie compares launches of the Vektrano calculator side by side, runs "
+              "series, best and target values, and charts their flights. Its tables are the ones "
+              "vektrano-batch reads.</p>"
+              "<p>Free software under the GNU General Public License, version 3 or any later "
+              "version (GPL-3.0-or-later). It comes with no warranty.</p>")
+        .arg(QStringLiteral(VEKTRANO_VERSION));
+}
+
+QString StudyWindow::HelpText() {
+    return tr("<h3>The table</h3>"
+              "<p>Each row is one launch: type its ten fields and the results follow. A row that "
+              "fails is marked red; its error shows in the tooltip of every cell and in the "
+              "status bar. The chart shows the flights of the selected rows.</p>"
+              "<h3>Series</h3>"
+              "<p>Adds a row for every value of one field from From to To by Step, or for every "
+              "pair of values of two fields. The other fields keep the values of the current row. "
+              "The chart then shows the chosen result over the varied field.</p>"
+              "<h3>Best value</h3>"
+              "<p>Searches the range From to To of one field for the value that makes a result "
+              "largest or smallest, the other fields kept as in the current row, and adds the "
+              "row it finds, marked with a star.</p>"
+              "<h3>Target value</h3>"
+              "<p>Searches the range From to To of one field for the value at which a result "
+              "reaches the target, the other fields kept as in the current row, and adds that "
+              "row, marked with a star.</p>"
+              "<p>A search runs in the background: the bar below the table shows it, and Cancel "
+              "stops it.</p>");
+}
+
 void StudyWindow::About() {
-    QMessageBox::about(this, tr("About Vektrano Studie"),
-                       tr("Vektrano Studie compares launches of the Vektrano calculator side by "
-                          "side, runs series, best and target values, and charts their "
-                          "flights. Its tables are the ones vektrano-batch reads."));
+    QMessageBox::about(this, tr("About Vektrano Studie"), AboutText());
+}
+
+void StudyWindow::ShowHelp() {
+    if (!help_) {
+        help_ = new QDialog(this);
+        help_->setObjectName(QStringLiteral("helpDialog"));
+        help_->setWindowTitle(tr("Help on the studies"));
+        auto* layout = new QVBoxLayout(help_);
+        auto* text = new QTextBrowser(help_);
+        text->setAccessibleName(tr("Help"));
+        text->setHtml(HelpText());
+        layout->addWidget(text);
+        help_->resize(560, 520);
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }

@@ -22,7 +22,10 @@
 
 class QAction;
 class QChartView;
+class QDialog;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QTableView;
 class QTimer;
 
@@ -37,6 +40,9 @@ class StudyWindow : public QMainWindow {
     QTableView* table() { return table_; }
     QChartView* chartView() { return chartView_; }
     QAction* action(const QString& objectName) const;
+    // What Help ▸ About and Help ▸ Help on the studies say.
+    static QString AboutText();
+    static QString HelpText();
 
     // The file actions without their file dialogs; false with the reason shown in a box.
     bool OpenFile(const QString& path);
@@ -100,12 +106,22 @@ class StudyWindow : public QMainWindow {
     void AskBestValue();
     void AskTargetValue();
     void About();
+    // Stops the running search, or takes back the series still computing.
+    void CancelStudy();
+    void ShowHelp();
+    // Fits the columns to their contents and wrapped captions, the caption row to its lines.
+    void FitColumns();
 
     LaunchTableModel* model_ = nullptr;
     QTableView* table_ = nullptr;
     QChartView* chartView_ = nullptr;
     QLabel* rowsLabel_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    bool seriesRunning_ = false; // its rows still computing
+    int seriesRows_ = 0;
     QTimer* chartTimer_ = nullptr;
+    QPointer<QDialog> help_;
     QString filePath_;
     ChartMode chartMode_ = ChartMode::Height;
     std::optional<SeriesPlan> series_;

@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "studywin/tablefile.h"
+#include "studywin/u16.h"
+
+#include "numtext/numtext.h"
+#include "sim/start.h"
 
 #include "table/io.h"
 #include "table/reader.h"
@@ -176,4 +180,31 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString& 
         return false;
     }
     return true;
+}
+
+int TextsOfOtherSeparator(std::vector<LaunchEntry>& entries, char16_t other, bool convert) {
+    const QChar current(DecimalSeparator());
+    const auto reads = [](const QString& text) {
+        try {
+            ReadField(ToU16(text));
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
+    int count = 0;
+    for (LaunchEntry& entry : entries) {
+        for (QString& text : entry.texts) {
+            if (!text.contains(QChar(other)) || reads(text))
+                continue;
+            QString changed = text;
+            changed.replace(QChar(other), current);
+            if (!reads(changed))
+                continue;
+            ++count;
+            if (convert)
+                text = changed;
+        }
+    }
+    return count;
 }

@@ -30,6 +30,11 @@ struct TableReadResult {
 TableReadResult ParseTable(const QByteArray& bytes);
 TableReadResult ReadTableFile(const QString& path);
 
+// The field texts that read as numbers only with `other` as the decimal separator in place of the
+// current one (a table written under another locale); with convert, those texts are rewritten in
+// the current separator.
+int TextsOfOtherSeparator(std::vector<LaunchEntry>& entries, char16_t other, bool convert);
+
 // Whether a row's stored results are the texts its run shows.
 bool SameResults(const StoredResults& stored, const std::array<QString, kResultCount>& labels);
 

@@ -595,10 +595,6 @@
         <translation>Über Vektrano Studie</translation>
     </message>
     <message>
-        <source>Vektrano Studie compares launches of the Vektrano calculator side by side, runs series, best and target values, and charts their flights. Its tables are the ones vektrano-batch reads.</source>
-        <translation>Vektrano Studie vergleicht Starts des Vektrano-Rechners nebeneinander, rechnet Reihen, beste Werte und Zielwerte und zeichnet ihre Flüge. Ihre Tabellen sind die, die vektrano-batch liest.</translation>
-    </message>
-    <message>
         <source>Rows: %1</source>
         <translation>Zeilen: %1</translation>
     </message>
@@ -633,6 +629,126 @@
     <message>
         <source>Row %1: %2</source>
         <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Help on the studies</source>
+        <translation>&amp;Hilfe zu den Studien</translation>
+    </message>
+    <message>
+        <source>Ctrl+F1</source>
+        <translation>Ctrl+F1</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Neue Zeile</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Reihe</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschw.</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Closed form</source>
+        <translation>Geschl. Lösung</translation>
+    </message>
+    <message>
+        <source>More tools</source>
+        <translation>Weitere Werkzeuge</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Vektrano Studie %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Vektrano Studie compares launches of the Vektrano calculator side by side, runs series, best and target values, and charts their flights. Its tables are the ones vektrano-batch reads.&lt;/p&gt;&lt;p&gt;Free software under the GNU General Public License, version 3 or any later version (GPL-3.0-or-later). It comes with no warranty.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Vektrano Studie %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Vektrano Studie vergleicht Starts des Vektrano-Rechners nebeneinander, rechnet Reihen, beste Werte und Zielwerte und zeichnet ihre Flüge. Ihre Tabellen sind die, die vektrano-batch liest.&lt;/p&gt;&lt;p&gt;Freie Software unter der GNU General Public License, Version 3 oder jeder späteren Version (GPL-3.0-or-later). Ohne jede Gewährleistung.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;The table&lt;/h3&gt;&lt;p&gt;Each row is one launch: type its ten fields and the results follow. A row that fails is marked red; its error shows in the tooltip of every cell and in the status bar. The chart shows the flights of the selected rows.&lt;/p&gt;&lt;h3&gt;Series&lt;/h3&gt;&lt;p&gt;Adds a row for every value of one field from From to To by Step, or for every pair of values of two fields. The other fields keep the values of the current row. The chart then shows the chosen result over the varied field.&lt;/p&gt;&lt;h3&gt;Best value&lt;/h3&gt;&lt;p&gt;Searches the range From to To of one field for the value that makes a result largest or smallest, the other fields kept as in the current row, and adds the row it finds, marked with a star.&lt;/p&gt;&lt;h3&gt;Target value&lt;/h3&gt;&lt;p&gt;Searches the range From to To of one field for the value at which a result reaches the target, the other fields kept as in the current row, and adds that row, marked with a star.&lt;/p&gt;&lt;p&gt;A search runs in the background: the bar below the table shows it, and Cancel stops it.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Die Tabelle&lt;/h3&gt;&lt;p&gt;Jede Zeile ist ein Start: Geben Sie ihre zehn Felder ein, die Ergebnisse folgen. Eine fehlgeschlagene Zeile ist rot markiert; ihr Fehler steht im Tooltip jeder Zelle und in der Statusleiste. Das Diagramm zeigt die Flüge der ausgewählten Zeilen.&lt;/p&gt;&lt;h3&gt;Reihe&lt;/h3&gt;&lt;p&gt;Fügt eine Zeile für jeden Wert eines Feldes von Von bis Bis in Schritten von Schritt hinzu, oder für jedes Wertepaar zweier Felder. Die übrigen Felder behalten die Werte der aktuellen Zeile. Das Diagramm zeigt dann das gewählte Ergebnis über dem variierten Feld.&lt;/p&gt;&lt;h3&gt;Bester Wert&lt;/h3&gt;&lt;p&gt;Sucht im Bereich Von bis Bis eines Feldes den Wert, der ein Ergebnis am größten oder kleinsten macht, die übrigen Felder wie in der aktuellen Zeile, und fügt die gefundene Zeile mit einem Stern markiert hinzu.&lt;/p&gt;&lt;h3&gt;Zielwert&lt;/h3&gt;&lt;p&gt;Sucht im Bereich Von bis Bis eines Feldes den Wert, bei dem ein Ergebnis den Zielwert erreicht, die übrigen Felder wie in der aktuellen Zeile, und fügt diese Zeile mit einem Stern markiert hinzu.&lt;/p&gt;&lt;p&gt;Eine Suche läuft im Hintergrund: Der Balken unter der Tabelle zeigt sie an, Abbrechen beendet sie.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Help on the studies</source>
+        <translation>Hilfe zu den Studien</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Study progress</source>
+        <translation>Fortschritt der Studie</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancel the study</source>
+        <translation>Studie abbrechen</translation>
+    </message>
+    <message>
+        <source>Series: %v of %m rows</source>
+        <translation>Reihe: %v von %m Zeilen</translation>
+    </message>
+    <message>
+        <source>Search cancelled</source>
+        <translation>Suche abgebrochen</translation>
+    </message>
+    <message>
+        <source>Cancel series</source>
+        <translation>Reihe abbrechen</translation>
+    </message>
+    <message>
+        <source>Series cancelled</source>
+        <translation>Reihe abgebrochen</translation>
+    </message>
+    <message>
+        <source>The numbers in %1 are written with “%2” as the decimal separator; this window reads “%3”, as the language setting has it.</source>
+        <translation>Die Zahlen in %1 sind mit „%2“ als Dezimaltrennzeichen geschrieben; dieses Fenster liest „%3“, wie es die Spracheinstellung vorgibt.</translation>
+    </message>
+    <message>
+        <source>Read them with “%1”? They are then shown and saved with “%2”.</source>
+        <translation>Mit „%1“ lesen? Sie werden dann mit „%2“ angezeigt und gespeichert.</translation>
+    </message>
+    <message>
+        <source>Read with “%1”</source>
+        <translation>Mit „%1“ lesen</translation>
+    </message>
+    <message>
+        <source>Open as it is</source>
+        <translation>Unverändert öffnen</translation>
     </message>
 </context>
 <context>

@@ -11,15 +11,22 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -418,4 +425,135 @@ TEST_F(WindowTest, ARecomputedRowsOldFlightShowsAsComputing) {
     ASSERT_TRUE(WaitUntilComputed(model()));
     QTRY_COMPARE_WITH_TIMEOUT(line() ? line()->name() : QString(), QStringLiteral("Zeile 1"), 5000);
     EXPECT_EQ(line()->pen().color().alpha(), 255);
+}
+
+// A table written with the other separator fails in every row unless the window offers to read it
+// with that separator; declined, the texts stay as they are.
+TEST_F(WindowTest, ATableOfTheOtherSeparatorIsOfferedToBeReadWithIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("points.tsv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Edit5\tEdit6\tEdit10\n50\t1.18\t9.80665\n70\t1.2\t9.81\n");
+    file.close();
+    for (const bool accept : {false, true}) {
+        bool asked = false;
+        QTimer::singleShot(0, [&asked, accept] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != QStringLiteral("otherSeparatorBox"))
+                return;
+            asked = true;
+            for (QAbstractButton* button : box->buttons())
+                if (box->buttonRole(button) ==
+                    (accept ? QMessageBox::AcceptRole : QMessageBox::RejectRole))
+                    button->click();
+        });
+        ASSERT_TRUE(window_->OpenFile(path));
+        EXPECT_TRUE(asked);
+        ASSERT_TRUE(WaitUntilComputed(model()));
+        EXPECT_EQ(model().Texts(0)[5], accept ? QStringLiteral("1,18") : QStringLiteral("1.18"));
+        EXPECT_EQ(model().Texts(1)[9], accept ? QStringLiteral("9,81") : QStringLiteral("9.81"));
+        EXPECT_EQ(model().ErrorText(0).isEmpty(), accept);
+        EXPECT_EQ(model().ErrorText(1).isEmpty(), accept);
+    }
+    // A table in the window's own separator asks nothing.
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "asked about " << modal->objectName().toStdString();
+            modal->close();
+        }
+    });
+    ASSERT_TRUE(window_->SaveFile(path));
+    ASSERT_TRUE(window_->OpenFile(path));
+    QCoreApplication::processEvents();
+}
+
+// A search shows a bar with Cancel while it runs; Cancel ends it without a row. A series shows how
+// many of its rows are computed, and Cancel takes them back.
+TEST_F(WindowTest, ASearchOrSeriesShowsItsProgressAndCancels) {
+    auto* progress = window_->findChild<QProgressBar*>(QStringLiteral("studyProgress"));
+    auto* cancel = window_->findChild<QPushButton*>(QStringLiteral("cancelStudy"));
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(cancel->isVisible());
+
+    TypeIntoCell(0, 9, QStringLiteral("0,5")); // every run long: the search is there to be seen
+    ASSERT_TRUE(WaitUntilComputed(model(), kStepBoundWait));
+    OptimizeRequest best;
+    best.field = 4;
+    best.label = ResultLabel::Label14;
+    best.range = {20, 200};
+    QSignalSpy finished(window_.get(), &StudyWindow::StudyFinished);
+    window_->StartBestValue(best);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_FALSE(cancel->accessibleName().isEmpty());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(kStepBoundWait));
+    EXPECT_FALSE(window_->StudyRunning());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(model().rowCount(), 1);
+
+    SweepPlan plan = MakeSweepPlan({MakeSweepAxis(4, u"20", u"200", u"1")});
+    window_->AddSeries(plan, ResultLabel::Label14);
+    ASSERT_EQ(model().rowCount(), 182);
+    ASSERT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->maximum(), 181);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(model().rowCount(), 1);
+    EXPECT_FALSE(progress->isVisible());
+    model().undoStack()->undo(); // the cancelled series comes back as one step
+    EXPECT_EQ(model().rowCount(), 182);
+    ASSERT_TRUE(WaitUntilComputed(model(), kStepBoundWait));
+}
+
+// Help names the version and the licence, and a page says what each study does.
+TEST_F(WindowTest, HelpNamesTheVersionAndLicenceAndTheStudies) {
+    EXPECT_TRUE(StudyWindow::AboutText().contains(QStringLiteral(VEKTRANO_VERSION)));
+    EXPECT_TRUE(StudyWindow::AboutText().contains(QStringLiteral("GPL-3.0-or-later")));
+    window_->action(QStringLiteral("actionHelp"))->trigger();
+    auto* help = window_->findChild<QDialog*>(QStringLiteral("helpDialog"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    const auto* page = help->findChild<QTextBrowser*>();
+    ASSERT_NE(page, nullptr);
+    for (const char* study : {"Series", "Best value", "Target value"})
+        EXPECT_TRUE(page->toPlainText().contains(QString::fromLatin1(study))) << study;
+    help->close();
+}
+
+// The tool bar fits the window's width of 1280 pixels, nothing in its overflow; the captions wrap
+// instead of being cut, and each column is as wide as its cells.
+TEST_F(WindowTest, ToolBarAndCaptionsFitTheirSpace) {
+    window_->resize(1280, 700);
+    QCoreApplication::processEvents();
+    auto* tools = window_->findChild<QToolBar*>(QStringLiteral("toolBar"));
+    ASSERT_NE(tools, nullptr);
+    EXPECT_LE(tools->sizeHint().width(), 1280);
+    for (QAction* action : tools->actions())
+        if (!action->isSeparator()) {
+            EXPECT_TRUE(tools->widgetForAction(action)->isVisible())
+                << action->text().toStdString();
+        }
+    auto* more = tools->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_FALSE(more->accessibleName().isEmpty());
+
+    QHeaderView* header = table()->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int column = 0; column < LaunchTableModel::kErrorColumn; ++column) {
+        const QString caption =
+            model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QRect needed =
+            metrics.boundingRect(QRect(0, 0, header->sectionSize(column) - 6, 100000),
+                                 Qt::AlignCenter | Qt::TextWordWrap, caption);
+        EXPECT_LE(needed.height(), header->height()) << caption.toStdString();
+        EXPECT_LE(needed.width(), header->sectionSize(column)) << caption.toStdString();
+        EXPECT_GE(header->sectionSize(column),
+                  metrics.horizontalAdvance(model().index(0, column).data().toString()))
+            << caption.toStdString();
+    }
 }
