@@ -12,5 +12,5 @@ table=$(mktemp)
 trap 'rm -f "$table"' EXIT
 { printf 'Edit4\n'; for _ in $(seq "$rows"); do printf '10\n'; done; } > "$table"
 hyperfine -N --warmup 1 --runs 3 --output null \
-  -n jobs-1 "$build/batch/vektrano-batch --separator , --jobs 1 $table" \
-  -n jobs-2 "$build/batch/vektrano-batch --separator , --jobs 2 $table"
+  -n jobs-1 "$build/bin/vektrano-batch --separator , --jobs 1 $table" \
+  -n jobs-2 "$build/bin/vektrano-batch --separator , --jobs 2 $table"

@@ -12,6 +12,6 @@ row=$(mktemp)
 trap 'rm -f "$row"' EXIT
 printf 'Edit4\n10\n' > "$row"
 hyperfine -N --warmup 20 --runs 300 --output null \
-  -n vektrano-batch "$build/batch/vektrano-batch --separator , $row" \
+  -n vektrano-batch "$build/bin/vektrano-batch --separator , $row" \
   -n minimal-qt "$build/bench/startup_minimal_qt $row" \
   -n plain "$build/bench/startup_minimal_plain $row"
