@@ -64,7 +64,7 @@ class Grid {
                 return;
             const long long low = points_ == 0 ? a : std::min(a, low_);
             const long long high = points_ == 0 ? b : std::max(b, low_ + points() - 1);
-            if (high - low + 1 > static_cast<long long>(2 * budget_)) {
+            if (high - low + 1 > 2 * static_cast<long long>(budget_)) {
                 Coarsen();
                 continue;
             }

@@ -175,7 +175,7 @@ std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QStrin
         points.reserve(qsizetype(shown.size()));
         for (const Point& p : shown)
             points.append(QPointF(p.x, p.y));
-        QPen pen(QColor(kPalette[i % kPalette.size()]));
+        QPen pen{QColor(kPalette[i % kPalette.size()])};
         pen.setWidthF(1.6);
         auto* series = Line(points, curves[i].name, pen);
         named = named || !curves[i].name.isEmpty();

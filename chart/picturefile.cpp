@@ -35,7 +35,14 @@ std::string LinkTarget(std::string path) {
         if (length <= 0 || std::size_t(length) >= text.size())
             return path;
         text.resize(std::size_t(length));
-        path = text.front() == '/' ? text : Folder(path) + "/" + text;
+        if (text.front() == '/') {
+            path = text;
+        } else {
+            std::string joined = Folder(path);
+            joined += '/';
+            joined += text;
+            path = std::move(joined);
+        }
     }
     return path;
 }
@@ -72,7 +79,10 @@ int OpenTemporary(const std::string& target, std::string& name) {
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "." + base + ".";
+        name = folder;
+        name += '.';
+        name += base;
+        name += '.';
         for (int i = 0; i < 8; ++i)
             name += kLetters[random() % (sizeof kLetters - 1)];
         // 0666: the user's umask decides, as for any file the tool creates.

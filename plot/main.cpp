@@ -174,6 +174,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<QChart*> shown;
+    shown.reserve(charts.size());
     for (const auto& c : charts)
         shown.push_back(c.get());
     QString error;

@@ -76,7 +76,7 @@ std::vector<ClosedFormPoint> ClosedFormCurve(const ClosedFormInput& in, int samp
     const auto add = [&](long double t, long double h, long double v) {
         points.push_back({double(origin + t), double(h), double(v)});
     };
-    points.reserve(std::size_t(2 * samples + 1));
+    points.reserve(2 * std::size_t(samples) + 1);
     for (int i = 0; i <= samples; ++i) {
         const long double t = tc * i / samples;
         if (k == 0) {

@@ -14,8 +14,8 @@ namespace {
 
 // The heights at the sample times, from each pair of stored states that brackets one.
 struct HeightObserver {
-    const std::vector<double>* times;
-    std::vector<double>* heights;
+    const std::vector<double>* times = nullptr;
+    std::vector<double>* heights = nullptr;
     std::size_t next = 0;
     double lastTime = 0, lastHeight = kStartHeight;
     double climbCounter = 0;

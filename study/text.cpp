@@ -58,17 +58,16 @@ long double Gap(double magnitude) {
 // exact, the others a product of two of a table.
 long double PowerOfTen(int power) {
     static const auto table = [] {
-        std::array<long double, 2 * 28> t{};
+        std::array<long double, std::size_t(2) * 28> t{};
         long double p = 1;
-        for (int i = 0; i < 28; ++i, p *= 10)
-            t[std::size_t(i)] = p;
-        for (int i = 0; i < 28; ++i)
-            t[std::size_t(28 + i)] = std::pow(p, static_cast<long double>(i)); // 10^(28·i)
+        for (std::size_t i = 0; i < 28; ++i, p *= 10)
+            t[i] = p;
+        for (std::size_t i = 0; i < 28; ++i)
+            t[28 + i] = std::pow(p, static_cast<long double>(i)); // 10^(28·i)
         return t;
     }();
-    const int magnitude = std::abs(power);
-    const long double ten =
-        table[std::size_t(28 + magnitude / 28)] * table[std::size_t(magnitude % 28)];
+    const auto magnitude = static_cast<std::size_t>(std::abs(power));
+    const long double ten = table[28 + magnitude / 28] * table[magnitude % 28];
     return power < 0 ? 1 / ten : ten;
 }
 
@@ -147,8 +146,9 @@ std::string ShortestForm(bool negative, std::string digits, int power) {
     if (power >= 0) {
         fixed = digits + std::string(static_cast<std::size_t>(power), '0');
     } else if (count > -power) {
-        fixed = digits.substr(0, std::size_t(count + power)) + "." +
-                digits.substr(std::size_t(count + power));
+        const int digitsBefore = count + power;
+        const auto point = static_cast<std::size_t>(digitsBefore);
+        fixed = digits.substr(0, point) + "." + digits.substr(point);
     } else {
         fixed = "0." + std::string(std::size_t(-power - count), '0') + digits;
     }

@@ -106,7 +106,7 @@ class LaunchTableModel : public QAbstractTableModel {
     // Results wait here for the window's thread, which takes all there are in one queued call:
     // a table of thousands of rows wakes it once per batch, not once per row.
     struct Finished {
-        quint64 id, generation;
+        quint64 id = 0, generation = 0;
         RowOutcome outcome;
     };
     void DeliverFinished();

@@ -802,6 +802,7 @@ void StudyWindow::DuplicateRows() {
     if (rows.empty())
         return;
     std::vector<LaunchEntry> entries;
+    entries.reserve(rows.size());
     for (const int row : rows)
         entries.push_back({model_->Texts(row), {}});
     const int at = rows.back() + 1;
