@@ -217,19 +217,10 @@ QVariant LaunchTableModel::headerData(int section, Qt::Orientation orientation, 
     if (section < 0 || section >= kColumnCount)
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        if (section < kFirstResultColumn) {
-            const FieldDescription& field = kFields[std::size_t(section)];
-            QString title = FromView(field.caption);
-            if (!field.unit.empty())
-                title += QStringLiteral(" (") + FromView(field.unit) + QLatin1Char(')');
-            return title;
-        }
-        if (section < kErrorColumn) {
-            QString caption = FromView(kResults[std::size_t(section - kFirstResultColumn)].caption);
-            if (caption.endsWith(QLatin1Char(':')))
-                caption.chop(1);
-            return caption;
-        }
+        if (section < kFirstResultColumn)
+            return FromView(CaptionWithUnit(kFields[std::size_t(section)]));
+        if (section < kErrorColumn)
+            return FromView(ResultTitle(kResults[std::size_t(section - kFirstResultColumn)]));
         return tr("Error");
     }
     if (role == Qt::ToolTipRole) {
