@@ -299,6 +299,8 @@ std::unique_ptr<QChart> MakeHistogramChart(const Histogram& histogram, const std
     auto* upper = new QLineSeries;
     upper->replace(outline);
     auto* bars = new QAreaSeries(upper);
+    // An area series does not own its lines: they go with it.
+    upper->setParent(bars);
     bars->setName(QString::fromUtf8("Anzahl je Klasse: %1 zu %2 (%3)")
                       .arg(Count(histogram.counts.size(), "Klasse", "Klassen"),
                            ValueText(histogram.width, histogram.width, style.separator),
@@ -352,6 +354,9 @@ std::unique_ptr<QChart> MakeBandChart(const Bands& bands, const BandQuantity& ba
     auto* upper = new QLineSeries;
     upper->replace(high);
     auto* envelope = new QAreaSeries(upper, lower);
+    // An area series does not own its lines: they go with it.
+    upper->setParent(envelope);
+    lower->setParent(envelope);
     envelope->setName(QString::fromUtf8("P5–P95"));
     QColor fill(kPalette[0]);
     fill.setAlphaF(0.3f);
