@@ -69,8 +69,13 @@ check spool-no-directory 1 "cannot open a temporary file in '$work/gone': No suc
   "$header" -- env TMPDIR="$work/gone" "$tool" --separator , --jobs 2 --trajectory spilled.tsv bound.tsv
 check spool-no-trajectory-left 0 "" "" -- sh -c 'ls -A | grep spilled; exit 0'
 # Five descriptors: the standard three, the input and the trajectory; none left for the spool.
+# Under the sanitizers their run-time needs descriptors of its own, so the count says nothing.
+if ldd "$tool" 2>/dev/null | grep -q libasan; then
+  echo "skip spool-no-descriptor: the sanitizers' run-time takes descriptors too"
+else
 check spool-no-descriptor 1 "cannot open a temporary file in '/tmp': Too many open files" "*" -- \
   bash -c 'for fd in $(ls /proc/$$/fd); do [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done; ulimit -n 5; exec env -u TMPDIR "$0" --separator , --jobs 2 --trajectory spilled.tsv bound.tsv' "$tool"
+fi
 
 # A trajectory is complete or absent: written under a temporary name and renamed at the end, so a
 # failed or killed run keeps the file as it was.
