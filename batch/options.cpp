@@ -140,7 +140,7 @@ std::string Name(int code) {
     for (const option& o : kLongOptions)
         if (o.name && o.val == code)
             return std::string("--") + o.name;
-    return "-" + std::string(1, static_cast<char>(code));
+    return std::string("-") + static_cast<char>(code);
 }
 
 // What a missing value says, per option.

@@ -150,20 +150,29 @@ std::string ShortestForm(bool negative, std::string digits, int power) {
         const auto point = static_cast<std::size_t>(digitsBefore);
         fixed = digits.substr(0, point) + "." + digits.substr(point);
     } else {
-        fixed = "0." + std::string(std::size_t(-power - count), '0') + digits;
+        fixed = "0.";
+        fixed.append(std::size_t(-power - count), '0');
+        fixed += digits;
     }
     const int exponent = power + count - 1;
     std::string scientific = digits.substr(0, 1);
-    if (count > 1)
-        scientific += "." + digits.substr(1);
+    if (count > 1) {
+        scientific += '.';
+        scientific.append(digits, 1);
+    }
     const std::string exponentDigits = std::to_string(exponent < 0 ? -exponent : exponent);
     scientific += std::string(exponent < 0 ? "e-" : "e+") + (exponentDigits.size() < 2 ? "0" : "") +
                   exponentDigits;
-    return (negative ? "-" : "") + (scientific.size() < fixed.size() ? scientific : fixed);
+    std::string shortest = negative ? "-" : "";
+    shortest += scientific.size() < fixed.size() ? scientific : fixed;
+    return shortest;
 }
 
 std::string Quoted(std::u16string_view text) {
-    return "'" + ToUtf8(text) + "'";
+    std::string quoted(1, '\'');
+    quoted += ToUtf8(text);
+    quoted += '\'';
+    return quoted;
 }
 
 std::vector<std::u16string_view> SplitColons(std::u16string_view text, std::u16string_view option) {

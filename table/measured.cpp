@@ -131,7 +131,7 @@ void ReadHeader(std::string_view line, char separator, MeasuredFlight& flight) {
 std::string MeasuredFlight::Description() const {
     std::string text = "columns separated by ";
     text +=
-        columnSeparator == '\t' ? std::string("tabs") : "'" + std::string(1, columnSeparator) + "'";
+        columnSeparator == '\t' ? std::string("tabs") : std::string("'") + columnSeparator + "'";
     text += timeUnit == TimeUnit::Seconds ? ", time in s" : ", time in ms";
     text += heightUnit == HeightUnit::Metres ? ", height in m" : ", height in ft";
     text += header ? " (header)" : " (no header: s and m)";

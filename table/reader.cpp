@@ -63,13 +63,19 @@ FormatError BadValueError(long long line, std::string_view column, std::string_v
 }
 
 std::string QuoteHead(std::string_view text) {
-    if (text.size() <= kQuotedHead)
-        return "'" + std::string(text) + "'";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) on "literal" + std::string.
+    std::string quoted(1, '\'');
+    if (text.size() <= kQuotedHead) {
+        quoted += text;
+        quoted += '\'';
+        return quoted;
+    }
     const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     });
-    return "'" + std::string(text.substr(0, Utf8Boundary(text, kQuotedHead))) + "\xE2\x80\xA6' (" +
-           std::to_string(characters) + " characters)";
+    quoted += text.substr(0, Utf8Boundary(text, kQuotedHead));
+    quoted += "\xE2\x80\xA6' (" + std::to_string(characters) + " characters)";
+    return quoted;
 }
 
 bool IsUtf8(std::string_view bytes) {
