@@ -5,6 +5,8 @@
 
 #include "toolkit/controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QChildEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -46,6 +48,15 @@ QFont ScaledFont(QFont font, int numerator, int denominator) {
     return font;
 }
 
+// A scroll area reports itself as a client area ("filler" to AT-SPI), under which a screen reader
+// may not announce the title; a form is the window the user sees, named by its title.
+QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TForm"))
+        if (auto* form = qobject_cast<TForm*>(object))
+            return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 int MulDiv(int a, int b, int c) {
@@ -58,6 +69,10 @@ int MulDiv(int a, int b, int c) {
 }
 
 TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget) {
+    [[maybe_unused]] static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&FormAccessibleFactory);
+        return true;
+    }();
     setFrameShape(QFrame::NoFrame);
     horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);

@@ -898,6 +898,31 @@ TEST_F(ResultAccessTest, ScreenReadersHearEachValueBesideItsCaption) {
               QStringLiteral("Luftdichte kg/m³"));
 }
 
+// Whether target is interface or lies under it in the accessibility tree.
+bool FindAccessible(QAccessibleInterface* interface, const QObject* target) {
+    if (interface == nullptr)
+        return false;
+    if (interface->object() == target)
+        return true;
+    for (int i = 0; i < interface->childCount(); ++i)
+        if (FindAccessible(interface->child(i), target))
+            return true;
+    return false;
+}
+
+TEST_F(ResultAccessTest, TheWindowIsAWindowNamedByItsTitle) {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), form->windowTitle());
+    EXPECT_FALSE(form->windowTitle().isEmpty());
+    // The controls are still reached from it.
+    bool foundStart = false;
+    for (int i = 0; i < window->childCount() && !foundStart; ++i)
+        foundStart = FindAccessible(window->child(i), form->Button1);
+    EXPECT_TRUE(foundStart);
+}
+
 // Right-clicks a control, and from the menu that opens clicks the action named (or closes it).
 QStringList RightClickMenu(QWidget* widget, const QString& choose) {
     QStringList offered;
