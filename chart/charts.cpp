@@ -3,6 +3,7 @@
 #include "chart/charts.h"
 
 #include "chart/columns.h"
+#include "chart/language.h"
 #include "chart/ticks.h"
 
 #include <QAreaSeries>
@@ -194,7 +195,7 @@ Range Spread(double low, double high, bool withZero) {
 }
 
 QString RowName(long long row) {
-    return QStringLiteral("Zeile %1").arg(row);
+    return Say("Zeile %1", "Row %1").arg(row);
 }
 
 // A value in a legend, to about a hundredth of `resolution`; the tick labels' exponent form past
@@ -213,8 +214,8 @@ QString ValueText(double value, double resolution, char16_t separator) {
     return Utf8(FixedText(value, std::min(places, 12), separator));
 }
 
-QString Count(std::uint64_t n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+QString Count(std::uint64_t n, const QString& one, const QString& many) {
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
 }
 
 } // namespace
@@ -277,10 +278,11 @@ std::unique_ptr<QChart> MakeHistogramChart(const Histogram& histogram, const std
     Frame frame = MakeFrame(
         XPlan(Utf8(ColumnTitle(column)), {histogram.low, histogram.high()}, style.separator,
               kValueRoom),
-        YPlan(QString::fromUtf8("Häufigkeit"), {0, double(most)}, style.separator, true), style);
+        YPlan(Say("Häufigkeit", "Frequency"), {0, double(most)}, style.separator, true), style);
     frame.chart->setTitle(
-        QString::fromUtf8("Verteilung: %1 (%2)")
-            .arg(Utf8(ColumnTitle(column)), Count(histogram.n, "Probe", "Proben")));
+        Say("Verteilung: %1 (%2)", "Distribution: %1 (%2)")
+            .arg(Utf8(ColumnTitle(column)),
+                 Count(histogram.n, Say("Probe", "sample"), Say("Proben", "samples"))));
 
     // The bars as one outline; between bars down to the base, while there are few enough that
     // the dividers do not fill them.
@@ -301,10 +303,11 @@ std::unique_ptr<QChart> MakeHistogramChart(const Histogram& histogram, const std
     auto* bars = new QAreaSeries(upper);
     // An area series does not own its lines: they go with it.
     upper->setParent(bars);
-    bars->setName(QString::fromUtf8("Anzahl je Klasse: %1 zu %2 (%3)")
-                      .arg(Count(histogram.counts.size(), "Klasse", "Klassen"),
-                           ValueText(histogram.width, histogram.width, style.separator),
-                           BinRuleName(histogram.rule)));
+    bars->setName(
+        Say("Anzahl je Klasse: %1 zu %2 (%3)", "Count per bin: %1 of %2 (%3)")
+            .arg(Count(histogram.counts.size(), Say("Klasse", "bin"), Say("Klassen", "bins")),
+                 ValueText(histogram.width, histogram.width, style.separator),
+                 BinRuleName(histogram.rule)));
     bars->setBrush(QColor(0x9e, 0xc5, 0xe6));
     bars->setPen(QPen(QColor(kPalette[0]), 1.0));
     Attach(frame, bars);
@@ -374,17 +377,18 @@ std::unique_ptr<QChart> MakeBandChart(const Bands& bands, const BandQuantity& ba
 
 QString BandTitle(const Bands& bands, char16_t separator) {
     QString title = bands.sampled == bands.rows
-                        ? QString::fromUtf8("Median und P5–P95 über %1")
-                              .arg(Count(bands.rows, "Zeile", "Zeilen"))
-                        : QString::fromUtf8("Median und P5–P95 über %1 zufällig gewählte der %2 "
-                                            "Zeilen")
+                        ? Say("Median und P5–P95 über %1", "Median and P5–P95 over %1")
+                              .arg(Count(bands.rows, Say("Zeile", "row"), Say("Zeilen", "rows")))
+                        : Say("Median und P5–P95 über %1 zufällig gewählte der %2 Zeilen",
+                              "Median and P5–P95 over %1 randomly chosen of the %2 rows")
                               .arg(bands.sampled)
                               .arg(bands.rows);
     const auto fewer = std::find_if(bands.flying.begin(), bands.flying.end(),
                                     [&](std::uint64_t n) { return n < bands.rows; });
     if (fewer != bands.flying.end()) {
         const std::size_t at = std::size_t(fewer - bands.flying.begin());
-        title += QString::fromUtf8("; ab %1 s über die Zeilen, die noch fliegen (zuletzt %2)")
+        title += Say("; ab %1 s über die Zeilen, die noch fliegen (zuletzt %2)",
+                     "; from %1 s over the rows still flying (%2 at the end)")
                      .arg(ValueText(bands.time[at], 1, separator))
                      .arg(bands.flying.back());
     }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/columns.h"
 
+#include "chart/language.h"
 #include "runtime/utf.h"
 #include "sim/fields.h"
 
@@ -9,12 +10,13 @@ namespace chart {
 
 std::string ColumnTitle(std::string_view name) {
     if (const std::optional<std::size_t> field = FieldIndex(name))
-        return ToUtf8(CaptionWithUnit(kFields[*field]));
+        return ToUtf8(CaptionWithUnit(kFields[*field], ToolLanguage()));
     if (const std::optional<ResultLabel> label = ResultByName(name))
-        return ToUtf8(ResultTitle(kResults[Index(*label)]));
+        return ToUtf8(ResultTitle(kResults[Index(*label)], ToolLanguage()));
     for (const FlightQuantityTitle& quantity : kFlightQuantities)
         if (quantity.name == name)
-            return ToUtf8(quantity.title);
+            return ToUtf8(ToolLanguage() == Language::German ? quantity.title
+                                                             : quantity.englishTitle);
     return std::string(name);
 }
 

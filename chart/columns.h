@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Axis titles of the table columns: the calculator's German captions of its fields and results, and
-// the quantities of a trajectory, each with its unit.
+// Axis titles of the table columns: the captions of the calculator's fields and results, and the
+// quantities of a trajectory, each with its unit, in the tools' language (chart/language.h).
 #pragma once
 
 #include <string>

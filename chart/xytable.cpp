@@ -3,6 +3,7 @@
 #include "chart/xytable.h"
 
 #include "chart/columns.h"
+#include "chart/language.h"
 #include "chart/trajectory.h"
 #include "numtext/table_number.h"
 #include "table/tables.h"
@@ -33,7 +34,7 @@ std::string Canonical(std::string_view text, char16_t separator) {
 
 std::string CurveName(const GroupColumn& column, const std::string& value) {
     if (column.name == "Row")
-        return "Zeile " + value;
+        return ToolLanguage() == Language::German ? "Zeile " + value : "Row " + value;
     return ColumnTitle(column.name) + " = " + value;
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vektrano-plot: draws a trajectory or a study table of the batch tool as a PNG or SVG picture.
 #include "chart/charts.h"
+#include "chart/language.h"
 #include "chart/render.h"
 #include "chart/trajectory.h"
 #include "chart/xytable.h"
@@ -18,6 +19,7 @@
 #include "table/tables.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -110,8 +112,9 @@ std::vector<std::unique_ptr<QChart>> ReadCharts(table::LineReader& reader,
         const std::vector<chart::Point> measured = ReadMeasured(options, trajectories);
         charts.push_back(chart::MakeHeightChart(trajectories, style));
         if (!measured.empty())
-            chart::AddMeasuredPoints(*charts.back(), measured,
-                                     QStringLiteral("Messung (%1 Punkte)").arg(measured.size()));
+            chart::AddMeasuredPoints(
+                *charts.back(), measured,
+                chart::Say("Messung (%1 Punkte)", "Measured (%1 points)").arg(measured.size()));
         charts.push_back(chart::MakeSpeedChart(trajectories, style));
         return charts;
     }
@@ -156,6 +159,7 @@ int main(int argc, char** argv) {
     plot::Options options;
     ReadDecimalSeparator();
     options.separator = DecimalSeparator();
+    chart::SetToolLanguage(chart::LanguageOf(QLocale::system()));
     const plot::ParseResult parsed = plot::ParseOptions(arguments, options);
     if (parsed.action == plot::Action::Help)
         return cli::WriteInformation(kProgram, plot::HelpText());

@@ -18,21 +18,22 @@ struct FieldDescription {
     std::string_view name;       // "Edit1" .. "Edit10"
     std::u16string_view caption; // the label beside the field
     std::u16string_view unit; // the unit label right of the field; empty where the caption names it
-    std::u16string_view defaultText; // as the window's layout holds it, whatever the separator
+    std::u16string_view defaultText;    // as the window's layout holds it, whatever the separator
+    std::u16string_view englishCaption; // the tools' English for the caption, unit as above
 };
 
 // Indexed by field number − 1: kFields[0] is Edit1.
 inline constexpr std::array<FieldDescription, kFieldCount> kFields{{
-    {"Edit1", u"Druckkammer Volumen in Liter", u"", u"2"},
-    {"Edit2", u"Startrohr Länge in cm", u"", u"50"},
-    {"Edit3", u"Startrohrdurchmesser in cm", u"", u"5"},
-    {"Edit4", u"Druck in Druckkammer in Bar", u"", u"10"},
-    {"Edit5", u"Rakete Masse in Gramm", u"", u"50"},
-    {"Edit6", u"Luftdichte", u"kg/m³", u"1,18"},
-    {"Edit7", u"Cw Wert", u"", u"0,33"},
-    {"Edit8", u"Raketendurchmesser", u"cm", u"4,4"},
-    {"Edit9", u"Adiabatenkonstante", u"", u"1,4"},
-    {"Edit10", u"Gravitation", u"m/s²", u"9,80665"},
+    {"Edit1", u"Druckkammer Volumen in Liter", u"", u"2", u"Chamber volume in litres"},
+    {"Edit2", u"Startrohr Länge in cm", u"", u"50", u"Launch tube length in cm"},
+    {"Edit3", u"Startrohrdurchmesser in cm", u"", u"5", u"Launch tube diameter in cm"},
+    {"Edit4", u"Druck in Druckkammer in Bar", u"", u"10", u"Chamber pressure in bar"},
+    {"Edit5", u"Rakete Masse in Gramm", u"", u"50", u"Rocket mass in grams"},
+    {"Edit6", u"Luftdichte", u"kg/m³", u"1,18", u"Air density"},
+    {"Edit7", u"Cw Wert", u"", u"0,33", u"Drag coefficient Cw"},
+    {"Edit8", u"Raketendurchmesser", u"cm", u"4,4", u"Rocket diameter"},
+    {"Edit9", u"Adiabatenkonstante", u"", u"1,4", u"Adiabatic constant"},
+    {"Edit10", u"Gravitation", u"m/s²", u"9,80665", u"Gravity"},
 }};
 
 // The result labels in the order a run writes them.
@@ -40,19 +41,20 @@ enum class ResultLabel { Label11, Label8, Label9, Label14, Label20, Label22, Lab
 
 struct ResultDescription {
     ResultLabel label;
-    std::string_view name;       // "Label11" ...
-    std::u16string_view caption; // the label beside it, colon included
+    std::string_view name;            // "Label11" ...
+    std::u16string_view caption;      // the label beside it, colon included
+    std::u16string_view englishTitle; // the tools' English for the caption, without the colon
 };
 
 // Indexed by static_cast<std::size_t>(ResultLabel).
 inline constexpr std::array<ResultDescription, kResultCount> kResults{{
-    {ResultLabel::Label11, "Label11", u"Volumen Startrohr in m³:"},
-    {ResultLabel::Label8, "Label8", u"Energie der Rakete in Joule:"},
-    {ResultLabel::Label9, "Label9", u"Startgeschwindigkeit in m/s:"},
-    {ResultLabel::Label14, "Label14", u"Steighöhe in m:"},
-    {ResultLabel::Label20, "Label20", u"Steigzeit in s:"},
-    {ResultLabel::Label22, "Label22", u"Flugzeit in s:"},
-    {ResultLabel::Label24, "Label24", u"Auftrittsgeschwindigkeit in m/s:"},
+    {ResultLabel::Label11, "Label11", u"Volumen Startrohr in m³:", u"Launch tube volume in m³"},
+    {ResultLabel::Label8, "Label8", u"Energie der Rakete in Joule:", u"Rocket energy in J"},
+    {ResultLabel::Label9, "Label9", u"Startgeschwindigkeit in m/s:", u"Launch speed in m/s"},
+    {ResultLabel::Label14, "Label14", u"Steighöhe in m:", u"Climb height in m"},
+    {ResultLabel::Label20, "Label20", u"Steigzeit in s:", u"Climb time in s"},
+    {ResultLabel::Label22, "Label22", u"Flugzeit in s:", u"Flight time in s"},
+    {ResultLabel::Label24, "Label24", u"Auftrittsgeschwindigkeit in m/s:", u"Impact speed in m/s"},
 }};
 
 // What every result label shows before the first run.
@@ -77,10 +79,18 @@ constexpr std::optional<ResultLabel> ResultByName(std::string_view name) {
     return std::nullopt;
 }
 
+// The calculator speaks German only; the tools around it speak the user's language, one of these.
+enum class Language { German, English };
+
+constexpr std::u16string_view Caption(const FieldDescription& field, Language language) {
+    return language == Language::German ? field.caption : field.englishCaption;
+}
+
 // "Rakete Masse in Gramm", "Luftdichte in kg/m³": the caption with its unit where the caption does
 // not name one, as column headers, axis titles and field choosers show a field.
-inline std::u16string CaptionWithUnit(const FieldDescription& field) {
-    std::u16string text(field.caption);
+inline std::u16string CaptionWithUnit(const FieldDescription& field,
+                                      Language language = Language::German) {
+    std::u16string text(Caption(field, language));
     if (!field.unit.empty()) {
         text += u" in ";
         text += field.unit;
@@ -89,7 +99,10 @@ inline std::u16string CaptionWithUnit(const FieldDescription& field) {
 }
 
 // "Steighöhe in m": a result's caption without its colon.
-constexpr std::u16string_view ResultTitle(const ResultDescription& result) {
+constexpr std::u16string_view ResultTitle(const ResultDescription& result,
+                                          Language language = Language::German) {
+    if (language == Language::English)
+        return result.englishTitle;
     std::u16string_view title = result.caption;
     if (title.ends_with(u':'))
         title.remove_suffix(1);
@@ -100,9 +113,10 @@ constexpr std::u16string_view ResultTitle(const ResultDescription& result) {
 struct FlightQuantityTitle {
     std::string_view name;
     std::u16string_view title;
+    std::u16string_view englishTitle;
 };
 inline constexpr std::array<FlightQuantityTitle, 3> kFlightQuantities{{
-    {"Time", u"Zeit in s"},
-    {"Height", u"Höhe in m"},
-    {"Speed", u"Geschwindigkeit in m/s"},
+    {"Time", u"Zeit in s", u"Time in s"},
+    {"Height", u"Höhe in m", u"Height in m"},
+    {"Speed", u"Geschwindigkeit in m/s", u"Speed in m/s"},
 }};

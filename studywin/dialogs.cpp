@@ -4,6 +4,7 @@
 #include "studywin/dialogs.h"
 #include "studywin/u16.h"
 
+#include "chart/language.h"
 #include "numtext/numtext.h"
 #include "study/text.h"
 
@@ -92,7 +93,7 @@ QString StudyProblemText(const StudyUsageError& error) {
     case StudyFault::TooManyValues:
         return QDialog::tr("More than %1 values.").arg(error.count);
     case StudyFault::FieldTwice:
-        return QDialog::tr("%1 is varied twice.").arg(FromView(kFields[error.field].caption));
+        return QDialog::tr("%1 is varied twice.").arg(chart::FieldName(error.field));
     case StudyFault::TooManyRows:
         return QDialog::tr("The series makes more than %1 rows.").arg(error.count);
     case StudyFault::Other:
@@ -114,9 +115,10 @@ SearchRange RangeEditors::Range() const {
 
 QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected) {
     auto* box = new QComboBox(parent);
-    for (const FieldDescription& field : kFields) {
-        box->addItem(FromView(CaptionWithUnit(field)),
-                     QString::fromLatin1(field.name.data(), qsizetype(field.name.size())));
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const std::string_view name = kFields[i].name;
+        box->addItem(chart::FieldTitle(i),
+                     QString::fromLatin1(name.data(), qsizetype(name.size())));
     }
     box->setCurrentIndex(int(selected));
     return box;
@@ -125,7 +127,7 @@ QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected) {
 QComboBox* MakeResultBox(QWidget* parent, ResultLabel selected) {
     auto* box = new QComboBox(parent);
     for (const ResultDescription& result : kResults) {
-        box->addItem(FromView(ResultTitle(result)),
+        box->addItem(chart::ResultName(result.label),
                      QString::fromLatin1(result.name.data(), qsizetype(result.name.size())));
     }
     box->setCurrentIndex(int(Index(selected)));

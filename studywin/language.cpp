@@ -3,6 +3,7 @@
 
 #include "studywin/language.h"
 
+#include "chart/language.h"
 #include "platform/translations.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QTranslator>
 
 bool InstallStudyTranslations(const QLocale& locale) {
+    chart::SetToolLanguage(chart::LanguageOf(locale));
     // German is the one translation; under any other language the window keeps its English
     // source texts and installs none of Qt's, so no dialog mixes two languages.
     if (locale.language() != QLocale::German)

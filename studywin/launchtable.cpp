@@ -4,6 +4,7 @@
 #include "studywin/launchtable.h"
 #include "studywin/u16.h"
 
+#include "chart/language.h"
 #include "numtext/numtext.h"
 
 #include <QBrush>
@@ -24,7 +25,7 @@ class EditTextCommand : public QUndoCommand {
         : model_(model), row_(row), field_(field), before_(std::move(before)),
           after_(std::move(after)) {
         setText(LaunchTableModel::tr("Edit %1 in row %2")
-                    .arg(FromView(kFields[std::size_t(field)].caption))
+                    .arg(chart::FieldName(std::size_t(field)))
                     .arg(row + 1));
     }
     void redo() override { model_->ApplyText(row_, field_, after_); }
@@ -218,9 +219,9 @@ QVariant LaunchTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         if (section < kFirstResultColumn)
-            return FromView(CaptionWithUnit(kFields[std::size_t(section)]));
+            return chart::FieldTitle(std::size_t(section));
         if (section < kErrorColumn)
-            return FromView(ResultTitle(kResults[std::size_t(section - kFirstResultColumn)]));
+            return chart::ResultName(kResults[std::size_t(section - kFirstResultColumn)].label);
         return tr("Error");
     }
     if (role == Qt::ToolTipRole) {

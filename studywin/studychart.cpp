@@ -5,6 +5,7 @@
 #include "studywin/u16.h"
 
 #include "chart/columns.h"
+#include "chart/language.h"
 #include "chart/ticks.h"
 #include "sim/start.h"
 
@@ -292,16 +293,14 @@ std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const Ser
         QStringList differing;
         for (std::size_t f = 0; f < kFieldCount; ++f)
             if (f != plan.xField && f != plan.curveField && !SameInput(texts[f], plan.base[f]))
-                differing << FromView(CaptionWithUnit(kFields[f])) + QStringLiteral(" = ") +
-                                 texts[f];
+                differing << chart::FieldTitle(f) + QStringLiteral(" = ") + texts[f];
         const QString curveText = plan.curveField ? texts[*plan.curveField] : QString();
         auto found = std::find_if(curveTexts.begin(), curveTexts.end(),
                                   [&](const QString& t) { return SameInput(t, curveText); });
         // A marked row finds its curve among the series' own; it starts none.
         if (plan.curveField && differing.isEmpty() && found == curveTexts.end() &&
             !model.Mark(row).isEmpty())
-            differing << FromView(CaptionWithUnit(kFields[*plan.curveField])) +
-                             QStringLiteral(" = ") + curveText;
+            differing << chart::FieldTitle(*plan.curveField) + QStringLiteral(" = ") + curveText;
         if (!differing.isEmpty()) {
             const QString what = model.Mark(row).isEmpty()
                                      ? Tr(QT_TRANSLATE_NOOP("StudyChart", "Row %1")).arg(row + 1)
@@ -316,9 +315,9 @@ std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const Ser
             curveTexts.push_back(curveText);
             chart::XYCurve curve;
             if (plan.curveField)
-                curve.name = (FromView(kFields[*plan.curveField].caption) + QStringLiteral(" = ") +
-                              curveText)
-                                 .toStdString();
+                curve.name =
+                    (chart::FieldName(*plan.curveField) + QStringLiteral(" = ") + curveText)
+                        .toStdString();
             table.curves.push_back(std::move(curve));
             found = curveTexts.end() - 1;
         }

@@ -4,6 +4,7 @@
 #include "studywin/studywindow.h"
 #include "studywin/u16.h"
 
+#include "chart/language.h"
 #include "chart/render.h"
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -174,10 +176,19 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     FitColumns();
     UpdateTitle();
     UpdateStatus();
-    // Shows the table and the chart on a 1366 × 768 screen, panels and task bar included.
-    resize(1280, 700);
+    resize(InitialWindowSize(screen()->availableGeometry().size()));
     table_->setFocus();
     SelectRow(0);
+}
+
+QSize InitialWindowSize(const QSize& available) {
+    // 1280 × 700 shows the table and the chart on a 1366 × 768 screen, panels and task bar
+    // included; a larger screen gives the table's columns and the chart most of its room.
+    constexpr int kShare = 85; // per cent
+    const auto side = [](int room, int small) {
+        return std::max(std::min(small, room), room * kShare / 100);
+    };
+    return {side(available.width(), 1280), side(available.height(), 700)};
 }
 
 StudyWindow::~StudyWindow() {
@@ -548,8 +559,7 @@ FlightPlan StudyWindow::MakeFlightPlan(std::vector<std::shared_ptr<const RowCurv
     for (std::size_t i = 0; i < plan.curves.size(); ++i)
         plan.curves[i].colourValue =
             varied < kFieldCount ? values[varied][i] : double(plan.curves[i].row + 1);
-    plan.colourTitle =
-        varied < kFieldCount ? FromView(CaptionWithUnit(kFields[varied])) : tr("Row");
+    plan.colourTitle = varied < kFieldCount ? chart::FieldTitle(varied) : tr("Row");
     return plan;
 }
 
@@ -901,11 +911,11 @@ void StudyWindow::AddFoundRow(const Evaluation& found, const QString& mark) {
 namespace {
 
 QString FieldCaption(std::size_t field) {
-    return FromView(kFields[field].caption);
+    return chart::FieldName(field);
 }
 
 QString ResultCaption(ResultLabel label) {
-    return FromView(ResultTitle(kResults[Index(label)]));
+    return chart::ResultName(label);
 }
 
 // "Rakete Masse in Gramm = 83,6 (Steighöhe in m 226,85)"

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTimer;
+
+// The size the window opens at on a screen with `available` room free of panels.
+QSize InitialWindowSize(const QSize& available);
 
 class StudyWindow : public QMainWindow {
     Q_OBJECT

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt-free half of chart/: table numbers, the reduction, the trajectory and study readers.
 #include "chart/columns.h"
+#include "chart/language.h"
 #include "chart/reduce.h"
 #include "chart/ticks.h"
 #include "chart/trajectory.h"
@@ -64,16 +65,34 @@ TEST(TableNumber, ShortestTextReadsBack) {
     }
 }
 
-TEST(ColumnTitles, CaptionsWithUnitsAndTheNameOtherwise) {
-    EXPECT_EQ(chart::ColumnTitle("Edit5"), "Rakete Masse in Gramm");
-    EXPECT_EQ(chart::ColumnTitle("Edit10"), "Gravitation in m/s²");
-    EXPECT_EQ(chart::ColumnTitle("Label14"), "Steighöhe in m");
-    EXPECT_EQ(chart::ColumnTitle("Label24"), "Auftrittsgeschwindigkeit in m/s");
-    EXPECT_EQ(chart::ColumnTitle("Time"), "Zeit in s");
-    EXPECT_EQ(chart::ColumnTitle("Height"), "Höhe in m");
-    EXPECT_EQ(chart::ColumnTitle("Speed"), "Geschwindigkeit in m/s");
-    EXPECT_EQ(chart::ColumnTitle("Error"), "Error");
-    EXPECT_EQ(chart::ColumnTitle("Edit1x"), "Edit1x");
+TEST(ColumnTitles, CaptionsWithUnitsInTheToolsLanguageAndTheNameOtherwise) {
+    struct Case {
+        const char* column;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {"Edit5", "Rakete Masse in Gramm", "Rocket mass in grams"},
+        {"Edit6", "Luftdichte in kg/m³", "Air density in kg/m³"},
+        {"Edit10", "Gravitation in m/s²", "Gravity in m/s²"},
+        {"Label14", "Steighöhe in m", "Climb height in m"},
+        {"Label24", "Auftrittsgeschwindigkeit in m/s", "Impact speed in m/s"},
+        {"Time", "Zeit in s", "Time in s"},
+        {"Height", "Höhe in m", "Height in m"},
+        {"Speed", "Geschwindigkeit in m/s", "Speed in m/s"},
+        {"Error", "Error", "Error"},
+        {"Edit1x", "Edit1x", "Edit1x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chart::ColumnTitle(c.column), c.german) << c.column;
+        chart::SetToolLanguage(Language::English);
+        EXPECT_EQ(chart::ColumnTitle(c.column), c.english) << c.column;
+        chart::SetToolLanguage(Language::German);
+    }
+    // Every field and result has its English words.
+    for (const FieldDescription& field : kFields)
+        EXPECT_FALSE(field.englishCaption.empty()) << field.name;
+    for (const ResultDescription& result : kResults)
+        EXPECT_FALSE(result.englishTitle.empty()) << result.name;
 }
 
 TEST(Ticks, RoundStepsAndTheTablesSeparator) {

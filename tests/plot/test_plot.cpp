@@ -106,8 +106,13 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun Plot(const QStringList& arguments, const QByteArray& input = {}) {
+// The tool speaks the locale's language: German unless a test asks for another.
+ProgramRun Plot(const QStringList& arguments, const QByteArray& input = {},
+                const QString& locale = QStringLiteral("de_DE.UTF-8")) {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(VEKTRANO_PLOT_PATH), arguments);
     process.write(input);
     process.closeWriteChannel();
@@ -183,6 +188,16 @@ TEST_F(PlotProgram, SvgParsesAndHoldsTheAxisTitlesAndSeparator) {
     for (const char* title :
          {"Zeit in s", "Höhe in m", "Geschwindigkeit in m/s", "Zeile 1", "Zeile 2"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(title))) << title;
+}
+
+TEST_F(PlotProgram, EnglishUnderAnotherLocale) {
+    const ProgramRun run = Plot({"--separator", ",", "-o", Path("f.svg"), Path("flight.tsv")}, {},
+                                QStringLiteral("C.UTF-8"));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList texts = SvgTexts(Path("f.svg"));
+    for (const char* title : {"Time in s", "Height in m", "Speed in m/s", "Row 1", "Row 2"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(title))) << title;
+    EXPECT_TRUE(texts.filter(QString::fromUtf8("Höhe")).isEmpty());
 }
 
 TEST_F(PlotProgram, StudyAxesNamedByTheCaptionsTicksWithTheSeparator) {

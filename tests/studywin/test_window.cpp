@@ -284,10 +284,20 @@ TEST_F(WindowTest, EveryActionHasAShortcutAndEveryControlAName) {
 }
 
 TEST(StudyLanguageTest, GermanUnderAGermanLocaleEnglishOtherwise) {
+    LaunchTableModel model;
+    const auto header = [&model](int column) {
+        return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    const int climb = LaunchTableModel::kFirstResultColumn + 3;
     EXPECT_FALSE(InstallStudyTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
     EXPECT_EQ(QCoreApplication::translate("StudyWindow", "&File"), QStringLiteral("&File"));
+    // The calculator's fields and results too, as headers and axes name them.
+    EXPECT_EQ(header(3), QStringLiteral("Chamber pressure in bar"));
+    EXPECT_EQ(header(climb), QStringLiteral("Climb height in m"));
     ASSERT_TRUE(InstallStudyTranslations(QLocale(QLocale::German, QLocale::Germany)));
     EXPECT_EQ(QCoreApplication::translate("StudyWindow", "&File"), QStringLiteral("&Datei"));
+    EXPECT_EQ(header(3), QStringLiteral("Druck in Druckkammer in Bar"));
+    EXPECT_EQ(header(climb), QString::fromUtf8("Steighöhe in m"));
     EXPECT_EQ(QCoreApplication::translate("LaunchTableModel", "Error"), QStringLiteral("Fehler"));
     // Qt's own buttons in the same language.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
@@ -295,6 +305,19 @@ TEST(StudyLanguageTest, GermanUnderAGermanLocaleEnglishOtherwise) {
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }
+}
+
+TEST(StudyWindowSizeTest, OpensAtMostOfTheScreenAndFitsASmallOne) {
+    const struct {
+        QSize available, expected;
+    } cases[] = {
+        {{1366, 740}, {1280, 700}},  // 1366 × 768 less a panel
+        {{1920, 1050}, {1632, 892}}, // most of a large screen
+        {{1024, 600}, {1024, 600}},  // never beyond the screen
+        {{3840, 2100}, {3264, 1785}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InitialWindowSize(c.available), c.expected) << c.available.width();
 }
 
 // The window opens what the batch tool reads and writes: a plain input table, its results with
