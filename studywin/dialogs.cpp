@@ -26,6 +26,8 @@ QLineEdit* MakeEditor(QWidget* parent, const QString& text, const QString& name)
     return editor;
 }
 
+} // namespace
+
 QLabel* MakeProblemLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
@@ -47,8 +49,6 @@ void ShowProblem(QLabel* label, const QString& text) {
     label->setText(text);
     label->show();
 }
-
-} // namespace
 
 QLabel* MakeBaseLabel(QWidget* parent, int baseRow) {
     auto* label = new QLabel(
