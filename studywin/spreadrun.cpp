@@ -81,7 +81,7 @@ SpreadOutcome RunSpread(const SpreadRequest& request, const FieldTexts& base,
     const auto sink = [&](SampleResult& result) {
         outcome.table += result.line;
         // Rows are numbered from 1, as in the batch tool's trajectory table.
-        const auto row = static_cast<long long>(outcome.done + 1);
+        const auto row = static_cast<long long>(outcome.done) + 1;
         for (const auto& [time, height, speed] : result.flight)
             band.Add(row, time, height, speed);
         outcome.failed += result.failed ? 1 : 0;

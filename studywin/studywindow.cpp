@@ -1025,7 +1025,7 @@ void StudyWindow::StartTargetValue(SolveRequest request) {
         });
 }
 
-void StudyWindow::StartSpread(SpreadRequest request) {
+void StudyWindow::StartSpread(const SpreadRequest& request) {
     if (studyRunning_)
         return;
     spreadSamples_ = request.samples;

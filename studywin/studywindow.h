@@ -59,7 +59,7 @@ class StudyWindow : public QMainWindow {
     void StartTargetValue(SolveRequest request);
     // Draws the samples of the current row; their summary and histogram show in the spread panel,
     // their band on the flight chart.
-    void StartSpread(SpreadRequest request);
+    void StartSpread(const SpreadRequest& request);
     SpreadPanel* spreadPanel() { return spreadPanel_; }
     bool StudyRunning() const { return studyRunning_; }
 
