@@ -397,7 +397,8 @@ void StudyWindow::CancelStudy() {
     if (studyRunning_) {
         studyStop_.request_stop();
         studyStop_ = std::stop_source(); // the next search gets a token of its own
-        statusBar()->showMessage(tr("Search cancelled"), 4000);
+        statusBar()->showMessage(
+            spreadSamples_ > 0 ? tr("Spread cancelled") : tr("Search cancelled"), 4000);
         return;
     }
     if (!seriesRunning_ || !series_)
