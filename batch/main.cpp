@@ -19,6 +19,7 @@
 #include "study/fit.h"
 #include "study/optimize.h"
 #include "study/solve.h"
+#include "study/summarytable.h"
 #include "study/sweep.h"
 #include "study/text.h"
 #include "table/io.h"
@@ -324,8 +325,7 @@ int Summarize(const batch::Options& options) {
         input.name = table::QuotedName(*options.summarize);
     }
     table::LineReader reader(input.fd, input.name);
-    const std::string summary =
-        batch::SummarizeTable(reader, DecimalSeparator(), !options.noHeader);
+    const std::string summary = SummarizeTable(reader, DecimalSeparator(), !options.noHeader);
     table::Output(STDOUT_FILENO, "standard output").Write(summary);
     return cli::kExitSuccess;
 }
@@ -405,7 +405,7 @@ int Run(const batch::Options& options) {
             row, settings, direct && trajectory ? batch::Spool(trajectory) : batch::Spool(&store));
     };
     // --summary: the rows' label texts summarised as --summarize reads them from a table.
-    std::optional<batch::LabelSummaries> summaries;
+    std::optional<LabelSummaries> summaries;
     std::vector<std::string_view> texts;
     if (options.summary) {
         const std::string header = batch::OutputHeader(settings);

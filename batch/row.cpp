@@ -4,10 +4,9 @@
 #include "batch/row.h"
 
 #include "batch/trajectory.h"
-#include "runtime/utf.h"
 #include "sim/start.h"
-#include "study/closedform.h"
 #include "study/record.h"
+#include "study/resultline.h"
 #include "table/tables.h"
 
 namespace batch {
@@ -39,27 +38,8 @@ RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool traject
         run = RecordRun(fields);
     }
 
-    RowOutput output{{}, std::move(trajectory)};
-    std::string& line = output.line;
-    for (const std::size_t field : settings.inputColumns) {
-        line += ToUtf8(row.texts[field]);
-        line += '\t';
-    }
-    for (const ResultDescription& result : kResults) {
-        line += run.Wrote(result.label)
-                    ? ToUtf8(run.texts[Index(result.label)])
-                    : std::string(kResultStartText.begin(), kResultStartText.end());
-        line += '\t';
-    }
-    if (settings.closedForm) {
-        for (const std::u16string& text : ClosedFormColumns(fields, run)) {
-            line += ToUtf8(text);
-            line += '\t';
-        }
-    }
-    line += ToUtf8(run.error);
-    line += '\n';
-    return output;
+    return {ResultsLine(fields, run, settings.inputColumns, settings.closedForm),
+            std::move(trajectory)};
 }
 
 } // namespace batch

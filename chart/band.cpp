@@ -202,77 +202,113 @@ struct Row {
 
 } // namespace
 
-Bands ReadBands(table::LineReader& reader, char16_t separator, std::size_t columns) {
-    Grid grid(columns);
-    std::mt19937_64 random(20260101);
+struct BandBuilder::State {
+    explicit State(std::size_t columns) : grid(columns) {}
+    Grid grid;
+    std::mt19937_64 random{20260101};
     std::uint64_t rows = 0;
     std::size_t slots = 0;
     Row row;
     bool inRow = false;
+};
 
-    while (reader.Next()) {
-        const TrajectoryLine line = ReadTrajectoryLine(reader, separator);
-        if (!inRow || line.row != row.number) {
-            if (inRow && line.row < row.number)
-                throw table::BadValueError(reader.number(), "Row", reader.Fields()[0],
-                                           "comes after row " + std::to_string(row.number) +
-                                               ": a band needs each row's lines together, the "
-                                               "rows in increasing order");
-            if (inRow)
-                grid.Cover(row.first, row.last);
-            // Reservoir sampling of whole rows: each row is in the sample with equal chance.
-            row = Row{line.row, false, 0, line.time, line.time, line.height, line.speed, 0, 0};
-            if (rows < kBandSample) {
-                row.sampled = true;
-                row.slot = slots++;
-            } else if (const std::uint64_t j = random() % (rows + 1); j < kBandSample) {
-                row.sampled = true;
-                row.slot = std::size_t(j);
-                grid.ClearSlot(row.slot);
-            }
-            ++rows;
-            inRow = true;
-            if (row.sampled) {
-                grid.Hold(line.time, line.time);
-                row.next = grid.First(line.time);
-                row.generation = grid.generation();
-            }
-        } else if (line.time < row.last) {
-            throw table::BadValueError(reader.number(), "Time", reader.Fields()[3],
-                                       "is earlier than the line before");
+BandBuilder::BandBuilder(std::size_t columns) : state_(std::make_unique<State>(columns)) {}
+BandBuilder::~BandBuilder() = default;
+
+bool BandBuilder::Empty() const {
+    return !state_->inRow;
+}
+
+BandBuilder::Order BandBuilder::Add(long long number, double time, double height, double speed) {
+    State& s = *state_;
+    Grid& grid = s.grid;
+    Row& row = s.row;
+    if (!s.inRow || number != row.number) {
+        if (s.inRow && number < row.number)
+            return Order::RowBefore;
+        if (s.inRow)
+            grid.Cover(row.first, row.last);
+        // Reservoir sampling of whole rows: each row is in the sample with equal chance.
+        row = Row{number, false, 0, time, time, height, speed, 0, 0};
+        if (s.rows < kBandSample) {
+            row.sampled = true;
+            row.slot = s.slots++;
+        } else if (const std::uint64_t j = s.random() % (s.rows + 1); j < kBandSample) {
+            row.sampled = true;
+            row.slot = std::size_t(j);
+            grid.ClearSlot(row.slot);
         }
+        ++s.rows;
+        s.inRow = true;
         if (row.sampled) {
-            grid.Hold(row.first, line.time);
-            for (; row.generation < grid.generation(); ++row.generation)
-                row.next = HalfUp(row.next);
-            const double span = line.time - row.last;
-            for (long long k = row.next; k <= grid.Last(line.time); ++k) {
-                const double share =
-                    span > 0 ? std::clamp((grid.Time(k) - row.last) / span, 0.0, 1.0) : 1.0;
-                *grid.Value(row.slot, 0, k) = row.height + (line.height - row.height) * share;
-                *grid.Value(row.slot, 1, k) = row.speed + (line.speed - row.speed) * share;
-                row.next = k + 1;
-            }
+            grid.Hold(time, time);
+            row.next = grid.First(time);
+            row.generation = grid.generation();
         }
-        row.last = line.time;
-        row.height = line.height;
-        row.speed = line.speed;
+    } else if (time < row.last) {
+        return Order::TimeBefore;
     }
-    if (!inRow)
-        throw table::FormatError(reader.number() + 1, table::Fault::NoRows,
-                                 "the table has no lines after the header");
-    grid.Cover(row.first, row.last);
+    if (row.sampled) {
+        grid.Hold(row.first, time);
+        for (; row.generation < grid.generation(); ++row.generation)
+            row.next = HalfUp(row.next);
+        const double span = time - row.last;
+        for (long long k = row.next; k <= grid.Last(time); ++k) {
+            const double share =
+                span > 0 ? std::clamp((grid.Time(k) - row.last) / span, 0.0, 1.0) : 1.0;
+            *grid.Value(row.slot, 0, k) = row.height + (height - row.height) * share;
+            *grid.Value(row.slot, 1, k) = row.speed + (speed - row.speed) * share;
+            row.next = k + 1;
+        }
+    }
+    row.last = time;
+    row.height = height;
+    row.speed = speed;
+    return Order::Taken;
+}
 
-    Bands bands = grid.Finish(rows, slots);
+Bands BandBuilder::Finish() {
+    State& s = *state_;
+    if (s.inRow)
+        s.grid.Cover(s.row.first, s.row.last);
+    Bands bands = s.grid.Finish(s.rows, s.slots);
     if (bands.time.empty())
-        throw table::FormatError(reader.number() + 1, table::Fault::NoRows,
-                                 "no row flies long enough for a band (1 ms)");
+        return bands;
     bands.timeMin = bands.time.front();
     bands.timeMax = bands.time.back();
     bands.heightMin = *std::min_element(bands.height.p5.begin(), bands.height.p5.end());
     bands.heightMax = *std::max_element(bands.height.p95.begin(), bands.height.p95.end());
     bands.speedMin = *std::min_element(bands.speed.p5.begin(), bands.speed.p5.end());
     bands.speedMax = *std::max_element(bands.speed.p95.begin(), bands.speed.p95.end());
+    return bands;
+}
+
+Bands ReadBands(table::LineReader& reader, char16_t separator, std::size_t columns) {
+    BandBuilder builder(columns);
+    long long lastRow = 0;
+    while (reader.Next()) {
+        const TrajectoryLine line = ReadTrajectoryLine(reader, separator);
+        switch (builder.Add(line.row, line.time, line.height, line.speed)) {
+        case BandBuilder::Order::Taken:
+            break;
+        case BandBuilder::Order::RowBefore:
+            throw table::BadValueError(reader.number(), "Row", reader.Fields()[0],
+                                       "comes after row " + std::to_string(lastRow) +
+                                           ": a band needs each row's lines together, the "
+                                           "rows in increasing order");
+        case BandBuilder::Order::TimeBefore:
+            throw table::BadValueError(reader.number(), "Time", reader.Fields()[3],
+                                       "is earlier than the line before");
+        }
+        lastRow = line.row;
+    }
+    if (builder.Empty())
+        throw table::FormatError(reader.number() + 1, table::Fault::NoRows,
+                                 "the table has no lines after the header");
+    Bands bands = builder.Finish();
+    if (bands.time.empty())
+        throw table::FormatError(reader.number() + 1, table::Fault::NoRows,
+                                 "no row flies long enough for a band (1 ms)");
     return bands;
 }
 

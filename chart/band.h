@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace chart {
@@ -40,6 +41,28 @@ struct Bands {
     std::uint64_t rows = 0;    // rows in the table
     std::uint64_t sampled = 0; // rows the percentiles are over: all, or kBandSample of them
     double timeMin = 0, timeMax = 0, heightMin = 0, heightMax = 0, speedMin = 0, speedMax = 0;
+};
+
+// The bands of flights given line by line, as ReadBands makes them of a table's lines: the study
+// window feeds it the lines of its samples' flights without writing them out.
+class BandBuilder {
+  public:
+    explicit BandBuilder(std::size_t columns);
+    ~BandBuilder();
+    BandBuilder(const BandBuilder&) = delete;
+    BandBuilder& operator=(const BandBuilder&) = delete;
+
+    // A line that breaks the order of the lines is not taken.
+    enum class Order { Taken, RowBefore, TimeBefore };
+    // Each row's lines together, the rows in increasing order, each row's times never decreasing.
+    Order Add(long long row, double time, double height, double speed);
+    bool Empty() const;
+    // The bands of the lines given; no times where no row flies 1 ms.
+    Bands Finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // Reads every line after the header (which `reader` has just read) and checks each as

@@ -18,6 +18,9 @@
 
 // The most samples one study may draw.
 inline constexpr std::uint64_t kMaxSamples = 10'000'000;
+// What a spread study draws unless told otherwise, in the batch tool and the study window alike.
+inline constexpr std::uint64_t kDefaultSeed = 12345;
+inline constexpr std::uint64_t kDefaultSamples = 1000;
 
 enum class SpreadKind {
     Normal,     // MEAN, SD

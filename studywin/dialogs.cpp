@@ -27,6 +27,8 @@ QLineEdit* MakeEditor(QWidget* parent, const QString& text, const QString& name)
     return editor;
 }
 
+} // namespace
+
 QLabel* MakeProblemLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
@@ -48,8 +50,6 @@ void ShowProblem(QLabel* label, const QString& text) {
     label->setText(text);
     label->show();
 }
-
-} // namespace
 
 QLabel* MakeBaseLabel(QWidget* parent, int baseRow) {
     auto* label = new QLabel(

@@ -14,10 +14,12 @@
 #include <QDialog>
 
 class QCheckBox;
+class QDialogButtonBox;
 class QFormLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 // A combo box of the ten fields, captions shown, Edit1 .. Edit10 behind.
 QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected);
@@ -26,6 +28,12 @@ QComboBox* MakeResultBox(QWidget* parent, ResultLabel selected);
 
 // "Starting from row 4: ...", the first line of each study dialog.
 QLabel* MakeBaseLabel(QWidget* parent, int baseRow);
+
+// The red line under a study dialog's fields saying why its texts were refused, hidden until then.
+QLabel* MakeProblemLabel(QWidget* parent);
+void ShowProblem(QLabel* label, const QString& text);
+// OK and Cancel at the foot of a study dialog.
+QDialogButtonBox* AddButtons(QDialog* dialog, QVBoxLayout* layout);
 
 // The window's words for a study input it cannot read.
 QString StudyProblemText(const StudyUsageError& error);

@@ -9,6 +9,8 @@
 #include "chart/ticks.h"
 #include "sim/start.h"
 
+#include <QAbstractAxis>
+#include <QAreaSeries>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
@@ -155,6 +157,60 @@ QString LeftOut(const FlightPlan& plan) {
     return parts.join(QStringLiteral(" · "));
 }
 
+void WidenByBand(chart::Trajectories& trajectories, const chart::Bands& band) {
+    if (band.time.empty())
+        return;
+    trajectories.timeMin = std::min(trajectories.timeMin, band.timeMin);
+    trajectories.timeMax = std::max(trajectories.timeMax, band.timeMax);
+    trajectories.heightMin = std::min(trajectories.heightMin, band.heightMin);
+    trajectories.heightMax = std::max(trajectories.heightMax, band.heightMax);
+    trajectories.speedMin = std::min(trajectories.speedMin, band.speedMin);
+    trajectories.speedMax = std::max(trajectories.speedMax, band.speedMax);
+}
+
+// The band on the chart's axes, over the curves drawn already.
+void AddBand(QChart& chart, const chart::Bands& band, FlightQuantity quantity) {
+    QAbstractAxis* x = chart.axes(Qt::Horizontal).value(0);
+    QAbstractAxis* y = chart.axes(Qt::Vertical).value(0);
+    if (band.time.empty() || !x || !y)
+        return;
+    const chart::BandQuantity& shown =
+        quantity == FlightQuantity::Height ? band.height : band.speed;
+    QList<QPointF> low, middle, high;
+    for (std::size_t i = 0; i < band.time.size(); ++i) {
+        low.append(QPointF(band.time[i], shown.p5[i]));
+        middle.append(QPointF(band.time[i], shown.p50[i]));
+        high.append(QPointF(band.time[i], shown.p95[i]));
+    }
+    auto* lower = new QLineSeries;
+    lower->replace(low);
+    auto* upper = new QLineSeries;
+    upper->replace(high);
+    auto* envelope = new QAreaSeries(upper, lower);
+    // An area series does not own its lines: they go with it.
+    upper->setParent(envelope);
+    lower->setParent(envelope);
+    envelope->setName(
+        Tr(QT_TRANSLATE_NOOP("StudyChart", "Spread: P5–P95 of %1 samples")).arg(band.rows));
+    QColor fill(0x80, 0x80, 0x80);
+    fill.setAlphaF(0.25f);
+    envelope->setBrush(fill);
+    envelope->setPen(QPen(QColor(0x70, 0x70, 0x70), 0.8));
+    auto* median = new QLineSeries;
+    median->replace(middle);
+    median->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "Spread: median")));
+    QPen pen(QColor(0x30, 0x30, 0x30));
+    pen.setWidthF(1.6);
+    pen.setStyle(Qt::DashDotLine);
+    median->setPen(pen);
+    for (QAbstractSeries* series :
+         {static_cast<QAbstractSeries*>(envelope), static_cast<QAbstractSeries*>(median)}) {
+        chart.addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+}
+
 } // namespace
 
 QColor RowColour(int row) {
@@ -200,6 +256,8 @@ std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::Cha
         if (plan.closedForm && curve.curves->hasClosedForm)
             add(curve, curve.curves->closedForm, true);
     }
+    if (plan.band && !trajectories.flights.empty())
+        WidenByBand(trajectories, *plan.band);
     const QString leftOut = LeftOut(plan);
     if (trajectories.flights.empty()) {
         const QString nothing = Tr(QT_TRANSLATE_NOOP(
@@ -238,6 +296,8 @@ std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::Cha
         line->setPen(pen);
         line->setPointsVisible(false);
     }
+    if (plan.band)
+        AddBand(*made, *plan.band, plan.quantity);
     if (ticks) {
         made->legend()->setVisible(false);
         QMargins margins = made->margins();

@@ -48,6 +48,8 @@ struct FlightPlan {
     int computingRows = 0; // selected, no flight yet
     int beyondLimit = 0;   // selected past the most curves drawn at once
     int limit = 0;
+    // The median and P5–P95 of a spread study's flights behind the curves, where one is shown.
+    const chart::Bands* band = nullptr;
 };
 
 // One curve per row in the order given; with closedForm, each row's exact curve follows its

@@ -10,6 +10,8 @@
 #include "runtime/fpenv.h"
 #include "sim/start.h"
 #include "studywin/dialogs.h"
+#include "studywin/spreaddialog.h"
+#include "studywin/spreadpanel.h"
 #include "studywin/tablefile.h"
 
 #include <QAction>
@@ -128,6 +130,10 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     connect(chartTimer_, &QTimer::timeout, this, &StudyWindow::RedrawChart);
 
     MakeActions();
+    spreadPanel_ = new SpreadPanel(this);
+    addDockWidget(Qt::BottomDockWidgetArea, spreadPanel_);
+    spreadPanel_->hide();
+    connect(spreadPanel_, &QDockWidget::visibilityChanged, this, &StudyWindow::ScheduleChart);
 
     connect(model_, &LaunchTableModel::ComputingCountChanged, this, &StudyWindow::UpdateStatus);
     // The columns fit what the rows show once they show it.
@@ -258,7 +264,9 @@ void StudyWindow::MakeActions() {
                          &StudyWindow::AskBestValue);
     QAction* target = make("actionTargetValue", tr("&Target value…"), QKeySequence(tr("Ctrl+T")),
                            &StudyWindow::AskTargetValue);
-    study->addActions({series, best, target});
+    QAction* spread =
+        make("actionSpread", tr("Sp&read…"), QKeySequence(tr("Ctrl+U")), &StudyWindow::AskSpread);
+    study->addActions({series, best, target, spread});
 
     QMenu* chartMenu = menuBar()->addMenu(tr("&Chart"));
     auto* modes = new QActionGroup(this);
@@ -299,6 +307,7 @@ void StudyWindow::MakeActions() {
         {series, tr("Series")},
         {best, tr("Best value")},
         {target, tr("Target value")},
+        {spread, tr("Spread")},
         {height, tr("Height")},
         {speed, tr("Speed")},
         {seriesChart, tr("Result")},
@@ -320,7 +329,7 @@ void StudyWindow::MakeActions() {
     tools->addSeparator();
     tools->addActions({add, duplicate, remove});
     tools->addSeparator();
-    tools->addActions({series, best, target});
+    tools->addActions({series, best, target, spread});
     tools->addSeparator();
     tools->addActions({height, speed, seriesChart, closed});
 }
@@ -375,9 +384,14 @@ void StudyWindow::UpdateStatus() {
     if (computing > 0)
         text += QStringLiteral(", ") + tr("computing: %1").arg(computing);
     if (studyRunning_)
-        text += QStringLiteral(", ") + tr("searching…");
+        text +=
+            QStringLiteral(", ") + (spreadSamples_ > 0 ? tr("drawing samples…") : tr("searching…"));
     rowsLabel_->setText(text);
-    if (studyRunning_) {
+    if (studyRunning_ && spreadSamples_ > 0) {
+        progress_->setRange(0, int(spreadSamples_));
+        progress_->setValue(int(spreadDone_));
+        progress_->setFormat(tr("Spread: %v of %m samples"));
+    } else if (studyRunning_) {
         progress_->setRange(0, 0); // a search does not know how far it is
         progress_->setFormat(QString());
     } else if (seriesRunning_) {
@@ -394,7 +408,8 @@ void StudyWindow::CancelStudy() {
     if (studyRunning_) {
         studyStop_.request_stop();
         studyStop_ = std::stop_source(); // the next search gets a token of its own
-        statusBar()->showMessage(tr("Search cancelled"), 4000);
+        statusBar()->showMessage(
+            spreadSamples_ > 0 ? tr("Spread cancelled") : tr("Search cancelled"), 4000);
         return;
     }
     if (!seriesRunning_ || !series_)
@@ -479,6 +494,8 @@ FlightPlan StudyWindow::MakeFlightPlan(std::vector<std::shared_ptr<const RowCurv
         chartMode_ == ChartMode::Height ? FlightQuantity::Height : FlightQuantity::Speed;
     plan.closedForm = action(QStringLiteral("actionClosedForm"))->isChecked();
     plan.limit = kMaxChartRows;
+    if (spreadPanel_->isVisible() && spreadPanel_->outcome())
+        plan.band = &spreadPanel_->outcome()->bands;
     std::vector<int> rows;
     for (const int row : SelectedRows()) {
         if (!model_->IsComputing(row) && !model_->ErrorText(row).isEmpty())
@@ -1019,6 +1036,57 @@ void StudyWindow::StartTargetValue(SolveRequest request) {
         });
 }
 
+void StudyWindow::StartSpread(const SpreadRequest& request) {
+    if (studyRunning_)
+        return;
+    spreadSamples_ = request.samples;
+    spreadDone_ = 0;
+    const int baseRow = CurrentRow();
+    QPointer<StudyWindow> self(this);
+    // The window is looked at only on its own thread, where the progress is delivered.
+    const auto progress = [self](std::uint64_t done) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, done] {
+                if (!self || self->spreadSamples_ == 0)
+                    return;
+                self->spreadDone_ = done;
+                self->UpdateStatus();
+            },
+            Qt::QueuedConnection);
+    };
+    using Outcome = std::shared_ptr<const SpreadOutcome>;
+    RunSearch<Outcome>(
+        [request, baseRow, progress](const FieldTexts& base, const Execution& execution) {
+            auto outcome =
+                std::make_shared<SpreadOutcome>(RunSpread(request, base, execution, progress));
+            outcome->baseRow = baseRow;
+            return Outcome(std::move(outcome));
+        },
+        [](StudyWindow& window, const Outcome& outcome) {
+            window.spreadSamples_ = 0;
+            window.UpdateStatus();
+            if (outcome->stopped)
+                return;
+            window.spreadPanel_->Show(outcome);
+            window.spreadPanel_->show();
+            window.ScheduleChart();
+            window.statusBar()->showMessage(
+                tr("Spread: %1 samples, %2 of them failed").arg(outcome->done).arg(outcome->failed),
+                10000);
+        });
+}
+
+void StudyWindow::AskSpread() {
+    if (studyRunning_)
+        return;
+    const int row = CurrentRow();
+    SpreadDialog dialog(this, row,
+                        row >= 0 ? model_->Texts(row) : LaunchTableModel::DefaultTexts());
+    if (dialog.exec() == QDialog::Accepted)
+        StartSpread(dialog.request());
+}
+
 void StudyWindow::AskSeries() {
     SeriesDialog dialog(this, CurrentRow());
     if (dialog.exec() == QDialog::Accepted)
@@ -1069,7 +1137,15 @@ QString StudyWindow::HelpText() {
               "reaches the target, the other fields kept as in the current row, and adds that "
               "row, marked with a star.</p>"
               "<p>A search runs in the background: the bar below the table shows it, and Cancel "
-              "stops it.</p>");
+              "stops it.</p>") +
+           tr("<h3>Spread</h3>"
+              "<p>Draws samples of the current row with chosen fields spread around their values "
+              "by a tolerance, as an amount or a percentage, normal (the tolerance as two "
+              "standard deviations), uniform or triangular, and runs each. The panel below shows "
+              "the summary of every result over the samples, failed samples counted, and the "
+              "histogram of one result; the flight chart shows the median and the P5–P95 band of "
+              "the samples' flights. Export samples writes them as vektrano-batch --spread "
+              "--inputs does.</p>");
 }
 
 void StudyWindow::About() {

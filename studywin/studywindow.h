@@ -8,6 +8,7 @@
 #include "study/solve.h"
 #include "study/sweep.h"
 #include "studywin/launchtable.h"
+#include "studywin/spreadrun.h"
 #include "studywin/studychart.h"
 #include "studywin/tablefile.h"
 
@@ -29,6 +30,7 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTimer;
+class SpreadPanel;
 
 // The size the window opens at on a screen with `available` room free of panels.
 QSize InitialWindowSize(const QSize& available);
@@ -59,6 +61,10 @@ class StudyWindow : public QMainWindow {
     void AddSeries(const SweepPlan& plan, ResultLabel label);
     void StartBestValue(OptimizeRequest request);
     void StartTargetValue(SolveRequest request);
+    // Draws the samples of the current row; their summary and histogram show in the spread panel,
+    // their band on the flight chart.
+    void StartSpread(const SpreadRequest& request);
+    SpreadPanel* spreadPanel() { return spreadPanel_; }
     bool StudyRunning() const { return studyRunning_; }
 
     enum class ChartMode { Height, Speed, Series };
@@ -69,7 +75,7 @@ class StudyWindow : public QMainWindow {
   Q_SIGNALS:
     // After the chart was drawn anew.
     void ChartRedrawn();
-    // A best or target search ended (found or not).
+    // A best or target search or a spread study ended (found, done or not).
     void StudyFinished();
 
   protected:
@@ -109,6 +115,7 @@ class StudyWindow : public QMainWindow {
     void AskSeries();
     void AskBestValue();
     void AskTargetValue();
+    void AskSpread();
     void About();
     // Stops the running search, or takes back the series still computing.
     void CancelStudy();
@@ -131,6 +138,9 @@ class StudyWindow : public QMainWindow {
     std::optional<SeriesPlan> series_;
     bool studyRunning_ = false;
     std::stop_source studyStop_;
+    SpreadPanel* spreadPanel_ = nullptr;
+    std::uint64_t spreadSamples_ = 0; // of the spread study running, else 0
+    std::uint64_t spreadDone_ = 0;
 
     struct CachedCurves {
         quint64 generation = 0;

@@ -412,7 +412,8 @@ TEST_F(WindowTest, AFailedRowIsMarkedAndSaysItsError) {
 TEST_F(WindowTest, TheStudyDialogsSayWhichRowTheyStartFrom) {
     model().InsertLaunches(1, {EntryWith({}), EntryWith({})}, QStringLiteral("add"));
     table()->setCurrentIndex(model().index(2, 0));
-    for (const char* name : {"actionSeries", "actionBestValue", "actionTargetValue"}) {
+    for (const char* name :
+         {"actionSeries", "actionBestValue", "actionTargetValue", "actionSpread"}) {
         QString said;
         QTimer::singleShot(0, [&said] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

@@ -1,0 +1,91 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "study/summarytable.h"
+
+#include "numtext/table_number.h"
+#include "runtime/utf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+void AppendStatistic(std::string& out, double value, const std::string& separator, bool count) {
+    out += '\t';
+    if (std::isnan(value))
+        return;
+    if (count)
+        out += std::to_string(static_cast<std::uint64_t>(value));
+    else
+        AppendTableNumber(out, value, separator);
+}
+
+std::string JoinedColumns(std::span<const std::string_view> columns) {
+    std::string line;
+    for (const std::string_view column : columns) {
+        if (!line.empty())
+            line += '\t';
+        line += column;
+    }
+    line += '\n';
+    return line;
+}
+
+LabelSummaries::LabelSummaries(const table::Header& header, char16_t separator, std::size_t reserve)
+    : separator_(separator) {
+    for (std::size_t i = 0; i < header.columns.size(); ++i) {
+        const table::Column& column = header.columns[i];
+        if (column.kind == table::Column::Kind::Result)
+            labels_.emplace_back(i, kResults[column.index].label);
+        else if (column.kind == table::Column::Kind::Error)
+            errorColumn_ = i;
+    }
+    std::sort(labels_.begin(), labels_.end(),
+              [](const auto& a, const auto& b) { return Index(a.second) < Index(b.second); });
+    for (const auto& [column, label] : labels_)
+        accumulators_[Index(label)].Reserve(reserve);
+}
+
+void LabelSummaries::Add(const std::vector<std::string_view>& texts) {
+    const bool failed = errorColumn_ && !texts[*errorColumn_].empty();
+    for (const auto& [column, label] : labels_) {
+        SummaryAccumulator& accumulator = accumulators_[Index(label)];
+        const std::optional<double> value =
+            failed ? std::nullopt : ParseTableNumber(texts[column], separator_);
+        if (value)
+            accumulator.Add(*value);
+        else
+            accumulator.AddFailure();
+    }
+}
+
+std::string LabelSummaries::Finish(bool withHeader) {
+    const std::string separator = ToUtf8(std::u16string(1, separator_));
+    std::string table = withHeader ? JoinedColumns(kSummaryColumns) : std::string();
+    for (const auto& [column, label] : labels_) {
+        table += kResults[Index(label)].name;
+        const auto numbers = SummaryNumbers(accumulators_[Index(label)].Finish());
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            AppendStatistic(table, numbers[i], separator, i < 2); // N and Failed are counts
+        table += '\n';
+    }
+    return table;
+}
+
+std::string SummarizeTable(table::LineReader& reader, char16_t separator, bool withHeader) {
+    if (!reader.Next())
+        throw table::EmptyInput();
+    const table::Header header = table::ParseResultsHeader(reader.line());
+    const bool anyLabel =
+        std::any_of(header.columns.begin(), header.columns.end(),
+                    [](const table::Column& c) { return c.kind == table::Column::Kind::Result; });
+    if (!anyLabel)
+        throw table::FormatError(1, "the header names no result label (Label11 … Label24)");
+    LabelSummaries summaries(header, separator);
+    std::vector<std::string_view> texts;
+    while (reader.Next()) {
+        table::SplitRow(reader.line(), reader.number(), header, texts);
+        summaries.Add(texts);
+    }
+    return summaries.Finish(withHeader);
+}

@@ -1,0 +1,211 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studywin/spreaddialog.h"
+#include "studywin/u16.h"
+
+#include "sim/start.h"
+#include "study/text.h"
+#include "studywin/dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+// A normal spread's tolerance is this many standard deviations: about 95 % of its samples lie
+// within it, as a tolerance is usually meant.
+constexpr double kNormalTolerance = 2;
+
+std::u16string Name(std::size_t field) {
+    const std::string_view name = kFields[field].name;
+    return {name.begin(), name.end()};
+}
+
+// A parameter as it would be typed: the value and the tolerance are decimal numbers, so their sum
+// is taken to 15 significant digits, 4,4 − 0,06 being 4,34 and not the double next to it.
+std::u16string Typed(double x) {
+    std::array<char, 32> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), x,
+                                       std::chars_format::general, 15);
+    double rounded = x;
+    std::from_chars(digits.data(), written.ptr, rounded);
+    return ShortestText(rounded);
+}
+
+} // namespace
+
+SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base)
+    : QDialog(parent), base_(base) {
+    setWindowTitle(tr("Spread"));
+    setAccessibleName(tr("Spread"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeBaseLabel(this, baseRow));
+
+    auto* group = new QGroupBox(tr("Tolerances around the row's values (empty: not spread)"), this);
+    auto* grid = new QGridLayout(group);
+    const QStringList heads{tr("Field"), tr("Value"), tr("± Tolerance"), tr("in %"),
+                            tr("Distribution")};
+    for (int column = 0; column < heads.size(); ++column) {
+        auto* head =
+            new QLabel(QStringLiteral("<b>%1</b>").arg(heads[column].toHtmlEscaped()), group);
+        grid->addWidget(head, 0, column);
+    }
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        const int row = int(f) + 1;
+        const QString caption = FromView(CaptionWithUnit(kFields[f]));
+        auto* label = new QLabel(caption, group);
+        auto* value = new QLabel(base[f], group);
+        value->setAccessibleName(caption + QStringLiteral(": ") + tr("Value"));
+        FieldEditors& editors = fields_[f];
+        editors.tolerance = new QLineEdit(group);
+        editors.tolerance->setAccessibleName(caption + QStringLiteral(": ") + tr("Tolerance"));
+        editors.tolerance->setMaximumWidth(110);
+        label->setBuddy(editors.tolerance);
+        editors.percent = new QCheckBox(tr("%"), group);
+        editors.percent->setAccessibleName(caption + QStringLiteral(": ") +
+                                           tr("Tolerance in percent of the value"));
+        editors.distribution = new QComboBox(group);
+        editors.distribution->addItems({tr("Normal"), tr("Uniform"), tr("Triangular")});
+        editors.distribution->setAccessibleName(caption + QStringLiteral(": ") +
+                                                tr("Distribution"));
+        grid->addWidget(label, row, 0);
+        grid->addWidget(value, row, 1);
+        grid->addWidget(editors.tolerance, row, 2);
+        grid->addWidget(editors.percent, row, 3);
+        grid->addWidget(editors.distribution, row, 4);
+    }
+    grid->setColumnStretch(0, 1);
+    layout->addWidget(group);
+
+    auto* meaning = new QLabel(
+        tr("Normal: the tolerance is two standard deviations, so about 95 % of the samples lie "
+           "within it. Uniform: every value within ± the tolerance is equally likely. "
+           "Triangular: within ± the tolerance, most likely at the row's value."),
+        this);
+    meaning->setWordWrap(true);
+    meaning->setAccessibleName(tr("Distributions"));
+    layout->addWidget(meaning);
+
+    auto* form = new QFormLayout;
+    samples_ = new QLineEdit(QString::number(kDefaultSamples), this);
+    samples_->setAccessibleName(tr("Samples"));
+    seed_ = new QLineEdit(QString::number(kDefaultSeed), this);
+    seed_->setAccessibleName(tr("Seed"));
+    form->addRow(tr("&Samples:"), samples_);
+    form->addRow(tr("S&eed:"), seed_);
+    layout->addLayout(form);
+    problem_ = MakeProblemLabel(this);
+    layout->addWidget(problem_);
+    AddButtons(this, layout);
+}
+
+QString SpreadDialog::problem() const {
+    return problem_->isHidden() ? QString() : problem_->text();
+}
+
+QString SpreadDialog::ReadSpread(std::size_t field, std::vector<Spread>& spreads,
+                                 std::vector<std::u16string>& texts) const {
+    const FieldEditors& editors = fields_[field];
+    const QString typed = editors.tolerance->text().trimmed();
+    if (typed.isEmpty())
+        return {};
+    const QString caption = FromView(kFields[field].caption);
+    double tolerance = 0;
+    try {
+        tolerance = double(ParseStudyNumber(ToU16(typed), NumberPart::Value));
+    } catch (const StudyUsageError&) {
+        return tr("%1: the tolerance \u201c%2\u201d is not a number.").arg(caption, typed);
+    }
+    if (!(tolerance > 0) || !std::isfinite(tolerance))
+        return tr("%1: the tolerance is not above zero.").arg(caption);
+    double value = 0;
+    try {
+        value = ReadField(ToU16(base_[field]));
+    } catch (...) {
+        return tr("%1: the row's value \u201c%2\u201d is not a number.").arg(caption, base_[field]);
+    }
+    if (editors.percent->isChecked()) {
+        tolerance = std::fabs(value) * tolerance / 100;
+        if (!(tolerance > 0))
+            return tr("%1: a percentage of the value 0 spreads nothing; give the tolerance as an "
+                      "amount.")
+                .arg(caption);
+    }
+    const auto number = Typed;
+    std::u16string text = Name(field) + u"=";
+    switch (editors.distribution->currentIndex()) {
+    case Normal:
+        text += u"normal:" + number(value) + u":" + number(tolerance / kNormalTolerance);
+        break;
+    case Uniform:
+        text += u"uniform:" + number(value - tolerance) + u":" + number(value + tolerance);
+        break;
+    default:
+        text += u"triangular:" + number(value - tolerance) + u":" + number(value) + u":" +
+                number(value + tolerance);
+        break;
+    }
+    try {
+        spreads.push_back(ParseSpread(text));
+    } catch (const StudyUsageError&) {
+        // Only a tolerance too large or too small for the value's double is left to refuse.
+        return tr("%1: the tolerance does not fit the value %2.").arg(caption, base_[field]);
+    }
+    texts.push_back(std::move(text));
+    return {};
+}
+
+void SpreadDialog::accept() {
+    SpreadRequest request;
+    std::vector<Spread> spreads;
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        if (const QString problem = ReadSpread(f, spreads, request.spreadTexts);
+            !problem.isEmpty()) {
+            ShowProblem(problem_, problem);
+            fields_[f].tolerance->setFocus();
+            return;
+        }
+    }
+    if (spreads.empty()) {
+        ShowProblem(problem_, tr("Give at least one field a tolerance."));
+        return;
+    }
+    request.plan = MakeSpreadPlan(std::move(spreads)); // each field once: it cannot refuse them
+    try {
+        request.samples = ParseSampleCount(ToU16(samples_->text().trimmed()));
+    } catch (const StudyUsageError&) {
+        request.samples = 0;
+    }
+    if (request.samples == 0 || request.samples > kMaxWindowSamples) {
+        ShowProblem(problem_, tr("Samples: \u201c%1\u201d is not a whole number from 1 to %2 "
+                                 "(vektrano-batch draws more).")
+                                  .arg(samples_->text())
+                                  .arg(kMaxWindowSamples));
+        samples_->setFocus();
+        return;
+    }
+    try {
+        request.seed = ParseSeed(ToU16(seed_->text().trimmed()));
+    } catch (const StudyUsageError&) {
+        ShowProblem(problem_, tr("Seed: \u201c%1\u201d is not a whole number from 0 to %2.")
+                                  .arg(seed_->text())
+                                  .arg(std::numeric_limits<std::uint64_t>::max()));
+        seed_->setFocus();
+        return;
+    }
+    request_ = std::move(request);
+    QDialog::accept();
+}
