@@ -4,6 +4,7 @@
 #include "studywin/spreaddialog.h"
 #include "studywin/u16.h"
 
+#include "chart/language.h"
 #include "sim/start.h"
 #include "study/text.h"
 #include "studywin/dialogs.h"
@@ -65,7 +66,7 @@ SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base
     }
     for (std::size_t f = 0; f < kFieldCount; ++f) {
         const int row = int(f) + 1;
-        const QString caption = FromView(CaptionWithUnit(kFields[f]));
+        const QString caption = chart::FieldTitle(f);
         auto* label = new QLabel(caption, group);
         auto* value = new QLabel(base[f], group);
         value->setAccessibleName(caption + QStringLiteral(": ") + tr("Value"));
@@ -122,7 +123,7 @@ QString SpreadDialog::ReadSpread(std::size_t field, std::vector<Spread>& spreads
     const QString typed = editors.tolerance->text().trimmed();
     if (typed.isEmpty())
         return {};
-    const QString caption = FromView(kFields[field].caption);
+    const QString caption = chart::FieldName(field);
     double tolerance = 0;
     try {
         tolerance = double(ParseStudyNumber(ToU16(typed), NumberPart::Value));

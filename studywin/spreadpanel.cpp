@@ -6,6 +6,7 @@
 
 #include "chart/charts.h"
 #include "chart/histogram.h"
+#include "chart/language.h"
 #include "numtext/numtext.h"
 #include "study/summary.h"
 #include "studywin/dialogs.h"
@@ -141,7 +142,7 @@ void SpreadPanel::Show(std::shared_ptr<const SpreadOutcome> outcome) {
         QString title = QString::fromUtf8(texts.front());
         for (const ResultDescription& result : kResults)
             if (Utf8(result.name) == title)
-                title = FromView(ResultTitle(result));
+                title = chart::ResultName(result.label);
         titles << title;
         summaryModel_->appendRow(cells);
     }
