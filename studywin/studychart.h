@@ -48,6 +48,8 @@ struct FlightPlan {
     int computingRows = 0; // selected, no flight yet
     int beyondLimit = 0;   // selected past the most curves drawn at once
     int limit = 0;
+    // A measured flight drawn as dots over the heights, the axes widened to it; not over speeds.
+    std::vector<chart::Point> measured;
 };
 
 // One curve per row in the order given; with closedForm, each row's exact curve follows its

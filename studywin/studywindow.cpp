@@ -126,6 +126,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     connect(chartTimer_, &QTimer::timeout, this, &StudyWindow::RedrawChart);
 
     MakeActions();
+    MakeMeasurementParts();
 
     connect(model_, &LaunchTableModel::ComputingCountChanged, this, &StudyWindow::UpdateStatus);
     // The columns fit what the rows show once they show it.
@@ -241,6 +242,7 @@ void StudyWindow::MakeActions() {
     edit->addActions({add, duplicate, remove, up, down});
 
     QMenu* study = menuBar()->addMenu(tr("&Study"));
+    study->setObjectName(QStringLiteral("menuStudy"));
     QAction* series =
         make("actionSeries", tr("&Series…"), QKeySequence(tr("Ctrl+R")), &StudyWindow::AskSeries);
     QAction* best = make("actionBestValue", tr("&Best value…"), QKeySequence(tr("Ctrl+B")),
@@ -468,6 +470,9 @@ FlightPlan StudyWindow::MakeFlightPlan(std::vector<std::shared_ptr<const RowCurv
         chartMode_ == ChartMode::Height ? FlightQuantity::Height : FlightQuantity::Speed;
     plan.closedForm = action(QStringLiteral("actionClosedForm"))->isChecked();
     plan.limit = kMaxChartRows;
+    if (measured_ && plan.quantity == FlightQuantity::Height)
+        for (const table::MeasuredPoint& point : measured_->points)
+            plan.measured.push_back({point.time, point.height});
     std::vector<int> rows;
     for (const int row : SelectedRows()) {
         if (!model_->IsComputing(row) && !model_->ErrorText(row).isEmpty())
@@ -957,6 +962,11 @@ void StudyWindow::RunSearch(std::function<Outcome(const FieldTexts&, const Execu
             Qt::QueuedConnection);
     });
 }
+
+// The fit (measurementactions.cpp) runs as the searches do.
+template void StudyWindow::RunSearch<FitReport>(
+    std::function<FitReport(const FieldTexts&, const Execution&)> search,
+    std::function<void(StudyWindow&, const FitReport&)> done);
 
 void StudyWindow::StartBestValue(OptimizeRequest request) {
     RunSearch<OptimizeOutcome>(

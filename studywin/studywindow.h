@@ -7,9 +7,11 @@
 #include "study/optimize.h"
 #include "study/solve.h"
 #include "study/sweep.h"
+#include "studywin/fitpanel.h"
 #include "studywin/launchtable.h"
 #include "studywin/studychart.h"
 #include "studywin/tablefile.h"
+#include "table/measured.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -61,6 +63,14 @@ class StudyWindow : public QMainWindow {
     void SetChartMode(ChartMode mode);
     ChartMode chartMode() const { return chartMode_; }
     const std::optional<SeriesPlan>& series() const { return series_; }
+
+    // A measured flight over the height chart, and the fit of the current row to it.
+    bool LoadMeasurement(const QString& path);
+    void ClearMeasurement();
+    const std::optional<table::MeasuredFlight>& measurement() const { return measured_; }
+    // request: its fields and ranges; the current row and the measurement give the rest.
+    void StartFit(FitRequest request);
+    FitPanel* fitPanel() { return fitPanel_; }
 
   Q_SIGNALS:
     // After the chart was drawn anew.
@@ -149,4 +159,14 @@ class StudyWindow : public QMainWindow {
     QHash<quint64, StoredRow> stored_;
     int storedDiffering_ = 0;
     void CompareStored(int row);
+
+    // The measurement's actions in the Study menu, and the fit's panel under the chart.
+    void MakeMeasurementParts();
+    void UpdateFitAction();
+    void AskLoadMeasurement();
+    void AskFit();
+    void ShowFit(const FitReport& report);
+    std::optional<table::MeasuredFlight> measured_;
+    QString measuredPath_;
+    FitPanel* fitPanel_ = nullptr;
 };
