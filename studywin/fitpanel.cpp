@@ -132,7 +132,7 @@ std::unique_ptr<QChart> MakeResidualChart(const FitReport& report, const chart::
         return MakeEmptyChart(QString());
     chart::XYTable table;
     table.xColumn = "Time";
-    table.yColumn = FitPanel::tr("Measured − model in m").toStdString();
+    table.yColumn = FitPanel::tr("Residual in m").toStdString();
     table.xMin = report.residuals.front().x;
     table.xMax = report.residuals.back().x;
     table.yMin = table.yMax = 0;
@@ -179,6 +179,8 @@ FitPanel::FitPanel(QWidget* parent) : QWidget(parent) {
     residualView_->setRenderHint(QPainter::Antialiasing);
     layout->addWidget(residualView_, 1);
     summary_->setFixedWidth(340);
+    // Below this the residual chart's axes have no room for their labels.
+    setMinimumHeight(170);
 }
 
 void FitPanel::ShowFit(const FitReport& report, int addedRow, const chart::ChartStyle& style) {

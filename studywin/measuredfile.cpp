@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStringList>
 
 #include <cstring>
 #include <string_view>
@@ -99,26 +98,24 @@ MeasuredReadResult ReadMeasuredFile(const QString& path) {
 }
 
 QString MeasuredDescription(const table::MeasuredFlight& flight) {
-    const QString separator =
+    const QString columns =
         flight.columnSeparator == '\t'
-            ? Translate("tabs")
-            : QStringLiteral("\u201c%1\u201d").arg(QChar(flight.columnSeparator));
-    const QString time =
-        flight.timeUnit == table::TimeUnit::Seconds ? QStringLiteral("s") : QStringLiteral("ms");
-    const QString height =
-        flight.heightUnit == table::HeightUnit::Metres ? QStringLiteral("m") : QStringLiteral("ft");
-    QStringList parts;
-    parts << Translate("%1 points").arg(flight.points.size());
-    parts << (flight.header ? Translate("columns separated by %1, time in %2, height in %3 (from "
-                                        "the header)")
-                                  .arg(separator, time, height)
-                            : Translate("columns separated by %1, no header: time in s, height "
-                                        "in m")
-                                  .arg(separator));
+            ? Translate("columns separated by tabs")
+            : Translate("columns separated by \u201c%1\u201d").arg(QChar(flight.columnSeparator));
+    const QString units =
+        flight.header
+            ? Translate("time in %1, height in %2 (from the header)")
+                  .arg(flight.timeUnit == table::TimeUnit::Seconds ? QStringLiteral("s")
+                                                                   : QStringLiteral("ms"),
+                       flight.heightUnit == table::HeightUnit::Metres ? QStringLiteral("m")
+                                                                      : QStringLiteral("ft"))
+            : Translate("no header: time in s, height in m");
     const QString shift = FromView(ShortestText(flight.shift));
-    parts << (flight.launchLine > 0 ? Translate("launch at line %1, times shifted by %2 s")
-                                          .arg(flight.launchLine)
-                                          .arg(shift)
-                                    : Translate("times shifted by %1 s").arg(shift));
-    return parts.join(QStringLiteral("; "));
+    const QString clock = flight.launchLine > 0
+                              ? Translate("launch at line %1, times shifted by %2 s")
+                                    .arg(flight.launchLine)
+                                    .arg(shift)
+                              : Translate("times shifted by %1 s").arg(shift);
+    return Translate("%1 points; %2, %3; %4")
+        .arg(QString::number(flight.points.size()), columns, units, clock);
 }

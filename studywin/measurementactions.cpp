@@ -21,6 +21,8 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include <algorithm>
+
 void StudyWindow::MakeMeasurementParts() {
     const auto make = [this](const char* name, const QString& text, const QKeySequence& key,
                              auto slot) {
@@ -140,5 +142,21 @@ void StudyWindow::ShowFit(const FitReport& report) {
     ScheduleChart();
     chart::ChartStyle style;
     style.separator = DecimalSeparator();
+    const bool shown = fitPanel_->isVisible();
     fitPanel_->ShowFit(report, at, style);
+    auto* splitter = qobject_cast<QSplitter*>(centralWidget());
+    if (shown || !splitter)
+        return;
+    // The panel's room comes from the table first, down to a few rows, then from the chart.
+    constexpr int kPanelHeight = 210, kTableLeft = 120;
+    QList<int> sizes = splitter->sizes();
+    const int panel = splitter->indexOf(fitPanel_);
+    int needed = kPanelHeight - sizes[panel];
+    for (const int from : {0, 1}) {
+        const int taken = std::clamp(sizes[from] - (from == 0 ? kTableLeft : 0), 0, needed);
+        sizes[from] -= taken;
+        sizes[panel] += taken;
+        needed -= taken;
+    }
+    splitter->setSizes(sizes);
 }

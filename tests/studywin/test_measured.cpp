@@ -71,7 +71,7 @@ class MeasuredTest : public StudyTest {
     LaunchTableModel& model() { return *window_->model(); }
 
     QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir_.filePath(name);
+        QString path = dir_.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
