@@ -54,6 +54,22 @@ void StudyWindow::MakeMeasurementParts() {
     UpdateFitAction();
 }
 
+QString StudyWindow::MeasurementHelpText() {
+    return tr("<h3>Measured flight</h3>"
+              "<p>Study \u25b8 Load measurement reads a flight's times and heights, as an "
+              "altimeter exports them or typed by hand: two columns separated by tabs, semicolons "
+              "or commas, with a header naming time and height and their units (s or ms, m or ft) "
+              "or without one (s and m). The launch, the last point before the height first rises, "
+              "is put at the model's launch. The points are drawn over the height chart.</p>"
+              "<h3>Fit</h3>"
+              "<p>Searches one or two fields, each in its range From to To, for the values whose "
+              "heights at the measured times come nearest the measured heights (least squares), "
+              "the other fields kept as in the current row. The row found is added, marked with a "
+              "star; the panel under the chart shows each value with its 95% interval, how far "
+              "the points lie from the model, and those differences over time. A value on the end "
+              "of its range is no fit: widen the range.</p>");
+}
+
 void StudyWindow::UpdateFitAction() {
     action(QStringLiteral("actionFit"))->setEnabled(measured_ && CurrentRow() >= 0);
     action(QStringLiteral("actionClearMeasurement"))->setEnabled(measured_.has_value());

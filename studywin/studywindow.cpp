@@ -1069,7 +1069,8 @@ QString StudyWindow::HelpText() {
               "reaches the target, the other fields kept as in the current row, and adds that "
               "row, marked with a star.</p>"
               "<p>A search runs in the background: the bar below the table shows it, and Cancel "
-              "stops it.</p>");
+              "stops it.</p>") +
+           MeasurementHelpText();
 }
 
 void StudyWindow::About() {

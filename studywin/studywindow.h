@@ -45,6 +45,8 @@ class StudyWindow : public QMainWindow {
     // What Help ▸ About and Help ▸ Help on the studies say.
     static QString AboutText();
     static QString HelpText();
+    // Help's page on the measured flight and the fit.
+    static QString MeasurementHelpText();
 
     // The file actions without their file dialogs; false with the reason shown in a box.
     bool OpenFile(const QString& path);

@@ -173,6 +173,14 @@ TEST_F(MeasuredTest, LoadsALogAndNamesTheLineItCannotRead) {
     EXPECT_FALSE(fit->isEnabled());
 }
 
+// Help says what a measured flight may look like and what the fit does.
+TEST(MeasuredHelpTest, HelpHasAPageOnTheMeasurementAndTheFit) {
+    const QString help = StudyWindow::HelpText();
+    for (const char* part : {"<h3>Measured flight</h3>", "<h3>Fit</h3>", "95% interval"})
+        EXPECT_TRUE(help.contains(QString::fromLatin1(part))) << part;
+    EXPECT_TRUE(help.contains(QStringLiteral("<h3>Target value</h3>")));
+}
+
 // The log's dots lie over the height chart where their time and height put them, and go with the
 // measurement.
 TEST_F(MeasuredTest, TheLogsDotsAreDrawnOverTheHeights) {
