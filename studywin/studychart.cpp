@@ -258,6 +258,11 @@ std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::Cha
     }
     if (plan.band && !trajectories.flights.empty())
         WidenByBand(trajectories, *plan.band);
+    const bool measured = plan.quantity == FlightQuantity::Height && !plan.measured.empty();
+    if (measured && !trajectories.flights.empty()) {
+        Widen(trajectories.timeMin, trajectories.timeMax, plan.measured, true);
+        Widen(trajectories.heightMin, trajectories.heightMax, plan.measured, false);
+    }
     const QString leftOut = LeftOut(plan);
     if (trajectories.flights.empty()) {
         const QString nothing = Tr(QT_TRANSLATE_NOOP(
@@ -298,6 +303,10 @@ std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::Cha
     }
     if (plan.band)
         AddBand(*made, *plan.band, plan.quantity);
+    if (measured)
+        chart::AddMeasuredPoints(*made, plan.measured,
+                                 Tr(QT_TRANSLATE_NOOP("StudyChart", "Measurement (%1 points)"))
+                                     .arg(plan.measured.size()));
     if (ticks) {
         made->legend()->setVisible(false);
         QMargins margins = made->margins();

@@ -50,6 +50,8 @@ struct FlightPlan {
     int limit = 0;
     // The median and P5–P95 of a spread study's flights behind the curves, where one is shown.
     const chart::Bands* band = nullptr;
+    // A measured flight drawn as dots over the heights, the axes widened to it; not over speeds.
+    std::vector<chart::Point> measured;
 };
 
 // One curve per row in the order given; with closedForm, each row's exact curve follows its

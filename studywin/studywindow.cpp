@@ -134,6 +134,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     addDockWidget(Qt::BottomDockWidgetArea, spreadPanel_);
     spreadPanel_->hide();
     connect(spreadPanel_, &QDockWidget::visibilityChanged, this, &StudyWindow::ScheduleChart);
+    MakeMeasurementParts();
 
     connect(model_, &LaunchTableModel::ComputingCountChanged, this, &StudyWindow::UpdateStatus);
     // The columns fit what the rows show once they show it.
@@ -258,6 +259,7 @@ void StudyWindow::MakeActions() {
     edit->addActions({add, duplicate, remove, up, down});
 
     QMenu* study = menuBar()->addMenu(tr("&Study"));
+    study->setObjectName(QStringLiteral("menuStudy"));
     QAction* series =
         make("actionSeries", tr("&Series…"), QKeySequence(tr("Ctrl+R")), &StudyWindow::AskSeries);
     QAction* best = make("actionBestValue", tr("&Best value…"), QKeySequence(tr("Ctrl+B")),
@@ -496,6 +498,9 @@ FlightPlan StudyWindow::MakeFlightPlan(std::vector<std::shared_ptr<const RowCurv
     plan.limit = kMaxChartRows;
     if (spreadPanel_->isVisible() && spreadPanel_->outcome())
         plan.band = &spreadPanel_->outcome()->bands;
+    if (measured_ && plan.quantity == FlightQuantity::Height)
+        for (const table::MeasuredPoint& point : measured_->points)
+            plan.measured.push_back({point.time, point.height});
     std::vector<int> rows;
     for (const int row : SelectedRows()) {
         if (!model_->IsComputing(row) && !model_->ErrorText(row).isEmpty())
@@ -985,6 +990,11 @@ void StudyWindow::RunSearch(std::function<Outcome(const FieldTexts&, const Execu
     });
 }
 
+// The fit (measurementactions.cpp) runs as the searches do.
+template void StudyWindow::RunSearch<FitReport>(
+    std::function<FitReport(const FieldTexts&, const Execution&)> search,
+    std::function<void(StudyWindow&, const FitReport&)> done);
+
 void StudyWindow::StartBestValue(OptimizeRequest request) {
     RunSearch<OptimizeOutcome>(
         [request](const FieldTexts& base, const Execution& execution) mutable {
@@ -1145,7 +1155,8 @@ QString StudyWindow::HelpText() {
               "the summary of every result over the samples, failed samples counted, and the "
               "histogram of one result; the flight chart shows the median and the P5–P95 band of "
               "the samples' flights. Export samples writes them as vektrano-batch --spread "
-              "--inputs does.</p>");
+              "--inputs does.</p>") +
+           MeasurementHelpText();
 }
 
 void StudyWindow::About() {

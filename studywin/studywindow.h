@@ -7,10 +7,12 @@
 #include "study/optimize.h"
 #include "study/solve.h"
 #include "study/sweep.h"
+#include "studywin/fitpanel.h"
 #include "studywin/launchtable.h"
 #include "studywin/spreadrun.h"
 #include "studywin/studychart.h"
 #include "studywin/tablefile.h"
+#include "table/measured.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -49,6 +51,8 @@ class StudyWindow : public QMainWindow {
     // What Help ▸ About and Help ▸ Help on the studies say.
     static QString AboutText();
     static QString HelpText();
+    // Help's page on the measured flight and the fit.
+    static QString MeasurementHelpText();
 
     // The file actions without their file dialogs; false with the reason shown in a box.
     bool OpenFile(const QString& path);
@@ -71,6 +75,14 @@ class StudyWindow : public QMainWindow {
     void SetChartMode(ChartMode mode);
     ChartMode chartMode() const { return chartMode_; }
     const std::optional<SeriesPlan>& series() const { return series_; }
+
+    // A measured flight over the height chart, and the fit of the current row to it.
+    bool LoadMeasurement(const QString& path);
+    void ClearMeasurement();
+    const std::optional<table::MeasuredFlight>& measurement() const { return measured_; }
+    // request: its fields and ranges; the current row and the measurement give the rest.
+    void StartFit(FitRequest request);
+    FitPanel* fitPanel() { return fitPanel_; }
 
   Q_SIGNALS:
     // After the chart was drawn anew.
@@ -163,4 +175,14 @@ class StudyWindow : public QMainWindow {
     QHash<quint64, StoredRow> stored_;
     int storedDiffering_ = 0;
     void CompareStored(int row);
+
+    // The measurement's actions in the Study menu, and the fit's panel under the chart.
+    void MakeMeasurementParts();
+    void UpdateFitAction();
+    void AskLoadMeasurement();
+    void AskFit();
+    void ShowFit(const FitReport& report);
+    std::optional<table::MeasuredFlight> measured_;
+    QString measuredPath_;
+    FitPanel* fitPanel_ = nullptr;
 };

@@ -94,6 +94,10 @@ TableReadResult ReadTable(table::LineReader& reader) {
 
 } // namespace
 
+QString TableFaultText(const table::FormatError& error) {
+    return FaultText(error);
+}
+
 TableReadResult ParseTable(const QByteArray& bytes) {
     table::LineReader reader = table::LineReader::FromBytes(
         std::string_view(bytes.constData(), std::size_t(bytes.size())));

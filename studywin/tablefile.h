@@ -23,6 +23,13 @@ struct TableReadResult {
     QString error; // empty when the table was read
 };
 
+namespace table {
+class FormatError;
+}
+
+// The table reader's verdict on a line in the window's language: "line 4: unknown column 'x'".
+QString TableFaultText(const table::FormatError& error);
+
 // Any table the batch tool reads or writes (table/tables.h): its field columns are the rows'
 // texts, any order, any subset, a field the header does not name holding its default text; result
 // columns are kept only to compare with the results recomputed, the closed-form and Error columns

@@ -97,8 +97,11 @@ bool IsHeightName(const std::string& name) {
            name == "h\xC3\xB6he" || name == "hoehe" || name == "h\xC3\x96he";
 }
 
-FormatError Refused(long long line, const std::string& reason) {
-    return FormatError(line, Fault::BadValue, reason);
+MeasuredError Refused(long long line, MeasuredFault fault, std::string_view value,
+                      const std::string& reason) {
+    MeasuredError error(line, Fault::BadValue, fault, reason);
+    error.text = std::string(value);
+    return error;
 }
 
 void ReadHeader(std::string_view line, char separator, MeasuredFlight& flight) {
@@ -108,21 +111,25 @@ void ReadHeader(std::string_view line, char separator, MeasuredFlight& flight) {
     const NamedColumn time = ReadName(names[0]);
     const NamedColumn height = ReadName(names[1]);
     if (!IsTimeName(time.name))
-        throw Refused(1, "the first column " + QuoteHead(names[0]) + " is not a time");
+        throw Refused(1, MeasuredFault::NotATimeColumn, names[0],
+                      "the first column " + QuoteHead(names[0]) + " is not a time");
     if (!IsHeightName(height.name))
-        throw Refused(1, "the second column " + QuoteHead(names[1]) + " is not a height");
+        throw Refused(1, MeasuredFault::NotAHeightColumn, names[1],
+                      "the second column " + QuoteHead(names[1]) + " is not a height");
     if (time.unit.empty() || time.unit == "s" || time.unit == "sec")
         flight.timeUnit = TimeUnit::Seconds;
     else if (time.unit == "ms")
         flight.timeUnit = TimeUnit::Milliseconds;
     else
-        throw Refused(1, "unknown unit " + QuoteHead(time.unit) + " of the time (s or ms)");
+        throw Refused(1, MeasuredFault::UnknownTimeUnit, time.unit,
+                      "unknown unit " + QuoteHead(time.unit) + " of the time (s or ms)");
     if (height.unit.empty() || height.unit == "m")
         flight.heightUnit = HeightUnit::Metres;
     else if (height.unit == "ft" || height.unit == "feet")
         flight.heightUnit = HeightUnit::Feet;
     else
-        throw Refused(1, "unknown unit " + QuoteHead(height.unit) + " of the height (m or ft)");
+        throw Refused(1, MeasuredFault::UnknownHeightUnit, height.unit,
+                      "unknown unit " + QuoteHead(height.unit) + " of the height (m or ft)");
     flight.header = true;
 }
 
@@ -158,7 +165,8 @@ MeasuredFlight ReadMeasuredFlight(LineReader& reader, double launchTime,
             first = false;
             if (fields.empty() || !ReadNumber(fields[0])) {
                 if (reader.number() != 1)
-                    throw Refused(reader.number(), "a header after the first line");
+                    throw Refused(reader.number(), MeasuredFault::HeaderNotFirst, {},
+                                  "a header after the first line");
                 ReadHeader(line, flight.columnSeparator, flight);
                 continue;
             }
@@ -169,22 +177,28 @@ MeasuredFlight ReadMeasuredFlight(LineReader& reader, double launchTime,
         const std::optional<double> time = ReadNumber(fields[0]);
         const std::optional<double> height = ReadNumber(fields[1]);
         if (!time)
-            throw Refused(reader.number(), QuoteHead(fields[0]) + " is not a time");
+            throw Refused(reader.number(), MeasuredFault::NotATime, fields[0],
+                          QuoteHead(fields[0]) + " is not a time");
         if (!height)
-            throw Refused(reader.number(), QuoteHead(fields[1]) + " is not a height");
+            throw Refused(reader.number(), MeasuredFault::NotAHeight, fields[1],
+                          QuoteHead(fields[1]) + " is not a height");
         const double seconds = flight.timeUnit == TimeUnit::Seconds ? *time : *time / 1000;
         const double metres = flight.heightUnit == HeightUnit::Metres ? *height : *height * kFeet;
         if (!flight.points.empty() && seconds <= flight.points.back().time)
-            throw Refused(reader.number(),
+            throw Refused(reader.number(), MeasuredFault::TimeNotAfter, fields[0],
                           "the time " + QuoteHead(fields[0]) + " is not after the line before's");
         flight.points.push_back({seconds, metres, reader.number()});
     }
     if (first)
         throw EmptyInput();
-    if (flight.points.size() < kMinMeasuredPoints)
-        throw FormatError(reader.number() + 1, Fault::NoRows,
-                          std::to_string(flight.points.size()) + " points, a fit needs " +
-                              std::to_string(kMinMeasuredPoints));
+    if (flight.points.size() < kMinMeasuredPoints) {
+        MeasuredError error(reader.number() + 1, Fault::NoRows, MeasuredFault::TooFewPoints,
+                            std::to_string(flight.points.size()) + " points, a fit needs " +
+                                std::to_string(kMinMeasuredPoints));
+        error.count = flight.points.size();
+        error.expected = kMinMeasuredPoints;
+        throw error;
+    }
     if (timeOffset) {
         flight.shift = *timeOffset;
     } else {
@@ -193,8 +207,8 @@ MeasuredFlight ReadMeasuredFlight(LineReader& reader, double launchTime,
                 return p.height > flight.points.front().height;
             });
         if (rise == flight.points.end())
-            throw FormatError(flight.points.back().line, Fault::NoRows,
-                              "the height never rises: no launch to put on the model's clock");
+            throw MeasuredError(flight.points.back().line, Fault::NoRows, MeasuredFault::NeverRises,
+                                "the height never rises: no launch to put on the model's clock");
         const MeasuredPoint& rest = rise == flight.points.begin() ? *rise : *(rise - 1);
         flight.launchLine = rest.line;
         flight.shift = launchTime - rest.time;

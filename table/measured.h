@@ -37,6 +37,30 @@ struct MeasuredFlight {
     std::string Description() const;
 };
 
+// What is wrong with a measured flight, so each front end can say it in its own words (the
+// FormatError's reason says it in English).
+enum class MeasuredFault {
+    HeaderNotFirst,    // a header after the first line
+    NotATimeColumn,    // text: the first column's name
+    NotAHeightColumn,  // text: the second column's name
+    UnknownTimeUnit,   // text: the unit
+    UnknownHeightUnit, // text: the unit
+    NotATime,          // text: the value
+    NotAHeight,        // text: the value
+    TimeNotAfter,      // text: the time, not after the one of the point before
+    TooFewPoints,      // count: the points read, expected: the fewest
+    NeverRises,        //
+};
+
+// A fault of a measured flight's line: a FormatError with the measured fault's particulars. Every
+// other fault of the file (its bytes, its count of fields, no line at all) is a plain FormatError.
+class MeasuredError : public FormatError {
+  public:
+    MeasuredError(long long line, Fault fault, MeasuredFault measured, std::string reason)
+        : FormatError(line, fault, std::move(reason)), measured(measured) {}
+    MeasuredFault measured;
+};
+
 // The fewest points a measured flight must have.
 inline constexpr std::size_t kMinMeasuredPoints = 3;
 
@@ -44,7 +68,8 @@ inline constexpr std::size_t kMinMeasuredPoints = 3;
 // last point before the height first rises above its first value) lies at `launchTime`, the
 // model's clock at launch; with it, each time is the file's plus the offset. FormatError, with
 // the line, for a line that cannot be read, times that go backwards, an unknown unit or name,
-// fewer than kMinMeasuredPoints points, or a flight that never rises.
+// fewer than kMinMeasuredPoints points, or a flight that never rises (MeasuredError for those that
+// are not faults of every table).
 MeasuredFlight ReadMeasuredFlight(LineReader& reader, double launchTime,
                                   std::optional<double> timeOffset = std::nullopt);
 

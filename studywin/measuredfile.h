@@ -1,0 +1,28 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Measured flights for the study window: read as vektrano-plot and vektrano-batch read them
+// (table/measured.h), with the launch put on the model's clock, and their faults and what was
+// taken said in the window's language.
+#pragma once
+
+#include "table/measured.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+struct MeasuredReadResult {
+    std::optional<table::MeasuredFlight> flight;
+    QString error; // "line 4: 'x' is not a height"; empty when the flight was read
+};
+
+MeasuredReadResult ParseMeasured(const QByteArray& bytes);
+MeasuredReadResult ReadMeasuredFile(const QString& path);
+
+// The reader's verdict on a measured flight's line in the window's language.
+QString MeasuredFaultText(const table::FormatError& error);
+
+// What was taken: "141 points; columns separated by “;”, time in s, height in m (from the
+// header); launch at line 2, times shifted by 0,001 s".
+QString MeasuredDescription(const table::MeasuredFlight& flight);

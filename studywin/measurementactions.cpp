@@ -1,0 +1,178 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The study window's measured flight: loading and clearing it, and fitting the current row to it
+// with the fit's outcome in a panel under the chart.
+
+#include "studywin/studywindow.h"
+#include "studywin/u16.h"
+
+#include "numtext/numtext.h"
+#include "studywin/fitdialog.h"
+#include "studywin/measuredfile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+
+#include <algorithm>
+
+void StudyWindow::MakeMeasurementParts() {
+    const auto make = [this](const char* name, const QString& text, const QKeySequence& key,
+                             auto slot) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    QAction* load = make("actionLoadMeasurement", tr("Load measurement…"),
+                         QKeySequence(tr("Ctrl+L")), &StudyWindow::AskLoadMeasurement);
+    QAction* clear = make("actionClearMeasurement", tr("Clear measurement"),
+                          QKeySequence(tr("Ctrl+Shift+L")), &StudyWindow::ClearMeasurement);
+    QAction* fit = make("actionFit", tr("Fit…"), QKeySequence(tr("Ctrl+F")), &StudyWindow::AskFit);
+    if (auto* study = menuBar()->findChild<QMenu*>(QStringLiteral("menuStudy"))) {
+        study->addSeparator();
+        study->addActions({load, clear, fit});
+    }
+
+    fitPanel_ = new FitPanel;
+    fitPanel_->hide();
+    if (auto* splitter = qobject_cast<QSplitter*>(centralWidget())) {
+        splitter->addWidget(fitPanel_);
+        splitter->setStretchFactor(splitter->indexOf(fitPanel_), 0);
+    }
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &StudyWindow::UpdateFitAction);
+    UpdateFitAction();
+}
+
+QString StudyWindow::MeasurementHelpText() {
+    return tr("<h3>Measured flight</h3>"
+              "<p>Study \u25b8 Load measurement reads a flight's times and heights, as an "
+              "altimeter exports them or typed by hand: two columns separated by tabs, semicolons "
+              "or commas, with a header naming time and height and their units (s or ms, m or ft) "
+              "or without one (s and m). The launch, the last point before the height first rises, "
+              "is put at the model's launch. The points are drawn over the height chart.</p>"
+              "<h3>Fit</h3>"
+              "<p>Searches one or two fields, each in its range From to To, for the values whose "
+              "heights at the measured times come nearest the measured heights (least squares), "
+              "the other fields kept as in the current row. The row found is added, marked with a "
+              "star; the panel under the chart shows each value with its 95% interval, how far "
+              "the points lie from the model, and those differences over time. A value on the end "
+              "of its range is no fit: widen the range.</p>");
+}
+
+void StudyWindow::UpdateFitAction() {
+    action(QStringLiteral("actionFit"))->setEnabled(measured_ && CurrentRow() >= 0);
+    action(QStringLiteral("actionClearMeasurement"))->setEnabled(measured_.has_value());
+}
+
+bool StudyWindow::LoadMeasurement(const QString& path) {
+    MeasuredReadResult read = ReadMeasuredFile(path);
+    if (!read.flight) {
+        ShowError(tr("Cannot load the measurement %1: %2")
+                      .arg(QDir::toNativeSeparators(path), read.error));
+        return false;
+    }
+    measured_ = std::move(read.flight);
+    measuredPath_ = path;
+    fitPanel_->Clear();
+    UpdateFitAction();
+    SetChartMode(ChartMode::Height);
+    statusBar()->showMessage(
+        tr("Measurement %1: %2").arg(QFileInfo(path).fileName(), MeasuredDescription(*measured_)));
+    return true;
+}
+
+void StudyWindow::ClearMeasurement() {
+    if (!measured_)
+        return;
+    measured_.reset();
+    fitPanel_->Clear();
+    UpdateFitAction();
+    ScheduleChart();
+    statusBar()->showMessage(tr("Measurement cleared"), 4000);
+}
+
+void StudyWindow::AskLoadMeasurement() {
+    const QString from = measuredPath_.isEmpty() ? filePath_ : measuredPath_;
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Load measurement"), QFileInfo(from).path(),
+                                     tr("Measured flights (*.csv *.tsv *.txt);;All files (*)"));
+    if (!path.isEmpty())
+        LoadMeasurement(path);
+}
+
+void StudyWindow::AskFit() {
+    if (studyRunning_ || !measured_ || CurrentRow() < 0)
+        return;
+    FitDialog dialog(this, CurrentRow(), measured_->points.size());
+    if (dialog.exec() == QDialog::Accepted)
+        StartFit(dialog.request());
+}
+
+void StudyWindow::StartFit(FitRequest request) {
+    const int baseRow = CurrentRow();
+    if (!measured_ || baseRow < 0)
+        return;
+    request.points.clear();
+    for (const table::MeasuredPoint& point : measured_->points)
+        request.points.push_back({point.time, point.height});
+    RunSearch<FitReport>(
+        [request, baseRow](const FieldTexts& base, const Execution& execution) mutable {
+            request.base = base;
+            FitReport report = RunFit(request, execution);
+            report.baseRow = baseRow;
+            return report;
+        },
+        [](StudyWindow& window, const FitReport& report) { window.ShowFit(report); });
+}
+
+void StudyWindow::ShowFit(const FitReport& report) {
+    if (report.outcome.kind == FitOutcome::Kind::Stopped)
+        return;
+    if (report.outcome.kind != FitOutcome::Kind::Found) {
+        fitPanel_->Clear();
+        ShowError(FitFailureText(report));
+        return;
+    }
+    // The other fields are those the fit ran with, whichever row is current by now.
+    const std::array<std::u16string, kFieldCount> texts = FittedTexts(report);
+    LaunchEntry entry;
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+        entry.texts[f] = FromView(texts[f]);
+    entry.mark = tr("Fit");
+    const int at = model_->rowCount();
+    model_->InsertLaunches(at, {entry}, entry.mark);
+    if (series_ && report.fields.size() == 1 && series_->xField == report.fields.front())
+        series_->rowIds.push_back(model_->RowId(at));
+    SelectRow(at);
+    ScheduleChart();
+    chart::ChartStyle style;
+    style.separator = DecimalSeparator();
+    const bool shown = fitPanel_->isVisible();
+    fitPanel_->ShowFit(report, at, style);
+    auto* splitter = qobject_cast<QSplitter*>(centralWidget());
+    if (shown || !splitter)
+        return;
+    // The panel's room comes from the table first, down to a few rows, then from the chart.
+    constexpr int kPanelHeight = 210, kTableLeft = 120;
+    QList<int> sizes = splitter->sizes();
+    const int panel = splitter->indexOf(fitPanel_);
+    int needed = kPanelHeight - sizes[panel];
+    for (const int from : {0, 1}) {
+        const int taken = std::clamp(sizes[from] - (from == 0 ? kTableLeft : 0), 0, needed);
+        sizes[from] -= taken;
+        sizes[panel] += taken;
+        needed -= taken;
+    }
+    splitter->setSizes(sizes);
+}

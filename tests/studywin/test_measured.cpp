@@ -1,0 +1,346 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The study window's measured flight through its real widgets: loading it, its dots over the
+// height chart, and the fit of the current row to it.
+
+#include "sim/flight.h"
+#include "study/probability.h"
+#include "study/random.h"
+#include "studywin/fitdialog.h"
+#include "studywin/fitpanel.h"
+#include "studywin/studywindow.h"
+#include "studywin/u16.h"
+#include "studywin_fixture.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Answers every message box while it is alive, keeping what each said.
+class BoxAnswerer {
+  public:
+    BoxAnswerer() {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                said_ << box->text();
+                box->close();
+            }
+        });
+        timer_.start(20);
+    }
+    const QStringList& said() const { return said_; }
+
+  private:
+    QTimer timer_;
+    QStringList said_;
+};
+
+class MeasuredTest : public StudyTest {
+  protected:
+    void SetUp() override {
+        StudyTest::SetUp();
+        window_ = std::make_unique<StudyWindow>();
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(WaitUntilComputed(model()));
+    }
+    void TearDown() override {
+        model().undoStack()->setClean(); // no question on closing
+        window_.reset();
+        StudyTest::TearDown();
+    }
+    LaunchTableModel& model() { return *window_->model(); }
+
+    QString Write(const QString& name, const QByteArray& bytes) {
+        QString path = dir_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // A log made from the model itself: the default row with Cw 0,41, a point every 0,1 s from
+    // the launch, Gaussian noise of 1 m, an altimeter's clock that starts at the launch.
+    QString SyntheticLog() {
+        FieldTexts fields = DefaultFieldTexts();
+        fields[6] = u"0,41";
+        std::vector<double> times;
+        for (double t = ClimbTime(1); t < 14; t += 0.1)
+            times.push_back(t);
+        const ModelHeights heights = HeightsAt(fields, times);
+        EXPECT_FALSE(heights.run.failed);
+        QByteArray log = "Zeit (s);H\xC3\xB6he (m)\n";
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const double noise = InverseNormalCdf(RandomUnit(7, i, 0, 0));
+            log += QByteArray::number(times[i] - ClimbTime(1), 'f', 4).replace('.', ',') + ';' +
+                   QByteArray::number(heights.heights[i] + noise, 'f', 3).replace('.', ',') + '\n';
+        }
+        return Write(QStringLiteral("log.csv"), log);
+    }
+
+    QScatterSeries* MeasuredDots() {
+        for (QAbstractSeries* series : window_->chartView()->chart()->series())
+            if (auto* dots = qobject_cast<QScatterSeries*>(series))
+                return dots;
+        return nullptr;
+    }
+
+    // Fills the fit dialog the Fit action opens as a user does, and presses OK.
+    void FitThroughTheDialog(const QString& from, const QString& to) {
+        bool filled = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<FitDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->first().field->setCurrentIndex(6);
+            dialog->first().from->setText(from);
+            dialog->first().to->setText(to);
+            filled = true;
+            dialog->accept();
+        });
+        window_->action(QStringLiteral("actionFit"))->trigger();
+        ASSERT_TRUE(filled);
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<StudyWindow> window_;
+};
+
+} // namespace
+
+// A log is read as the batch tool reads it and said what was taken; a line that cannot be read
+// is named with its reason and keeps the measurement there was.
+TEST_F(MeasuredTest, LoadsALogAndNamesTheLineItCannotRead) {
+    QAction* fit = window_->action(QStringLiteral("actionFit"));
+    QAction* clear = window_->action(QStringLiteral("actionClearMeasurement"));
+    EXPECT_FALSE(fit->isEnabled());
+    EXPECT_FALSE(clear->isEnabled());
+    const QString good =
+        Write(QStringLiteral("good.csv"), "Zeit (s);H\xC3\xB6he (m)\n0;2\n0,5;10\n1;18\n");
+    ASSERT_TRUE(window_->LoadMeasurement(good));
+    ASSERT_TRUE(window_->measurement().has_value());
+    EXPECT_EQ(window_->measurement()->points.size(), 3u);
+    const QString status = window_->statusBar()->currentMessage();
+    EXPECT_TRUE(
+        status.startsWith(QStringLiteral("Measurement good.csv: 3 points; columns separated "
+                                         "by \u201c;\u201d, time in s, height in m")))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("launch at line 2, times shifted by 0,001 s")))
+        << status.toStdString();
+    EXPECT_TRUE(fit->isEnabled());
+    EXPECT_TRUE(clear->isEnabled());
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"Time;Height\n0;0\n0,5;x\n1;3\n", "line 3: 'x' is not a height"},
+        {"0;0\n1;5\n0,5;6\n", "line 3: the time '0,5' is not after the line before's"},
+        {"Time (min);Height\n0;0\n1;5\n2;4\n", "line 1: unknown unit 'min' of the time (s or ms)"},
+        {"0;0\n1;5\n", "line 3: 2 points, a fit needs 3"},
+        {"0;0\n1;5;7\n2;4\n", "line 2: 3 fields, the header names 2"},
+        {"0;5\n1;5\n2;4\n",
+         "line 3: the height never rises: no launch to put on the model's clock"},
+    };
+    for (const auto& [text, reason] : bad) {
+        const QString path = Write(QStringLiteral("bad.csv"), text);
+        BoxAnswerer boxes;
+        EXPECT_FALSE(window_->LoadMeasurement(path));
+        ASSERT_EQ(boxes.said().size(), 1) << text;
+        EXPECT_EQ(boxes.said().front(),
+                  QStringLiteral("Cannot load the measurement %1: %2")
+                      .arg(QDir::toNativeSeparators(path), QString::fromUtf8(reason)));
+        EXPECT_EQ(window_->measurement()->points.size(), 3u) << text;
+    }
+    clear->trigger();
+    EXPECT_FALSE(window_->measurement().has_value());
+    EXPECT_FALSE(fit->isEnabled());
+}
+
+// Help says what a measured flight may look like and what the fit does.
+TEST(MeasuredHelpTest, HelpHasAPageOnTheMeasurementAndTheFit) {
+    const QString help = StudyWindow::HelpText();
+    for (const char* part : {"<h3>Measured flight</h3>", "<h3>Fit</h3>", "95% interval"})
+        EXPECT_TRUE(help.contains(QString::fromLatin1(part))) << part;
+    EXPECT_TRUE(help.contains(QStringLiteral("<h3>Target value</h3>")));
+}
+
+// The log's dots lie over the height chart where their time and height put them, and go with the
+// measurement.
+TEST_F(MeasuredTest, TheLogsDotsAreDrawnOverTheHeights) {
+    // At rest, then one dot at the summit's time twice as high, far from the curve.
+    const double summit = model().LabelValue(0, 4).value(),
+                 height = model().LabelValue(0, 3).value();
+    QByteArray log = "0;2\n0,5;10\n";
+    log += QByteArray::number(summit, 'f', 3).replace('.', ',') + ';' +
+           QByteArray::number(2 * height, 'f', 3).replace('.', ',') + '\n';
+    QSignalSpy redrawn(window_.get(), &StudyWindow::ChartRedrawn);
+    ASSERT_TRUE(window_->LoadMeasurement(Write(QStringLiteral("m.csv"), log)));
+    QTRY_VERIFY_WITH_TIMEOUT(MeasuredDots() != nullptr, 5000);
+    QScatterSeries* dots = MeasuredDots();
+    EXPECT_EQ(dots->name(), QStringLiteral("Measurement (3 points)"));
+    ASSERT_EQ(dots->count(), 3);
+    QCoreApplication::processEvents();
+
+    QChartView* view = window_->chartView();
+    const QImage image = view->grab().toImage();
+    const QPoint at = view->mapFromScene(view->chart()->mapToPosition(dots->at(2), dots)) *
+                      image.devicePixelRatio();
+    ASSERT_TRUE(image.rect().contains(at));
+    const QColor dot(0x20, 0x20, 0x20);
+    EXPECT_EQ(image.pixelColor(at), dot);
+    // Nothing of the kind away from the dot in the empty sky beside it.
+    EXPECT_NE(image.pixelColor(at + QPoint(12, 0)), dot);
+
+    redrawn.clear();
+    window_->ClearMeasurement();
+    ASSERT_TRUE(redrawn.wait(5000));
+    EXPECT_EQ(MeasuredDots(), nullptr);
+}
+
+// The dialog reads its texts as the other study dialogs do and stays open with the reason.
+TEST_F(MeasuredTest, AFitTextTheStudyCannotReadKeepsTheDialogOpen) {
+    struct Case {
+        const char *from, *to;
+        int secondField; // -1: one field
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"abc", "0,8", -1, "Fitted field: From: \u201cabc\u201d is not a number."},
+        {"0,5", "0,5", -1, "Fitted field: From and To are the same value."},
+        {"0,2", "0,8", 6, "Cw Wert is fitted twice."},
+    };
+    for (const Case& c : cases) {
+        FitDialog dialog(window_.get(), 0, 100);
+        dialog.first().from->setText(QString::fromUtf8(c.from));
+        dialog.first().to->setText(QString::fromUtf8(c.to));
+        if (c.secondField >= 0) {
+            dialog.twoFields()->setChecked(true);
+            dialog.second().field->setCurrentIndex(c.secondField);
+        }
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << c.problem;
+        QString shown;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->accessibleName() == QStringLiteral("Problem") && label->isVisibleTo(&dialog))
+                shown = label->text();
+        EXPECT_EQ(shown, QString::fromUtf8(c.problem));
+    }
+    FitDialog dialog(window_.get(), 0, 100);
+    dialog.twoFields()->setChecked(true);
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.request().fields, (std::vector<std::size_t>{6, 4}));
+    EXPECT_EQ(double(dialog.request().ranges[0].from), 0.2);
+}
+
+// A log made from the model with Cw 0,41 is fitted back within the interval the fit states; the
+// row added keeps the other fields of the row it started from, and the panel shows the outcome
+// with the residuals.
+TEST_F(MeasuredTest, ASyntheticLogIsFittedBackWithinItsInterval) {
+    ASSERT_TRUE(window_->LoadMeasurement(SyntheticLog()));
+    const std::size_t points = window_->measurement()->points.size();
+    QSignalSpy finished(window_.get(), &StudyWindow::StudyFinished);
+    FitThroughTheDialog(QStringLiteral("0,2"), QStringLiteral("0,8"));
+    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_EQ(model().rowCount(), 2);
+    FitPanel* panel = window_->fitPanel();
+    ASSERT_TRUE(panel->report().has_value());
+    const FitOutcome& outcome = panel->report()->outcome;
+    ASSERT_EQ(outcome.kind, FitOutcome::Kind::Found);
+    EXPECT_LE(outcome.low[0], 0.41);
+    EXPECT_GE(outcome.high[0], 0.41);
+    EXPECT_LT(outcome.high[0] - outcome.low[0], 0.05);
+    EXPECT_NEAR(outcome.rms, 1, 0.25);
+    EXPECT_EQ(outcome.used, points);
+    EXPECT_EQ(model().Texts(1)[6], FromView(outcome.texts[0]));
+    EXPECT_EQ(model().Mark(1), QStringLiteral("Fit"));
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+        if (f != 6) {
+            EXPECT_EQ(model().Texts(1)[f], model().Texts(0)[f]) << f;
+        }
+    EXPECT_TRUE(panel->isVisible());
+    const QString summary = panel->summary()->text();
+    EXPECT_TRUE(
+        summary.startsWith(QStringLiteral("Fit from row 1, added as row 2:\nCw Wert = 0,4")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("95% interval"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("%1 points used").arg(points)));
+    QScatterSeries* residuals = nullptr;
+    for (QAbstractSeries* series : panel->residualView()->chart()->series())
+        if (auto* dots = qobject_cast<QScatterSeries*>(series))
+            residuals = dots;
+    ASSERT_NE(residuals, nullptr);
+    ASSERT_EQ(std::size_t(residuals->count()), points);
+    // Noise of 1 m about the model, not a trend.
+    double sum = 0;
+    for (int i = 0; i < residuals->count(); ++i)
+        sum += residuals->at(i).y();
+    EXPECT_LT(std::abs(sum / double(points)), 0.3);
+}
+
+// A best value on the end of its range is no fit: said so, and no row is added.
+TEST_F(MeasuredTest, AFitOnTheEndOfItsRangeIsSaidAndAddsNoRow) {
+    ASSERT_TRUE(window_->LoadMeasurement(SyntheticLog()));
+    QSignalSpy finished(window_.get(), &StudyWindow::StudyFinished);
+    BoxAnswerer boxes;
+    FitThroughTheDialog(QStringLiteral("0,2"), QStringLiteral("0,35"));
+    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_EQ(boxes.said().size(), 1);
+    EXPECT_EQ(boxes.said().front(), QStringLiteral("The best Cw Wert lies on the end of its range, "
+                                                   "0,2 to 0,35: widen the range. No row was "
+                                                   "added."));
+    EXPECT_EQ(model().rowCount(), 1);
+    EXPECT_FALSE(window_->fitPanel()->isVisible());
+}
+
+// Cancel ends a fit without a row, and the window goes on: its rows compute, and the next fit
+// runs to its row.
+TEST_F(MeasuredTest, ACancelledFitLeavesTheWindowUsable) {
+    ASSERT_TRUE(window_->LoadMeasurement(SyntheticLog()));
+    auto* progress = window_->findChild<QProgressBar*>(QStringLiteral("studyProgress"));
+    auto* cancel = window_->findChild<QPushButton*>(QStringLiteral("cancelStudy"));
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    // Every run long: the fit is there to be cancelled.
+    ASSERT_TRUE(model().setData(model().index(0, 9), QStringLiteral("0,5"), Qt::EditRole));
+    ASSERT_TRUE(WaitUntilComputed(model(), kStepBoundWait));
+    FitRequest request;
+    request.fields = {6};
+    request.ranges = {{0.2L, 0.8L}};
+    QSignalSpy finished(window_.get(), &StudyWindow::StudyFinished);
+    window_->StartFit(request);
+    EXPECT_TRUE(window_->StudyRunning());
+    EXPECT_TRUE(progress->isVisible());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(kStepBoundWait));
+    EXPECT_FALSE(window_->StudyRunning());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(model().rowCount(), 1);
+    EXPECT_FALSE(window_->fitPanel()->isVisible());
+    EXPECT_TRUE(window_->action(QStringLiteral("actionFit"))->isEnabled());
+
+    ASSERT_TRUE(model().setData(model().index(0, 9), QStringLiteral("9,80665"), Qt::EditRole));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_EQ(model().ErrorText(0), QString());
+    window_->StartFit(request);
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_EQ(model().rowCount(), 2);
+    EXPECT_TRUE(window_->fitPanel()->isVisible());
+}
