@@ -4,6 +4,7 @@
 #include "studywin/fitdialog.h"
 #include "studywin/u16.h"
 
+#include "chart/language.h"
 #include "studywin/dialogs.h"
 
 #include <QCheckBox>
@@ -88,7 +89,7 @@ void FitDialog::accept() {
     if (problem.isEmpty() && twoFields_->isChecked()) {
         problem = add(second_, tr("Second field"));
         if (problem.isEmpty() && request.fields[0] == request.fields[1])
-            problem = tr("%1 is fitted twice.").arg(FromView(kFields[request.fields[0]].caption));
+            problem = tr("%1 is fitted twice.").arg(chart::FieldName(request.fields[0]));
     }
     if (!problem.isEmpty()) {
         problem_->setText(problem);

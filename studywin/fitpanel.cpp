@@ -4,6 +4,7 @@
 #include "studywin/fitpanel.h"
 #include "studywin/u16.h"
 
+#include "chart/language.h"
 #include "numtext/numtext.h"
 #include "studywin/studychart.h"
 
@@ -21,7 +22,7 @@
 namespace {
 
 QString Caption(std::size_t field) {
-    return FromView(CaptionWithUnit(kFields[field]));
+    return chart::FieldTitle(field);
 }
 
 QString Shortest(double value) {

@@ -41,6 +41,124 @@
     </message>
 </context>
 <context>
+    <name>FitDialog</name>
+    <message>
+        <source>Fit</source>
+        <translation>Anpassen</translation>
+    </message>
+    <message>
+        <source>Searches each range for the value whose heights come nearest the %1 measured points (least squares).</source>
+        <translation>Sucht in jedem Bereich den Wert, dessen Höhen den %1 gemessenen Punkten am nächsten kommen (kleinste Quadrate).</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>&amp;Field:</source>
+        <translation>&amp;Feld:</translation>
+    </message>
+    <message>
+        <source>F&amp;rom:</source>
+        <translation>&amp;Von:</translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation>&amp;Bis:</translation>
+    </message>
+    <message>
+        <source>Fitted field</source>
+        <translation>Angepasstes Feld</translation>
+    </message>
+    <message>
+        <source>Fit a &amp;second field</source>
+        <translation>Ein &amp;zweites Feld anpassen</translation>
+    </message>
+    <message>
+        <source>Fit a second field</source>
+        <translation>Ein zweites Feld anpassen</translation>
+    </message>
+    <message>
+        <source>Second field</source>
+        <translation>Zweites Feld</translation>
+    </message>
+    <message>
+        <source>%1 is fitted twice.</source>
+        <translation>%1 wird zweimal angepasst.</translation>
+    </message>
+</context>
+<context>
+    <name>FitPanel</name>
+    <message>
+        <source>The best %1 lies on the end of its range, %2 to %3: widen the range. No row was added.</source>
+        <translation>Der beste Wert von %1 liegt am Ende seines Bereichs, %2 bis %3: Erweitern Sie den Bereich. Es wurde keine Zeile hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The fit does not converge. No row was added.</source>
+        <translation>Die Anpassung konvergiert nicht. Es wurde keine Zeile hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The run at %1 fails inside the range: %2</source>
+        <translation>Der Lauf bei %1 scheitert innerhalb des Bereichs: %2</translation>
+    </message>
+    <message>
+        <source>Fit from row %1, added as row %2:</source>
+        <translation>Anpassung ausgehend von Zeile %1, hinzugefügt als Zeile %2:</translation>
+    </message>
+    <message>
+        <source>%1 = %2 (its interval cannot be told from these points)</source>
+        <translation>%1 = %2 (sein Intervall lässt sich aus diesen Punkten nicht bestimmen)</translation>
+    </message>
+    <message>
+        <source>%1 = %2 (95% interval %3 to %4)</source>
+        <translation>%1 = %2 (95-%-Intervall %3 bis %4)</translation>
+    </message>
+    <message>
+        <source>Residuals: RMS %1 m, largest %2 m</source>
+        <translation>Residuen: RMS %1 m, größtes %2 m</translation>
+    </message>
+    <message>
+        <source>%1 points used</source>
+        <translation>%1 Punkte verwendet</translation>
+    </message>
+    <message>
+        <source>Residual in m</source>
+        <translation>Residuum in m</translation>
+    </message>
+    <message>
+        <source>Measured − model</source>
+        <translation>Messung − Modell</translation>
+    </message>
+    <message>
+        <source>Fit to the measurement</source>
+        <translation>Anpassung an die Messung</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Anpassung</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Close the fit</source>
+        <translation>Anpassung schließen</translation>
+    </message>
+    <message>
+        <source>Residuals</source>
+        <translation>Residuen</translation>
+    </message>
+</context>
+<context>
     <name>LaunchTableModel</name>
     <message>
         <source>Edit %1 in row %2</source>
@@ -206,6 +324,184 @@
     </message>
 </context>
 <context>
+    <name>SpreadDialog</name>
+    <message>
+        <source>Spread</source>
+        <translation>Streuung</translation>
+    </message>
+    <message>
+        <source>Tolerances around the row&apos;s values (empty: not spread)</source>
+        <translation>Toleranzen um die Werte der Zeile (leer: nicht gestreut)</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>± Tolerance</source>
+        <translation>± Toleranz</translation>
+    </message>
+    <message>
+        <source>in %</source>
+        <translation>in %</translation>
+    </message>
+    <message>
+        <source>Distribution</source>
+        <translation>Verteilung</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Toleranz</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Tolerance in percent of the value</source>
+        <translation>Toleranz in Prozent des Werts</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>Gleichverteilt</translation>
+    </message>
+    <message>
+        <source>Triangular</source>
+        <translation>Dreieckig</translation>
+    </message>
+    <message>
+        <source>Normal: the tolerance is two standard deviations, so about 95 % of the samples lie within it. Uniform: every value within ± the tolerance is equally likely. Triangular: within ± the tolerance, most likely at the row&apos;s value.</source>
+        <translation>Normal: Die Toleranz ist die doppelte Standardabweichung, rund 95 % der Proben liegen in ihr. Gleichverteilt: Jeder Wert innerhalb ± der Toleranz ist gleich wahrscheinlich. Dreieckig: innerhalb ± der Toleranz, am wahrscheinlichsten beim Wert der Zeile.</translation>
+    </message>
+    <message>
+        <source>Distributions</source>
+        <translation>Verteilungen</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Proben</translation>
+    </message>
+    <message>
+        <source>Seed</source>
+        <translation>Startwert</translation>
+    </message>
+    <message>
+        <source>&amp;Samples:</source>
+        <translation>&amp;Proben:</translation>
+    </message>
+    <message>
+        <source>S&amp;eed:</source>
+        <translation>S&amp;tartwert:</translation>
+    </message>
+    <message>
+        <source>%1: the tolerance “%2” is not a number.</source>
+        <translation>%1: Die Toleranz „%2“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>%1: the tolerance is not above zero.</source>
+        <translation>%1: Die Toleranz ist nicht größer als null.</translation>
+    </message>
+    <message>
+        <source>%1: the row&apos;s value “%2” is not a number.</source>
+        <translation>%1: Der Wert „%2“ der Zeile ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>%1: a percentage of the value 0 spreads nothing; give the tolerance as an amount.</source>
+        <translation>%1: Ein Prozentsatz des Werts 0 streut nichts; geben Sie die Toleranz als Betrag an.</translation>
+    </message>
+    <message>
+        <source>%1: the tolerance does not fit the value %2.</source>
+        <translation>%1: Die Toleranz passt nicht zum Wert %2.</translation>
+    </message>
+    <message>
+        <source>Give at least one field a tolerance.</source>
+        <translation>Geben Sie mindestens einem Feld eine Toleranz.</translation>
+    </message>
+    <message>
+        <source>Samples: “%1” is not a whole number from 1 to %2 (vektrano-batch draws more).</source>
+        <translation>Proben: „%1“ ist keine ganze Zahl von 1 bis %2 (vektrano-batch zieht mehr).</translation>
+    </message>
+    <message>
+        <source>Seed: “%1” is not a whole number from 0 to %2.</source>
+        <translation>Startwert: „%1“ ist keine ganze Zahl von 0 bis %2.</translation>
+    </message>
+</context>
+<context>
+    <name>SpreadPanel</name>
+    <message>
+        <source>Spread</source>
+        <translation>Streuung</translation>
+    </message>
+    <message>
+        <source>Spread study</source>
+        <translation>Streuungsstudie</translation>
+    </message>
+    <message>
+        <source>Summary of the samples</source>
+        <translation>Zusammenfassung der Proben</translation>
+    </message>
+    <message>
+        <source>E&amp;xport samples…</source>
+        <translation>Proben e&amp;xportieren …</translation>
+    </message>
+    <message>
+        <source>Export samples</source>
+        <translation>Proben exportieren</translation>
+    </message>
+    <message>
+        <source>Result in the histogram</source>
+        <translation>Ergebnis im Histogramm</translation>
+    </message>
+    <message>
+        <source>&amp;Histogram of:</source>
+        <translation>&amp;Histogramm von:</translation>
+    </message>
+    <message>
+        <source>Histogram</source>
+        <translation>Histogramm</translation>
+    </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>The default values</source>
+        <translation>Die Vorgabewerte</translation>
+    </message>
+    <message>
+        <source>%1, %2 samples, seed %3, %4 failed: %5</source>
+        <translation>%1, %2 Proben, Startwert %3, %4 fehlgeschlagen: %5</translation>
+    </message>
+    <message>
+        <source>Fewer than two samples give this result: no histogram.</source>
+        <translation>Weniger als zwei Proben ergeben dieses Ergebnis: kein Histogramm.</translation>
+    </message>
+    <message>
+        <source>Vektrano Studie</source>
+        <translation>Vektrano Studie</translation>
+    </message>
+    <message>
+        <source>Cannot export the samples to %1: %2</source>
+        <translation>Die Proben können nicht nach %1 exportiert werden: %2</translation>
+    </message>
+    <message>
+        <source>samples.tsv</source>
+        <translation>proben.tsv</translation>
+    </message>
+    <message>
+        <source>Tab-separated tables (*.tsv);;All files (*)</source>
+        <translation>Tabulatorgetrennte Tabellen (*.tsv);;Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
     <name>StudyChart</name>
     <message>
         <source>Select rows that computed without an error to see their flights.</source>
@@ -258,6 +554,18 @@
     <message>
         <source>Row %1, %2</source>
         <translation>Zeile %1, %2</translation>
+    </message>
+    <message>
+        <source>Spread: P5–P95 of %1 samples</source>
+        <translation>Streuung: P5–P95 von %1 Proben</translation>
+    </message>
+    <message>
+        <source>Spread: median</source>
+        <translation>Streuung: Median</translation>
+    </message>
+    <message>
+        <source>Measurement (%1 points)</source>
+        <translation>Messung (%1 Punkte)</translation>
     </message>
 </context>
 <context>
@@ -749,6 +1057,90 @@
     <message>
         <source>Open as it is</source>
         <translation>Unverändert öffnen</translation>
+    </message>
+    <message>
+        <source>Load measurement…</source>
+        <translation>Messung laden …</translation>
+    </message>
+    <message>
+        <source>Ctrl+L</source>
+        <translation>Ctrl+L</translation>
+    </message>
+    <message>
+        <source>Clear measurement</source>
+        <translation>Messung entfernen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+L</source>
+        <translation>Ctrl+Shift+L</translation>
+    </message>
+    <message>
+        <source>Fit…</source>
+        <translation>Anpassen …</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Measured flight&lt;/h3&gt;&lt;p&gt;Study ▸ Load measurement reads a flight&apos;s times and heights, as an altimeter exports them or typed by hand: two columns separated by tabs, semicolons or commas, with a header naming time and height and their units (s or ms, m or ft) or without one (s and m). The launch, the last point before the height first rises, is put at the model&apos;s launch. The points are drawn over the height chart.&lt;/p&gt;&lt;h3&gt;Fit&lt;/h3&gt;&lt;p&gt;Searches one or two fields, each in its range From to To, for the values whose heights at the measured times come nearest the measured heights (least squares), the other fields kept as in the current row. The row found is added, marked with a star; the panel under the chart shows each value with its 95% interval, how far the points lie from the model, and those differences over time. A value on the end of its range is no fit: widen the range.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Gemessener Flug&lt;/h3&gt;&lt;p&gt;Studie ▸ Messung laden liest die Zeiten und Höhen eines Flugs, wie ein Höhenmesser sie exportiert oder von Hand geschrieben: zwei Spalten, durch Tabulatoren, Semikolons oder Kommas getrennt, mit einer Kopfzeile, die Zeit und Höhe und ihre Einheiten nennt (s oder ms, m oder ft), oder ohne (s und m). Der Start, der letzte Punkt, bevor die Höhe zum ersten Mal steigt, wird auf den Start des Modells gelegt. Die Punkte werden über das Höhendiagramm gezeichnet.&lt;/p&gt;&lt;h3&gt;Anpassen&lt;/h3&gt;&lt;p&gt;Sucht für ein oder zwei Felder, jedes in seinem Bereich Von bis Bis, die Werte, deren Höhen zu den gemessenen Zeiten den gemessenen Höhen am nächsten kommen (kleinste Quadrate); die übrigen Felder behalten die Werte der aktuellen Zeile. Die gefundene Zeile wird hinzugefügt und mit einem Stern markiert; der Bereich unter dem Diagramm zeigt jeden Wert mit seinem 95-%-Intervall, wie weit die Punkte vom Modell abliegen, und diese Abweichungen über der Zeit. Ein Wert am Ende seines Bereichs ist keine Anpassung: Erweitern Sie den Bereich.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Cannot load the measurement %1: %2</source>
+        <translation>Die Messung %1 kann nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>Measurement %1: %2</source>
+        <translation>Messung %1: %2</translation>
+    </message>
+    <message>
+        <source>Measurement cleared</source>
+        <translation>Messung entfernt</translation>
+    </message>
+    <message>
+        <source>Load measurement</source>
+        <translation>Messung laden</translation>
+    </message>
+    <message>
+        <source>Measured flights (*.csv *.tsv *.txt);;All files (*)</source>
+        <translation>Gemessene Flüge (*.csv *.tsv *.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Anpassung</translation>
+    </message>
+    <message>
+        <source>Sp&amp;read…</source>
+        <translation>Streuung …</translation>
+    </message>
+    <message>
+        <source>Ctrl+U</source>
+        <translation>Ctrl+U</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation>Streuung</translation>
+    </message>
+    <message>
+        <source>drawing samples…</source>
+        <translation>ziehe Proben …</translation>
+    </message>
+    <message>
+        <source>Spread: %v of %m samples</source>
+        <translation>Streuung: %v von %m Proben</translation>
+    </message>
+    <message>
+        <source>Spread cancelled</source>
+        <translation>Streuung abgebrochen</translation>
+    </message>
+    <message>
+        <source>Spread: %1 samples, %2 of them failed</source>
+        <translation>Streuung: %1 Proben, davon %2 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Spread&lt;/h3&gt;&lt;p&gt;Draws samples of the current row with chosen fields spread around their values by a tolerance, as an amount or a percentage, normal (the tolerance as two standard deviations), uniform or triangular, and runs each. The panel below shows the summary of every result over the samples, failed samples counted, and the histogram of one result; the flight chart shows the median and the P5–P95 band of the samples&apos; flights. Export samples writes them as vektrano-batch --spread --inputs does.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Streuung&lt;/h3&gt;&lt;p&gt;Zieht Proben der aktuellen Zeile, deren gewählte Felder um ihre Werte gestreut sind, um eine Toleranz als Betrag oder Prozentsatz, normal (die Toleranz als doppelte Standardabweichung), gleichverteilt oder dreieckig, und rechnet jede. Die Leiste unten zeigt die Zusammenfassung jedes Ergebnisses über die Proben, fehlgeschlagene mitgezählt, und das Histogramm eines Ergebnisses; das Flugdiagramm zeigt den Median und das P5–P95-Band der Flüge der Proben. Proben exportieren schreibt sie, wie vektrano-batch --spread --inputs es tut.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
