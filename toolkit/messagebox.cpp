@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QMoveEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -111,7 +113,7 @@ class TErrorBox : public QMessageBox {
         fittedFrame_ = FrameMargins();
         const QSize room = target->availableGeometry().size().shrunkBy(fittedFrame_);
         if (!view_) {
-            if (width() <= room.width() && height() <= room.height())
+            if (width() <= room.width() && height() <= room.height() && !LabelClipsAWord())
                 return;
             if (!ScrollText())
                 return;
@@ -129,6 +131,21 @@ class TErrorBox : public QMessageBox {
         const int boxHeight =
             boxSize_.height() - labelSize_.height() + probedHeight_ + 2 * view_->frameWidth();
         setFixedSize(boxWidth, std::min(boxHeight, room.height()));
+    }
+
+    // QLabel wraps at spaces only, and QMessageBox caps its width on a real screen: a word wider
+    // than the label would be cut off at the box's edge.
+    bool LabelClipsAWord() const {
+        const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label)
+            return false;
+        const QFontMetrics metrics(label->font());
+        const int room = label->contentsRect().width();
+        const QStringList words =
+            label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        return std::any_of(words.begin(), words.end(), [&](const QString& word) {
+            return metrics.horizontalAdvance(word) > room;
+        });
     }
 
     // Puts a read-only view of the text in the label's place.
