@@ -210,8 +210,10 @@ Bands ReadBands(table::LineReader& reader, char16_t separator, std::size_t colum
     Row row;
     bool inRow = false;
 
+    const std::size_t inputCount = HeaderInputs(reader).size();
+
     while (reader.Next()) {
-        const TrajectoryLine line = ReadTrajectoryLine(reader, separator);
+        const TrajectoryLine line = ReadTrajectoryLine(reader, separator, inputCount);
         if (!inRow || line.row != row.number) {
             if (inRow && line.row < row.number)
                 throw table::BadValueError(reader.number(), "Row", reader.Fields()[0],
