@@ -176,6 +176,8 @@ std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QStrin
     Frame frame =
         MakeFrame(XPlan(xTitle, x, style.separator), YPlan(yTitle, y, style.separator), style);
     bool named = false;
+    // A shown legend lays out all its markers again for every series added.
+    frame.chart->legend()->setVisible(false);
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const std::vector<Point> shown = ReduceToColumns(*curves[i].points, x.low, x.high,
                                                          std::size_t(std::max(style.columns, 1)));
