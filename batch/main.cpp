@@ -393,7 +393,7 @@ int Run(const batch::Options& options) {
     if (!options.noHeader && !options.summary) {
         out.Write(batch::OutputHeader(settings));
         if (trajectory)
-            trajectory->Write(table::kTrajectoryHeader);
+            trajectory->Write(table::TrajectoryHeader(settings.inputColumns));
     }
 
     // One job: the trajectory goes straight to its file; more: each row's is held until the

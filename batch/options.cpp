@@ -54,6 +54,7 @@ const char* const kHelpText =
     "  --time-offset S    with --fit: add S to the file's times instead of putting\n"
     "                     its launch on the model's clock\n"
     "  --inputs           write the input columns a row sets before the results\n"
+    "                     and at the end of each line of --trajectory\n"
     "  --closed-form      add the exact solution of the same launch: columns\n"
     "                     ClosedClimbHeight, ClosedClimbTime, ClosedFlightTime,\n"
     "                     ClosedImpactSpeed\n"

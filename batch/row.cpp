@@ -30,7 +30,13 @@ RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool traject
 
     RunRecord run;
     if (settings.trajectory) {
-        TrajectoryRecorder recorder(trajectory, row.number, settings.every, settings.separator);
+        std::string inputs;
+        for (const std::size_t field : settings.inputColumns) {
+            inputs += '\t';
+            inputs += ToUtf8(row.texts[field]);
+        }
+        TrajectoryRecorder recorder(trajectory, row.number, settings.every, settings.separator,
+                                    std::move(inputs));
         run = RecordRun(fields, recorder);
         recorder.Finish();
         trajectory.Close(); // a failure to hold the trajectory is the tool's, not the row's

@@ -10,9 +10,9 @@
 namespace batch {
 
 TrajectoryRecorder::TrajectoryRecorder(Spool& spool, long row, std::int64_t every,
-                                       std::string separator)
+                                       std::string separator, std::string inputs)
     : spool_(spool), rowText_(std::to_string(row)), every_(every < 1 ? 1 : every),
-      separator_(std::move(separator)) {}
+      separator_(std::move(separator)), inputs_(std::move(inputs)) {}
 
 void TrajectoryRecorder::Write(FlightPhase phase, std::int64_t step, const FlightState& state,
                                const double* acceleration) {
@@ -32,6 +32,7 @@ void TrajectoryRecorder::Write(FlightPhase phase, std::int64_t step, const Fligh
     line_ += '\t';
     if (acceleration)
         AppendTableNumber(line_, *acceleration, separator_);
+    line_ += inputs_;
     line_ += '\n';
     spool_.Append(line_);
 }

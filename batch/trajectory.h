@@ -6,6 +6,7 @@
 // Step 0 of the ascent is the launch state (no acceleration); the descent starts at step 1.
 // Time is the model's own clock, so the last lines carry exactly the values behind the climb
 // and flight time labels. Numbers are the stored doubles, shortest, with the decimal separator.
+// Each line may end in the row's texts of the input columns (table::TrajectoryHeader).
 #pragma once
 
 #include "batch/spool.h"
@@ -21,7 +22,9 @@ namespace batch {
 // after a failure, so the lines end at the last complete step.
 class TrajectoryRecorder {
   public:
-    TrajectoryRecorder(Spool& spool, long row, std::int64_t every, std::string separator);
+    // inputs: the row's input texts, each after a tab, as every line ends.
+    TrajectoryRecorder(Spool& spool, long row, std::int64_t every, std::string separator,
+                       std::string inputs = {});
 
     void OnLaunch(const FlightState& state);
     void OnStep(FlightPhase phase, std::int64_t step, const FlightState& state,
@@ -37,6 +40,7 @@ class TrajectoryRecorder {
     std::string rowText_;
     std::int64_t every_;
     std::string separator_;
+    std::string inputs_;
     std::string line_;
     double climbCounter_ = 0;
     // The newest step, kept when every > 1 until it is known whether it ends its phase.

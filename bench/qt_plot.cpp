@@ -92,6 +92,38 @@ void BM_MillionLines(benchmark::State& state) {
 }
 BENCHMARK(BM_MillionLines)->Unit(benchmark::kMillisecond);
 
+// A thousand rows of a sweep written every 100th step (about 127,000 lines), as vektrano-plot
+// draws them: coloured on the map with its bar beside both panels. What thousands of curves cost.
+void BM_ThousandRowsColoured(benchmark::State& state) {
+    static std::string table;
+    static long long lines = 0;
+    if (table.empty()) {
+        fixture::FlightShape shape;
+        shape.every = 100;
+        std::ostringstream out;
+        out << fixture::kTrajectoryHeader.substr(0, fixture::kTrajectoryHeader.size() - 1)
+            << "\tEdit4\n";
+        for (int row = 1; row <= 1000; ++row) {
+            fixture::FlightShape each = shape;
+            each.launchSpeed = shape.launchSpeed * (0.5 + 0.0005 * row);
+            each.inputs = "\t" + std::to_string(4 + row % 7);
+            lines += fixture::WriteFlight(out, row, each, u',').lines;
+        }
+        table = out.str();
+    }
+    for (auto _ : state) {
+        ::table::LineReader reader = ::table::LineReader::FromBytes(table);
+        reader.Next();
+        const chart::Trajectories trajectories =
+            chart::ReadTrajectories(reader, u',', std::size_t(kSize.width()));
+        auto charts = chart::MakeFlightCharts(trajectories, {u',', kSize.width()});
+        benchmark::DoNotOptimize(chart::RenderImage({charts[0].get(), charts[1].get()}, kSize));
+    }
+    state.counters["lines/s"] =
+        benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ThousandRowsColoured)->Unit(benchmark::kMillisecond);
+
 // --band over 200 rows written every 10th step (about 270,000 lines): the streaming grid and the
 // percentiles per time, then the two charts.
 void BM_BandOf200Rows(benchmark::State& state) {

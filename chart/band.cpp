@@ -286,8 +286,9 @@ Bands BandBuilder::Finish() {
 Bands ReadBands(table::LineReader& reader, char16_t separator, std::size_t columns) {
     BandBuilder builder(columns);
     long long lastRow = 0;
+    const std::size_t inputCount = HeaderInputs(reader).size();
     while (reader.Next()) {
-        const TrajectoryLine line = ReadTrajectoryLine(reader, separator);
+        const TrajectoryLine line = ReadTrajectoryLine(reader, separator, inputCount);
         switch (builder.Add(line.row, line.time, line.height, line.speed)) {
         case BandBuilder::Order::Taken:
             break;

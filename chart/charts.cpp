@@ -3,12 +3,15 @@
 #include "chart/charts.h"
 
 #include "chart/columns.h"
+#include "chart/curvenames.h"
+#include "chart/keys.h"
 #include "chart/language.h"
 #include "chart/ticks.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
@@ -18,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 namespace chart {
 
@@ -26,6 +30,7 @@ namespace {
 struct Curve {
     QString name;
     const std::vector<Point>* points;
+    QColor colour = {}; // the palette's where not valid
 };
 
 struct Range {
@@ -36,6 +41,9 @@ struct Range {
 // Twelve colours that stay apart on white, for the twelve rows of a usual study.
 constexpr std::array<QRgb, 12> kPalette{0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e, 0x9467bd, 0x8c564b,
                                         0xe377c2, 0x17becf, 0x7f7f7f, 0xbcbd22, 0x393b79, 0xad494a};
+
+// The measured points' colour, in the chart and in the key.
+constexpr QRgb kMeasuredColour = 0x202020;
 
 // The room a value axis leaves above and below its data.
 constexpr double kValueRoom = 0.015;
@@ -169,6 +177,8 @@ std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QStrin
     Frame frame =
         MakeFrame(XPlan(xTitle, x, style.separator), YPlan(yTitle, y, style.separator), style);
     bool named = false;
+    // A shown legend lays out all its markers again for every series added.
+    frame.chart->legend()->setVisible(false);
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const std::vector<Point> shown = ReduceToColumns(*curves[i].points, x.low, x.high,
                                                          std::size_t(std::max(style.columns, 1)));
@@ -176,7 +186,8 @@ std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QStrin
         points.reserve(qsizetype(shown.size()));
         for (const Point& p : shown)
             points.append(QPointF(p.x, p.y));
-        QPen pen{QColor(kPalette[i % kPalette.size()])};
+        QPen pen{curves[i].colour.isValid() ? curves[i].colour
+                                            : QColor(kPalette[i % kPalette.size()])};
         pen.setWidthF(1.6);
         auto* series = Line(points, curves[i].name, pen);
         named = named || !curves[i].name.isEmpty();
@@ -192,10 +203,6 @@ Range Spread(double low, double high, bool withZero) {
     if (withZero)
         return {std::min(low, 0.0), std::max(high, 0.0)};
     return {low, high};
-}
-
-QString RowName(long long row) {
-    return Say("Zeile %1", "Row %1").arg(row);
 }
 
 // A value in a legend, to about a hundredth of `resolution`; the tick labels' exponent form past
@@ -225,8 +232,8 @@ void AddMeasuredPoints(QChart& chart, const std::vector<Point>& points, const QS
     dots->setName(name);
     dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     dots->setMarkerSize(5);
-    dots->setColor(QColor(0x20, 0x20, 0x20));
-    dots->setBorderColor(QColor(0x20, 0x20, 0x20));
+    dots->setColor(QColor(kMeasuredColour));
+    dots->setBorderColor(QColor(kMeasuredColour));
     for (const Point& point : points)
         dots->append(point.x, point.y);
     chart.addSeries(dots);
@@ -252,6 +259,85 @@ std::unique_ptr<QChart> MakeSpeedChart(const Trajectories& trajectories, const C
                      Spread(trajectories.timeMin, trajectories.timeMax, true),
                      Utf8(ColumnTitle("Speed")),
                      Spread(trajectories.speedMin, trajectories.speedMax, true), style);
+}
+
+namespace {
+
+// The key of the two panels, both leaving room for it on their right: a bar spans from the upper
+// plot's top to the lower's foot, a list stands beside the upper plot. It is the lower chart's
+// child, drawn after the upper chart, whose background would hide the part reaching up.
+template <class Key> void ShareKey(QChart* upper, QChart* lower, Key* key, double width) {
+    for (QChart* panel : {upper, lower}) {
+        QMargins margins = panel->margins();
+        margins.setRight(margins.right() + int(std::ceil(width + kKeyGap)));
+        panel->setMargins(margins);
+    }
+    lower->setZValue(upper->zValue() + 1);
+    const auto place = [upper, lower, key] {
+        const QRectF top = lower->mapFromItem(upper, upper->plotArea()).boundingRect();
+        if constexpr (std::is_same_v<Key, ColourBar>)
+            key->Place(QRectF(top.topLeft(), QPointF(top.right(), lower->plotArea().bottom())));
+        else
+            key->Place(top);
+    };
+    QObject::connect(upper, &QChart::plotAreaChanged, lower, place);
+    QObject::connect(lower, &QChart::plotAreaChanged, lower, place);
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajectories,
+                                                      const ChartStyle& style,
+                                                      const std::vector<Point>& measured,
+                                                      const QString& measuredName) {
+    const std::vector<std::size_t> varied = VariedInputs(trajectories);
+    const bool mapped = trajectories.flights.size() > kColourMapAbove;
+    CurveColours colouring;
+    Ticks ticks;
+    if (mapped) {
+        colouring = ColourValues(trajectories, varied);
+        const auto [low, high] =
+            std::minmax_element(colouring.values.begin(), colouring.values.end());
+        ticks = MakeTicks(*low, *high, 5, {0, colouring.title == RowCaption()});
+    }
+    std::vector<Curve> heights, speeds;
+    std::vector<KeyEntry> entries;
+    for (std::size_t i = 0; i < trajectories.flights.size(); ++i) {
+        const FlightCurves& flight = trajectories.flights[i];
+        const QColor colour =
+            mapped ? MapColour((colouring.values[i] - ticks.low) / (ticks.high - ticks.low))
+                   : QColor(kPalette[i % kPalette.size()]);
+        const QString name = CurveName(trajectories, varied, flight);
+        heights.push_back({name, &flight.height, colour});
+        speeds.push_back({name, &flight.speed, colour});
+        QPen pen(colour);
+        pen.setWidthF(1.6);
+        entries.push_back({name, pen});
+    }
+    const Range time = Spread(trajectories.timeMin, trajectories.timeMax, true);
+    std::vector<std::unique_ptr<QChart>> charts;
+    charts.push_back(
+        MakeChart(heights, Utf8(ColumnTitle("Time")), time, Utf8(ColumnTitle("Height")),
+                  Spread(trajectories.heightMin, trajectories.heightMax, true), style));
+    charts.push_back(MakeChart(speeds, Utf8(ColumnTitle("Time")), time, Utf8(ColumnTitle("Speed")),
+                               Spread(trajectories.speedMin, trajectories.speedMax, true), style));
+    QChart* upper = charts[0].get();
+    QChart* lower = charts[1].get();
+    if (!measured.empty()) {
+        AddMeasuredPoints(*upper, measured, measuredName);
+        entries.push_back({measuredName, QPen(QColor(kMeasuredColour)), true});
+    }
+    for (QChart* panel : {upper, lower})
+        panel->legend()->setVisible(false);
+    if (mapped) {
+        ShareKey(upper, lower, new ColourBar(lower, colouring.title, ticks, style.separator),
+                 ColourBar::kWidth);
+    } else {
+        // Long names are cut rather than squeezing the plots.
+        auto* key = new LineKey(lower, std::move(entries), std::max(160.0, style.columns * 0.3));
+        ShareKey(upper, lower, key, key->Width());
+    }
+    return charts;
 }
 
 std::unique_ptr<QChart> MakeXYChart(const XYTable& table, const ChartStyle& style) {

@@ -34,6 +34,14 @@ void AddMeasuredPoints(QChart& chart, const std::vector<Point>& points, const QS
 std::unique_ptr<QChart> MakeHeightChart(const Trajectories& trajectories, const ChartStyle& style);
 // Speed over time, one curve per row.
 std::unique_ptr<QChart> MakeSpeedChart(const Trajectories& trajectories, const ChartStyle& style);
+// Height over time above, speed over time below (a picture's two panels), and one key beside
+// both: up to kColourMapAbove curves a colour each, named by the inputs that tell the rows apart
+// (curvenames.h); more coloured by their value on the colour map, with its bar (keys.h).
+// `measured`, if any, is drawn over the height chart and named in the key.
+std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajectories,
+                                                      const ChartStyle& style,
+                                                      const std::vector<Point>& measured = {},
+                                                      const QString& measuredName = {});
 // y over x, one curve per combination of the varied inputs.
 std::unique_ptr<QChart> MakeXYChart(const XYTable& table, const ChartStyle& style);
 // The bars of a column's histogram, "Häufigkeit" over the column's title, P5, P50 and P95 as

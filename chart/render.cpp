@@ -18,6 +18,8 @@ void Paint(QPainter& painter, const std::vector<QChart*>& charts, QSize size) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QGraphicsScene scene;
+    // Drawn once: an index of thousands of curves' items would only slow adding and removing them.
+    scene.setItemIndexMethod(QGraphicsScene::NoIndex);
     scene.setSceneRect(0, 0, size.width(), size.height());
     scene.setBackgroundBrush(Qt::white);
     const int count = static_cast<int>(charts.size());

@@ -40,13 +40,15 @@ struct RowReducers {
     explicit RowReducers(std::size_t columns) : height(columns), speed(columns) {}
     StreamingReducer height;
     StreamingReducer speed;
+    std::vector<std::string> inputs; // as its first line gives them
 };
 
 } // namespace
 
-TrajectoryLine ReadTrajectoryLine(table::LineReader& reader, char16_t separator) {
+TrajectoryLine ReadTrajectoryLine(table::LineReader& reader, char16_t separator,
+                                  std::size_t inputCount) {
     const std::vector<std::string_view>& f = reader.Fields();
-    table::CheckFieldCount(reader.number(), f.size(), kColumns);
+    table::CheckFieldCount(reader.number(), f.size(), kColumns + inputCount);
     const std::optional<long long> row = ParseCount(f[0], 1);
     if (!row)
         throw table::BadValueError(reader.number(), "Row", f[0], "is not a row number");
@@ -68,6 +70,10 @@ TrajectoryLine ReadTrajectoryLine(table::LineReader& reader, char16_t separator)
     return line;
 }
 
+std::vector<std::size_t> HeaderInputs(const table::LineReader& reader) {
+    return table::TrajectoryInputs(reader.line()).value_or(std::vector<std::size_t>());
+}
+
 Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std::size_t columns) {
     std::map<long long, RowReducers> rows;
     long long currentRow = 0;
@@ -76,13 +82,19 @@ Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std
     constexpr double inf = std::numeric_limits<double>::infinity();
     result.timeMin = result.heightMin = result.speedMin = inf;
     result.timeMax = result.heightMax = result.speedMax = -inf;
+    result.inputFields = HeaderInputs(reader);
 
     while (reader.Next()) {
-        const TrajectoryLine line = ReadTrajectoryLine(reader, separator);
+        const TrajectoryLine line =
+            ReadTrajectoryLine(reader, separator, result.inputFields.size());
         const double time = line.time, height = line.height, speed = line.speed;
         if (current == nullptr || line.row != currentRow) {
             currentRow = line.row;
-            current = &rows.try_emplace(currentRow, columns).first->second;
+            const auto [at, added] = rows.try_emplace(currentRow, columns);
+            current = &at->second;
+            if (added)
+                for (std::size_t i = kColumns; i < reader.Fields().size(); ++i)
+                    current->inputs.emplace_back(reader.Fields()[i]);
         }
         current->height.Add(time, height);
         current->speed.Add(time, speed);
@@ -97,7 +109,8 @@ Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std
         throw table::FormatError(reader.number() + 1, table::Fault::NoRows,
                                  "the table has no lines after the header");
     for (auto& [row, reducers] : rows)
-        result.flights.push_back({row, reducers.height.Points(), reducers.speed.Points()});
+        result.flights.push_back(
+            {row, reducers.height.Points(), reducers.speed.Points(), std::move(reducers.inputs)});
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include "chart/reduce.h"
 #include "table/reader.h"
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,10 +20,13 @@ struct FlightCurves {
     long long row = 0;
     std::vector<Point> height;
     std::vector<Point> speed;
+    std::vector<std::string> inputs; // the row's texts of the table's input columns
 };
 
 struct Trajectories {
     std::vector<FlightCurves> flights; // by row number
+    // The input columns after the seven (vektrano-batch --inputs): kFields indices.
+    std::vector<std::size_t> inputFields;
     double timeMin = 0, timeMax = 0;
     double heightMin = 0, heightMax = 0;
     double speedMin = 0, speedMax = 0;
@@ -36,7 +41,13 @@ struct TrajectoryLine {
 };
 
 // The current line of `reader`, checked; throws table::FormatError naming the line and column.
-TrajectoryLine ReadTrajectoryLine(table::LineReader& reader, char16_t separator);
+// inputCount: the input columns the header names after the seven; their texts are any.
+TrajectoryLine ReadTrajectoryLine(table::LineReader& reader, char16_t separator,
+                                  std::size_t inputCount = 0);
+
+// The input columns of the trajectory header `reader` has just read; none for a line that is no
+// trajectory header.
+std::vector<std::size_t> HeaderInputs(const table::LineReader& reader);
 
 // Reads every line after the header (which `reader` has just read) and checks each; throws
 // table::FormatError for the first malformed line, or for a table without a line. `columns`: the

@@ -110,13 +110,9 @@ std::vector<std::unique_ptr<QChart>> ReadCharts(table::LineReader& reader,
         chart::Trajectories trajectories = chart::ReadTrajectories(
             reader, options.separator, static_cast<std::size_t>(options.size.width()));
         const std::vector<chart::Point> measured = ReadMeasured(options, trajectories);
-        charts.push_back(chart::MakeHeightChart(trajectories, style));
-        if (!measured.empty())
-            chart::AddMeasuredPoints(
-                *charts.back(), measured,
-                chart::Say("Messung (%1 Punkte)", "Measured (%1 points)").arg(measured.size()));
-        charts.push_back(chart::MakeSpeedChart(trajectories, style));
-        return charts;
+        return chart::MakeFlightCharts(
+            trajectories, style, measured,
+            chart::Say("Messung (%1 Punkte)", "Measured (%1 points)").arg(measured.size()));
     }
     const chart::XYTable xy =
         chart::ReadXYTable(reader, options.xColumn, options.yColumn, options.separator);
@@ -167,6 +163,8 @@ int main(int argc, char** argv) {
         return cli::WriteInformation(kProgram, plot::VersionText());
     if (parsed.action == plot::Action::Fail)
         return cli::UsageError(kProgram, parsed.error);
+    // The input texts a trajectory carries are read as the batch tool read them.
+    SetDecimalSeparator(options.separator);
 
     std::vector<std::unique_ptr<QChart>> charts;
     try {

@@ -13,11 +13,8 @@
 #include <QAreaSeries>
 #include <QCoreApplication>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QLineSeries>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPen>
 #include <QScatterSeries>
 
@@ -25,8 +22,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-
-static_assert(kColourBarType == QGraphicsItem::UserType + 1);
 
 namespace {
 
@@ -38,11 +33,6 @@ QString Tr(const char* text) {
 constexpr std::array<QRgb, 12> kRowPalette{0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e,
                                            0x9467bd, 0x8c564b, 0xe377c2, 0x17becf,
                                            0x7f7f7f, 0xbcbd22, 0x393b79, 0xad494a};
-
-// The viridis map in eleven steps; its last tenth, too pale on white, is left out.
-constexpr std::array<QRgb, 11> kMap{0x440154, 0x482475, 0x414487, 0x355f8d, 0x2a788e, 0x21918c,
-                                    0x22a884, 0x44bf70, 0x7ad151, 0xbddf26, 0xfde725};
-constexpr double kMapEnd = 0.9;
 
 void Widen(double& low, double& high, const std::vector<chart::Point>& points, bool ofX) {
     for (const chart::Point& p : points) {
@@ -67,70 +57,6 @@ bool SameInput(const QString& a, const QString& b) {
     const std::optional<double> x = FieldValue(a), y = FieldValue(b);
     return x && y && *x == *y;
 }
-
-QString Label(const chart::Ticks& ticks, int i, char16_t separator) {
-    const std::string text = chart::TickLabel(ticks, i, separator);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// The key of the colour map beside the plot: the gradient, its ticks and the field it shows.
-class ColourBar : public QGraphicsItem {
-  public:
-    ColourBar(QGraphicsItem* parent, QString title, chart::Ticks ticks, char16_t separator)
-        : QGraphicsItem(parent), title_(std::move(title)), ticks_(ticks), separator_(separator) {}
-
-    static constexpr double kBarWidth = 14, kWidth = 86;
-
-    QRectF boundingRect() const override { return {0, 0, kWidth, height_}; }
-    int type() const override { return kColourBarType; }
-
-    void Place(const QRectF& plot) {
-        prepareGeometryChange();
-        height_ = plot.height();
-        setPos(plot.right() + 14, plot.top());
-    }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        if (height_ <= 0)
-            return;
-        QLinearGradient gradient(0, height_, 0, 0);
-        for (std::size_t i = 0; i < 11; ++i)
-            gradient.setColorAt(double(i) / 10, MapColour(double(i) / 10));
-        painter->setPen(QPen(Qt::black, 0.8));
-        painter->setBrush(gradient);
-        painter->drawRect(QRectF(0, 0, kBarWidth, height_));
-        QFont font = painter->font();
-        font.setPointSizeF(8.5);
-        painter->setFont(font);
-        const QFontMetricsF metrics(font);
-        double widest = 0;
-        for (int i = 0; i < ticks_.count; ++i) {
-            const double at = ticks_.at(i);
-            if (at < ticks_.low - 1e-9 * ticks_.step || at > ticks_.high + 1e-9 * ticks_.step)
-                continue;
-            const double y = height_ * (1 - (at - ticks_.low) / (ticks_.high - ticks_.low));
-            painter->drawLine(QPointF(kBarWidth, y), QPointF(kBarWidth + 4, y));
-            const QString text = Label(ticks_, i, separator_);
-            widest = std::max(widest, metrics.horizontalAdvance(text));
-            painter->drawText(QPointF(kBarWidth + 6, y + metrics.ascent() / 2 - 1), text);
-        }
-        // The title runs up along the bar, right of the tick labels.
-        font.setPointSizeF(9.5);
-        painter->setFont(font);
-        painter->save();
-        painter->translate(kBarWidth + 10 + widest + QFontMetricsF(font).ascent(), height_);
-        painter->rotate(-90);
-        painter->drawText(QRectF(0, -QFontMetricsF(font).ascent(), height_, 40),
-                          Qt::AlignHCenter | Qt::AlignTop, title_);
-        painter->restore();
-    }
-
-  private:
-    QString title_;
-    chart::Ticks ticks_;
-    char16_t separator_;
-    double height_ = 0;
-};
 
 // What the flight chart left out, in one line above it.
 QString LeftOut(const FlightPlan& plan) {
@@ -217,16 +143,6 @@ QColor RowColour(int row) {
     return QColor(kRowPalette[std::size_t(std::max(row, 0)) % kRowPalette.size()]);
 }
 
-QColor MapColour(double t) {
-    const double at = std::clamp(t, 0.0, 1.0) * kMapEnd * double(kMap.size() - 1);
-    const std::size_t low = std::min(std::size_t(at), kMap.size() - 2);
-    const double f = at - double(low);
-    const QColor a(kMap[low]), b(kMap[low + 1]);
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * f),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * f),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * f));
-}
-
 std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::ChartStyle& style) {
     chart::Trajectories trajectories;
     struct Drawn {
@@ -310,9 +226,9 @@ std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::Cha
     if (ticks) {
         made->legend()->setVisible(false);
         QMargins margins = made->margins();
-        margins.setRight(margins.right() + int(ColourBar::kWidth) + 14);
+        margins.setRight(margins.right() + int(chart::ColourBar::kWidth + chart::kKeyGap));
         made->setMargins(margins);
-        auto* bar = new ColourBar(made.get(), *plan.colourTitle, *ticks, style.separator);
+        auto* bar = new chart::ColourBar(made.get(), *plan.colourTitle, *ticks, style.separator);
         QObject::connect(made.get(), &QChart::plotAreaChanged, made.get(),
                          [bar](const QRectF& plot) { bar->Place(plot); });
     } else {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "chart/charts.h"
+#include "chart/keys.h"
 #include "studywin/launchtable.h"
 #include "studywin/run.h"
 
@@ -19,15 +20,10 @@ enum class FlightQuantity { Height, Speed };
 
 // A row's colour wherever it is drawn: by its number, whatever else is selected with it.
 QColor RowColour(int row);
-// A point of the sequential map (dark violet to yellow-green, lighter as t grows, so it reads in
-// grey too), t in [0, 1].
-QColor MapColour(double t);
-
-// The graphics item type of the colour map's key beside the plot.
-inline constexpr int kColourBarType = 65536 + 1; // QGraphicsItem::UserType + 1
-
-// Past this many curves they are coloured by the varied value instead of by row.
-inline constexpr std::size_t kColourMapAbove = 8;
+// The colour map, its bar's item type and past how many curves it colours them: vektrano-plot's.
+using chart::kColourBarType;
+using chart::kColourMapAbove;
+using chart::MapColour;
 
 struct FlightCurve {
     const RowCurves* curves = nullptr;

@@ -62,8 +62,31 @@ Header ParseHeader(std::string_view line, bool resultsToo) {
 
 } // namespace
 
+std::string TrajectoryHeader(const std::vector<std::size_t>& inputColumns) {
+    std::string header(kTrajectoryHeader.substr(0, kTrajectoryHeader.size() - 1));
+    for (const std::size_t field : inputColumns) {
+        header += '\t';
+        header += kFields[field].name;
+    }
+    header += '\n';
+    return header;
+}
+
+std::optional<std::vector<std::size_t>> TrajectoryInputs(std::string_view line) {
+    const std::string_view seven = kTrajectoryHeader.substr(0, kTrajectoryHeader.size() - 1);
+    if (line == seven)
+        return std::vector<std::size_t>();
+    if (!line.starts_with(seven) || line.size() == seven.size() + 1 || line[seven.size()] != '\t')
+        return std::nullopt;
+    try {
+        return ParseInputHeader(line.substr(seven.size() + 1)).fields;
+    } catch (const FormatError&) {
+        return std::nullopt;
+    }
+}
+
 bool IsTrajectoryHeader(std::string_view line) {
-    return line == kTrajectoryHeader.substr(0, kTrajectoryHeader.size() - 1);
+    return TrajectoryInputs(line).has_value();
 }
 
 Header ParseInputHeader(std::string_view line) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,12 @@ inline constexpr std::array<std::string_view, 7> kTrajectoryColumns{
 // The trajectory header line, line feed included.
 inline constexpr std::string_view kTrajectoryHeader =
     "Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\n";
+// The trajectory header with the input columns the rows set after the seven (as every line then
+// carries its row's texts of them), line feed included.
+std::string TrajectoryHeader(const std::vector<std::size_t>& inputColumns);
+// A trajectory header's input columns, kFields indices in column order: the seven columns, then
+// field names, each at most once. nullopt for any other line.
+std::optional<std::vector<std::size_t>> TrajectoryInputs(std::string_view line);
 bool IsTrajectoryHeader(std::string_view line);
 
 // What a column of a table holds.

@@ -22,6 +22,7 @@ struct FlightShape {
     double drag = 0.0006;        // 1/m: deceleration per speed squared
     long long every = 1;         // every how many steps a line is written
     long long stepBound = -1;    // end each phase after this many steps (-1: none)
+    std::string inputs;          // the row's input texts, each after a tab, ending every line
 };
 
 struct FlightFacts {
@@ -40,7 +41,7 @@ inline FlightFacts WriteFlight(std::ostream& out, int row, const FlightShape& sh
     auto line = [&](const char* phase, long long step, double a, bool launch) {
         out << prefix << phase << '\t' << step << '\t' << FormatTableNumber(t, separator) << '\t'
             << FormatTableNumber(h, separator) << '\t' << FormatTableNumber(v, separator) << '\t'
-            << (launch ? std::string() : FormatTableNumber(a, separator)) << '\n';
+            << (launch ? std::string() : FormatTableNumber(a, separator)) << shape.inputs << '\n';
         ++facts.lines;
     };
     line("ascent", 0, 0, true);

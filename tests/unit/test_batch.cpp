@@ -7,12 +7,14 @@
 #include "batch/spool.h"
 #include "batch/trajectory.h"
 #include "numtext/numtext.h"
+#include "runtime/utf.h"
 #include "sim/start.h"
 #include "study/executor.h"
 #include "table/io.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -166,6 +168,29 @@ std::string Written(batch::Spool& spool) {
         bytes += char(c);
     std::fclose(file);
     return bytes;
+}
+
+// With input columns, every line ends in the row's texts of them as typed, so the trajectory
+// alone says which inputs drew each curve; the results line still starts with them.
+TEST_F(Trajectory, EveryLineEndsInTheRowsInputTexts) {
+    batch::RowInput row = batch::DefaultRow(2);
+    row.texts[3] = u"8,50";
+    batch::RowSettings settings;
+    settings.trajectory = true;
+    settings.every = 1000;
+    settings.separator = ",";
+    settings.inputColumns = {3, 4};
+    batch::RowOutput output = batch::RunRow(row, settings);
+    EXPECT_EQ(output.line.rfind("8,50\t" + ToUtf8(kFields[4].defaultText) + "\t", 0), 0U);
+    const std::string lines = Written(output.trajectory);
+    const std::string tail = "\t8,50\t" + ToUtf8(kFields[4].defaultText) + "\n";
+    std::istringstream in(lines);
+    int count = 0;
+    for (std::string line; std::getline(in, line); ++count) {
+        EXPECT_TRUE(std::string_view(line + "\n").ends_with(tail)) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 8) << line;
+    }
+    EXPECT_GT(count, 10);
 }
 
 // A text of n bytes that tells its pieces apart.

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -173,6 +174,32 @@ TEST(ResultsHeader, ReadsBackWhatTheToolsWrite) {
         EXPECT_EQ(e.name, "Height");
     }
     EXPECT_TRUE(table::IsTrajectoryHeader("Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration"));
+}
+
+// A trajectory may carry the input columns its rows set after its seven, as the batch tool's
+// --inputs writes them; anything else after them makes it no trajectory.
+TEST(TableHeader, TrajectoryInputsFollowTheSevenColumns) {
+    const std::string seven = "Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration";
+    EXPECT_EQ(table::TrajectoryHeader({}), seven + "\n");
+    EXPECT_EQ(table::TrajectoryHeader({3, 4}), seven + "\tEdit4\tEdit5\n");
+    const struct {
+        std::string line;
+        std::optional<std::vector<std::size_t>> inputs;
+    } cases[] = {
+        {seven, std::vector<std::size_t>{}},
+        {seven + "\tEdit4", std::vector<std::size_t>{3}},
+        {seven + "\tEdit7\tEdit1", std::vector<std::size_t>{6, 0}},
+        {seven + "\t", std::nullopt},
+        {seven + "\tEdit4\tEdit4", std::nullopt},
+        {seven + "\tLabel14", std::nullopt},
+        {seven + "Edit4", std::nullopt},
+        {"Row\tPhase\tStep\tTime\tHeight\tSpeed", std::nullopt},
+        {"Edit4\t" + seven, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(table::TrajectoryInputs(c.line), c.inputs) << c.line;
+        EXPECT_EQ(table::IsTrajectoryHeader(c.line), c.inputs.has_value()) << c.line;
+    }
 }
 
 TEST(TableRow, HasAsManyTextsAsTheHeaderNames) {

@@ -1,0 +1,251 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The key beside a trajectory's two panels: curves named by the inputs that tell the rows apart,
+// a colour each for a few, the colour map and its bar for many, one key for both panels.
+#include "chart/charts.h"
+#include "chart/curvenames.h"
+#include "chart/keys.h"
+#include "chart/render.h"
+#include "chart/trajectory.h"
+#include "numtext/numtext.h"
+#include "numtext/table_number.h"
+#include "table/reader.h"
+#include "tests/plot/trajectory_fixture.h"
+
+#include <QLegend>
+#include <QLineSeries>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// A trajectory whose header names `fields` after the seven columns, row r setting texts[r - 1].
+std::string TableWithInputs(const std::vector<std::string>& fields,
+                            const std::vector<std::vector<std::string>>& texts) {
+    std::ostringstream out;
+    std::string header(fixture::kTrajectoryHeader.substr(0, fixture::kTrajectoryHeader.size() - 1));
+    for (const std::string& field : fields)
+        header += "\t" + field;
+    out << header << '\n';
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        fixture::FlightShape shape;
+        shape.every = 50;
+        shape.launchSpeed *= 1.0 - 0.02 * double(r);
+        for (const std::string& text : texts[r])
+            shape.inputs += "\t" + text;
+        fixture::WriteFlight(out, int(r + 1), shape, u',');
+    }
+    return out.str();
+}
+
+chart::Trajectories Read(const std::string& text) {
+    table::LineReader reader = table::LineReader::FromBytes(text);
+    EXPECT_TRUE(reader.Next());
+    return chart::ReadTrajectories(reader, u',', 600);
+}
+
+// The field texts read with the table's separator, as vektrano-plot sets it.
+class Legends : public ::testing::Test {
+  protected:
+    void SetUp() override { SetDecimalSeparator(u','); }
+    void TearDown() override { SetDecimalSeparator(u'.'); }
+};
+
+std::vector<chart::LineKey*> LineKeys(const std::vector<std::unique_ptr<QChart>>& charts) {
+    std::vector<chart::LineKey*> keys;
+    for (const auto& made : charts)
+        for (QGraphicsItem* item : made->childItems())
+            if (item->type() == chart::kLineKeyType)
+                keys.push_back(static_cast<chart::LineKey*>(item));
+    return keys;
+}
+
+std::vector<chart::ColourBar*> ColourBars(const std::vector<std::unique_ptr<QChart>>& charts) {
+    std::vector<chart::ColourBar*> bars;
+    for (const auto& made : charts)
+        for (QGraphicsItem* item : made->childItems())
+            if (item->type() == chart::kColourBarType)
+                bars.push_back(static_cast<chart::ColourBar*>(item));
+    return bars;
+}
+
+std::vector<QLineSeries*> Lines(const QChart& made) {
+    std::vector<QLineSeries*> lines;
+    for (QAbstractSeries* series : made.series())
+        if (auto* line = qobject_cast<QLineSeries*>(series))
+            lines.push_back(line);
+    return lines;
+}
+
+QImage Render(const std::vector<std::unique_ptr<QChart>>& charts, QSize size) {
+    std::vector<QChart*> shown;
+    for (const auto& made : charts)
+        shown.push_back(made.get());
+    return chart::RenderImage(shown, size);
+}
+
+bool Near(const QColor& a, const QColor& b, int by = 30) {
+    return std::abs(a.red() - b.red()) < by && std::abs(a.green() - b.green()) < by &&
+           std::abs(a.blue() - b.blue()) < by;
+}
+
+TEST_F(Legends, CurvesAreNamedByTheInputsThatDiffer) {
+    const struct {
+        const char* what;
+        std::vector<std::string> fields;
+        std::vector<std::vector<std::string>> texts;
+        std::vector<QString> names;
+    } cases[] = {
+        {"one varied field",
+         {"Edit4"},
+         {{"4"}, {"6"}, {"8"}, {"10"}},
+         {"Druck in Druckkammer in Bar = 4", "Druck in Druckkammer in Bar = 6",
+          "Druck in Druckkammer in Bar = 8", "Druck in Druckkammer in Bar = 10"}},
+        {"two varied, one the same in every row (as a number) left out",
+         {"Edit4", "Edit7", "Edit5"},
+         {{"4", "0,33", "50"}, {"4", "0,330", "60"}, {"6", "0,33", "50"}},
+         {"Druck in Druckkammer in Bar = 4, Rakete Masse in Gramm = 50",
+          "Druck in Druckkammer in Bar = 4, Rakete Masse in Gramm = 60",
+          "Druck in Druckkammer in Bar = 6, Rakete Masse in Gramm = 50"}},
+        {"the texts as the file holds them, the comma separator kept",
+         {"Edit7"},
+         {{"0,3"}, {"0,45"}},
+         {QStringLiteral("Cw Wert = 0,3"), QStringLiteral("Cw Wert = 0,45")}},
+        {"inputs, none varied", {"Edit4"}, {{"6"}, {"6,0"}}, {"Zeile 1", "Zeile 2"}},
+        {"no inputs", {}, {{}, {}, {}}, {"Zeile 1", "Zeile 2", "Zeile 3"}},
+    };
+    for (const auto& c : cases) {
+        const chart::Trajectories trajectories = Read(TableWithInputs(c.fields, c.texts));
+        const auto charts = chart::MakeFlightCharts(trajectories, {u',', 800});
+        const std::vector<chart::LineKey*> keys = LineKeys(charts);
+        ASSERT_EQ(keys.size(), 1U) << c.what;
+        std::vector<QString> names;
+        for (const chart::KeyEntry& entry : keys.front()->Entries())
+            names.push_back(entry.name);
+        EXPECT_EQ(names, c.names) << c.what;
+        for (const auto& made : charts)
+            for (QLineSeries* line : Lines(*made))
+                EXPECT_TRUE(std::find(c.names.begin(), c.names.end(), line->name()) !=
+                            c.names.end())
+                    << c.what << ": " << line->name().toStdString();
+    }
+}
+
+// The two panels share one key beside both; their plots end at the same right edge, so the
+// time axes stand one above the other, and the key's samples are drawn in the curves' colours.
+TEST_F(Legends, OneKeyForBothPanels) {
+    const chart::Trajectories trajectories =
+        Read(TableWithInputs({"Edit4"}, {{"4"}, {"6"}, {"8"}, {"10"}}));
+    const QSize size(1000, 700);
+    const auto charts = chart::MakeFlightCharts(trajectories, {u',', size.width()});
+    ASSERT_EQ(charts.size(), 2U);
+    const QImage image = Render(charts, size);
+    for (const auto& made : charts)
+        EXPECT_FALSE(made->legend()->isVisible());
+    const std::vector<chart::LineKey*> keys = LineKeys(charts);
+    ASSERT_EQ(keys.size(), 1U);
+    EXPECT_TRUE(ColourBars(charts).empty());
+    const QRectF upper = charts[0]->plotArea().translated(charts[0]->pos());
+    const QRectF lower = charts[1]->plotArea().translated(charts[1]->pos());
+    EXPECT_NEAR(upper.right(), lower.right(), 1);
+    const QRectF key = keys.front()->sceneBoundingRect();
+    EXPECT_GT(key.left(), upper.right());
+    EXPECT_LE(key.right(), size.width());
+    EXPECT_GE(key.top(), upper.top() - 1);
+    ASSERT_EQ(keys.front()->Entries().size(), 4U);
+    // Four colours apart, each sample in its curve's colour.
+    const std::vector<QLineSeries*> lines = Lines(*charts[0]);
+    std::set<QRgb> colours;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QColor colour = lines[i]->pen().color();
+        colours.insert(colour.rgb());
+        EXPECT_EQ(keys.front()->Entries()[i].pen.color(), colour);
+        EXPECT_EQ(Lines(*charts[1])[i]->pen().color(), colour);
+        // The sample's middle, give or take the pixel its 2 px line is smoothed over.
+        const QPoint sample =
+            (key.topLeft() + QPointF(12, key.height() * (double(i) + 0.5) / 4)).toPoint();
+        bool drawn = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            drawn = drawn || Near(image.pixelColor(sample + QPoint(0, dy)), colour, 12);
+        EXPECT_TRUE(drawn) << i;
+    }
+    EXPECT_EQ(colours.size(), 4U);
+}
+
+// Past eight curves each takes the colour of its value on the map, lighter for more whatever
+// the rows' order, and the bar beside both panels says the field and its unit.
+TEST_F(Legends, ManyCurvesAreColouredByTheirValueWithABar) {
+    std::vector<std::vector<std::string>> texts;
+    std::vector<double> values;
+    for (int r = 0; r < 30; ++r) {
+        values.push_back(2 + double((r * 7) % 30) / 4); // 2 to 9,25, shuffled
+        texts.push_back({FormatTableNumber(values.back(), u',')});
+    }
+    const chart::Trajectories trajectories = Read(TableWithInputs({"Edit4"}, texts));
+    const QSize size(1000, 700);
+    const auto charts = chart::MakeFlightCharts(trajectories, {u',', size.width()});
+    const QImage image = Render(charts, size);
+    EXPECT_TRUE(LineKeys(charts).empty());
+    const std::vector<chart::ColourBar*> bars = ColourBars(charts);
+    ASSERT_EQ(bars.size(), 1U);
+    EXPECT_EQ(bars.front()->Title(), "Druck in Druckkammer in Bar");
+
+    const std::vector<QLineSeries*> lines = Lines(*charts[0]);
+    ASSERT_EQ(lines.size(), 30U);
+    std::vector<std::size_t> byValue(30);
+    std::iota(byValue.begin(), byValue.end(), 0);
+    std::sort(byValue.begin(), byValue.end(),
+              [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    std::set<QRgb> colours;
+    for (std::size_t i = 0; i < 30; ++i) {
+        colours.insert(lines[i]->pen().color().rgb());
+        EXPECT_EQ(Lines(*charts[1])[i]->pen().color(), lines[i]->pen().color());
+    }
+    EXPECT_EQ(colours.size(), 30U);
+    for (std::size_t i = 1; i < 30; ++i)
+        EXPECT_GT(qGray(lines[byValue[i]]->pen().color().rgb()),
+                  qGray(lines[byValue[i - 1]]->pen().color().rgb()));
+
+    // The bar is drawn beside both panels, dark at its foot and light at its head; the curves of
+    // the least and the most value are in the picture in their colours.
+    const QRectF upper = charts[0]->plotArea().translated(charts[0]->pos());
+    const QRectF lower = charts[1]->plotArea().translated(charts[1]->pos());
+    const QRectF bar = bars.front()->sceneBoundingRect();
+    EXPECT_GT(bar.left(), upper.right());
+    EXPECT_NEAR(bar.top(), upper.top(), 1);
+    EXPECT_NEAR(bar.bottom(), lower.bottom(), 1);
+    const int x = int(bar.left() + chart::ColourBar::kBarWidth / 2);
+    EXPECT_TRUE(Near(image.pixelColor(x, int(bar.bottom()) - 3), chart::MapColour(0)));
+    EXPECT_TRUE(Near(image.pixelColor(x, int(bar.top()) + 3), chart::MapColour(1)));
+    EXPECT_TRUE(Near(image.pixelColor(x, int(bar.center().y())), chart::MapColour(0.5)));
+    for (const std::size_t curve : {byValue.front(), byValue.back()}) {
+        const QColor colour = lines[curve]->pen().color();
+        bool found = false;
+        for (int y = int(upper.top()); y < int(upper.bottom()) && !found; ++y)
+            for (int px = int(upper.left()); px < int(upper.right()) && !found; ++px)
+                found = Near(image.pixelColor(px, y), colour, 12);
+        EXPECT_TRUE(found) << colour.name().toStdString();
+    }
+}
+
+// Without inputs that vary, many curves are coloured by their row, the bar titled so.
+TEST_F(Legends, ManyCurvesWithoutInputsAreColouredByRow) {
+    std::ostringstream out;
+    fixture::FlightShape shape;
+    shape.every = 100;
+    fixture::WriteTrajectories(out, 12, shape, u',');
+    const auto charts = chart::MakeFlightCharts(Read(out.str()), {u',', 800});
+    const std::vector<chart::ColourBar*> bars = ColourBars(charts);
+    ASSERT_EQ(bars.size(), 1U);
+    EXPECT_EQ(bars.front()->Title(), "Zeile");
+    const std::vector<QLineSeries*> lines = Lines(*charts[0]);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_GT(qGray(lines[i]->pen().color().rgb()), qGray(lines[i - 1]->pen().color().rgb()));
+}
+
+} // namespace
