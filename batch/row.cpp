@@ -4,6 +4,7 @@
 #include "batch/row.h"
 
 #include "batch/trajectory.h"
+#include "runtime/utf.h"
 #include "sim/start.h"
 #include "study/record.h"
 #include "study/resultline.h"
