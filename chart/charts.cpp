@@ -180,8 +180,12 @@ std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QStrin
     // A shown legend lays out all its markers again for every series added.
     frame.chart->legend()->setVisible(false);
     for (std::size_t i = 0; i < curves.size(); ++i) {
-        const std::vector<Point> shown = ReduceToColumns(*curves[i].points, x.low, x.high,
-                                                         std::size_t(std::max(style.columns, 1)));
+        // What is left out lies within a fifth of a column of the line drawn, upright as well
+        // (a plot is no taller than it is wide): the same line in far fewer points and bytes.
+        const int columns = std::max(style.columns, 1);
+        const std::vector<Point> shown =
+            Simplify(ReduceToColumns(*curves[i].points, x.low, x.high, std::size_t(columns)),
+                     (x.high - x.low) / columns / 5, (y.high - y.low) / columns / 5);
         QList<QPointF> points;
         points.reserve(qsizetype(shown.size()));
         for (const Point& p : shown)
@@ -192,7 +196,7 @@ std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QStrin
         auto* series = Line(points, curves[i].name, pen);
         named = named || !curves[i].name.isEmpty();
         // A study of a few rows is a few points: mark them.
-        series->setPointsVisible(points.size() <= 40);
+        series->setPointsVisible(curves[i].points->size() <= 40);
         Attach(frame, series);
     }
     frame.chart->legend()->setVisible(named);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace chart {
 
@@ -158,6 +159,50 @@ std::vector<Point> ReduceToColumns(const std::vector<Point>& points, double xMin
     out.reserve(columns * 4);
     for (const Cell& cell : cells)
         cell.AppendTo(out);
+    return out;
+}
+
+std::vector<Point> Simplify(const std::vector<Point>& points, double xTolerance,
+                            double yTolerance) {
+    if (points.size() <= 2 || !(xTolerance > 0) || !(yTolerance > 0))
+        return points;
+    // In units of the tolerance, where "within" is a distance of at most 1.
+    const auto scaled = [&](const Point& p) { return Point{p.x / xTolerance, p.y / yTolerance}; };
+    std::vector<bool> keep(points.size(), false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<std::size_t, std::size_t>> spans{{0, points.size() - 1}};
+    while (!spans.empty()) {
+        const auto [first, last] = spans.back();
+        spans.pop_back();
+        if (last - first < 2)
+            continue;
+        const Point a = scaled(points[first]);
+        const Point b = scaled(points[last]);
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length = std::hypot(dx, dy);
+        double farthest = 0;
+        std::size_t at = first;
+        for (std::size_t i = first + 1; i < last; ++i) {
+            const Point p = scaled(points[i]);
+            // The distance to the chord, or to its one point where the ends coincide.
+            const double distance = length > 0
+                                        ? std::abs(dx * (a.y - p.y) - dy * (a.x - p.x)) / length
+                                        : std::hypot(p.x - a.x, p.y - a.y);
+            if (!(distance <= farthest)) { // a NaN is kept
+                farthest = distance;
+                at = i;
+            }
+        }
+        if (farthest > 1 || std::isnan(farthest)) {
+            keep[at] = true;
+            spans.emplace_back(first, at);
+            spans.emplace_back(at, last);
+        }
+    }
+    std::vector<Point> out;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (keep[i])
+            out.push_back(points[i]);
     return out;
 }
 

@@ -206,6 +206,58 @@ TEST(Reduction, KeepsExtremesEndsAndOrderInBoundedSize) {
         40);
 }
 
+// The largest distance, in units of the tolerances, of an original point from the polyline.
+double FarthestLeftOut(const std::vector<chart::Point>& all, const std::vector<chart::Point>& kept,
+                       double tx, double ty) {
+    double farthest = 0;
+    std::size_t segment = 0;
+    for (const chart::Point& p : all) {
+        while (segment + 2 < kept.size() && kept[segment + 1].x < p.x)
+            ++segment;
+        const chart::Point a{kept[segment].x / tx, kept[segment].y / ty};
+        const chart::Point b{kept[segment + 1].x / tx, kept[segment + 1].y / ty};
+        const double dx = b.x - a.x, dy = b.y - a.y, px = p.x / tx, py = p.y / ty;
+        farthest =
+            std::max(farthest, std::abs(dx * (a.y - py) - dy * (a.x - px)) / std::hypot(dx, dy));
+    }
+    return farthest;
+}
+
+TEST(Reduction, SimplifyKeepsTheLineWithinItsTolerance) {
+    struct Case {
+        const char* name;
+        double (*y)(double);
+        std::size_t most; // points kept at most
+    } cases[] = {
+        {"straight", [](double x) { return 3 * x - 1; }, 2},
+        {"parabola", [](double x) { return x * (100 - x); }, 120},
+        {"sine", [](double x) { return 40 * std::sin(x / 5); }, 400},
+        {"spike", [](double x) { return std::abs(x - 50.05) < 0.01 ? 500.0 : 0.0; }, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<chart::Point> points;
+        for (int i = 0; i <= 10'000; ++i)
+            points.push_back({i / 100.0, c.y(i / 100.0)});
+        const double tx = 0.02, ty = 0.05;
+        const std::vector<chart::Point> kept = chart::Simplify(points, tx, ty);
+        EXPECT_LE(kept.size(), c.most);
+        ASSERT_GE(kept.size(), 2u);
+        EXPECT_EQ(kept.front().x, points.front().x);
+        EXPECT_EQ(kept.back().x, points.back().x);
+        EXPECT_LE(FarthestLeftOut(points, kept, tx, ty), 1.0);
+        const auto highest = [](const std::vector<chart::Point>& v) {
+            return std::max_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.y < b.y; })
+                ->y;
+        };
+        EXPECT_NEAR(highest(kept), highest(points), ty); // a peak is never cut by more
+    }
+    // Nothing to leave out, or no tolerance: as given.
+    const std::vector<chart::Point> two{{0, 0}, {1, 1}};
+    EXPECT_EQ(chart::Simplify(two, 1, 1).size(), 2u);
+    EXPECT_EQ(chart::Simplify({{0, 0}, {1, 5}, {2, 0}}, 0, 1).size(), 3u);
+}
+
 TEST(Reduction, FewPointsAndOneXStayAsTheyAre) {
     const std::vector<chart::Point> few{{0, 1}, {1, 3}, {2, 2}};
     const std::vector<chart::Point> kept = Reduced(few, 100);
