@@ -4,6 +4,7 @@
 
 #include "chart/columns.h"
 #include "chart/language.h"
+#include "chart/reduce.h"
 #include "chart/trajectory.h"
 #include "numtext/table_number.h"
 #include "table/tables.h"
@@ -41,7 +42,7 @@ std::string CurveName(const GroupColumn& column, const std::string& value) {
 } // namespace
 
 XYTable ReadXYTable(table::LineReader& reader, const std::string& xColumn,
-                    const std::string& yColumn, char16_t separator) {
+                    const std::string& yColumn, char16_t separator, std::size_t columns) {
     const std::vector<std::string> header(reader.Fields().begin(), reader.Fields().end());
     const bool trajectory = table::IsTrajectoryHeader(reader.line());
     std::optional<std::size_t> xIndex, yIndex, errorIndex;
@@ -70,8 +71,17 @@ XYTable ReadXYTable(table::LineReader& reader, const std::string& xColumn,
     XYTable table;
     table.xColumn = xColumn;
     table.yColumn = yColumn;
-    std::vector<Point> points;
-    std::vector<std::uint32_t> keys; // groups.size() ids per point
+    // A curve per distinct combination of all the group columns as the rows come: the columns
+    // that do not vary have one value, so the combinations of those that do are the same curves.
+    struct Gathered {
+        std::vector<std::uint32_t> key; // an id per group
+        std::vector<Point> points;      // every point, where nothing is reduced
+        std::optional<StreamingReducer> reduced;
+    };
+    std::vector<Gathered> gathered;
+    std::map<std::vector<std::uint32_t>, std::size_t> curveOf;
+    std::vector<std::uint32_t> key(groups.size());
+    bool any = false;
     while (reader.Next()) {
         const std::vector<std::string_view>& f = reader.Fields();
         table::CheckFieldCount(reader.number(), f.size(), header.size());
@@ -85,54 +95,59 @@ XYTable ReadXYTable(table::LineReader& reader, const std::string& xColumn,
             ++table.skippedNoNumber;
             continue;
         }
-        points.push_back({*x, *y});
-        for (GroupColumn& group : groups) {
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            GroupColumn& group = groups[g];
             const auto [it, added] = group.ids.try_emplace(
                 Canonical(f[group.index], separator), static_cast<std::uint32_t>(group.ids.size()));
             if (added)
                 group.texts.push_back(&it->first);
-            keys.push_back(it->second);
+            key[g] = it->second;
         }
+        const auto [at, added] = curveOf.try_emplace(key, gathered.size());
+        if (added) {
+            gathered.push_back({key, {}, {}});
+            if (columns > 0)
+                gathered.back().reduced.emplace(columns);
+        }
+        Gathered& curve = gathered[at->second];
+        if (curve.reduced)
+            curve.reduced->Add(*x, *y);
+        else
+            curve.points.push_back({*x, *y});
+        if (!any) {
+            table.xMin = table.xMax = *x;
+            table.yMin = table.yMax = *y;
+            any = true;
+        }
+        table.xMin = std::min(table.xMin, *x);
+        table.xMax = std::max(table.xMax, *x);
+        table.yMin = std::min(table.yMin, *y);
+        table.yMax = std::max(table.yMax, *y);
     }
-    if (points.empty())
+    if (!any)
         throw table::FormatError(reader.number() + 1, table::Fault::NoRows,
                                  "no row has a number in both '" + xColumn + "' and '" + yColumn +
                                      "'");
 
-    // Only the columns that vary tell curves apart.
+    // Only the columns that vary tell curves apart, and name them.
     std::vector<std::size_t> varied;
     for (std::size_t g = 0; g < groups.size(); ++g)
         if (groups[g].ids.size() > 1)
             varied.push_back(g);
-    std::map<std::vector<std::uint32_t>, std::size_t> curveOf;
-    std::vector<std::uint32_t> key(varied.size());
-    for (std::size_t p = 0; p < points.size(); ++p) {
-        for (std::size_t v = 0; v < varied.size(); ++v)
-            key[v] = keys[p * groups.size() + varied[v]];
-        auto [it, added] = curveOf.try_emplace(key, table.curves.size());
-        if (added) {
-            std::string name;
-            for (std::size_t v = 0; v < varied.size(); ++v) {
-                const GroupColumn& group = groups[varied[v]];
-                name += (v == 0 ? "" : ", ") + CurveName(group, *group.texts[key[v]]);
-            }
-            table.curves.push_back({name, {}});
+    for (Gathered& curve : gathered) {
+        std::string name;
+        for (std::size_t v = 0; v < varied.size(); ++v) {
+            const GroupColumn& group = groups[varied[v]];
+            name += (v == 0 ? "" : ", ") + CurveName(group, *group.texts[curve.key[varied[v]]]);
         }
-        table.curves[it->second].points.push_back(points[p]);
+        table.curves.push_back(
+            {name, curve.reduced ? curve.reduced->Points() : std::move(curve.points)});
+        curve.reduced.reset();
     }
     if (IsInputColumn(xColumn))
         for (XYCurve& curve : table.curves)
             std::stable_sort(curve.points.begin(), curve.points.end(),
                              [](const Point& a, const Point& b) { return a.x < b.x; });
-
-    const auto [xLow, xHigh] = std::minmax_element(
-        points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
-    const auto [yLow, yHigh] = std::minmax_element(
-        points.begin(), points.end(), [](const Point& a, const Point& b) { return a.y < b.y; });
-    table.xMin = xLow->x;
-    table.xMax = xHigh->x;
-    table.yMin = yLow->y;
-    table.yMax = yHigh->y;
     return table;
 }
 

@@ -28,7 +28,9 @@ struct XYTable {
 // Reads every line after the header (which `reader` has just read). A row that gives no point is
 // counted, not fatal; a malformed line, an unknown or twice named column and a table that gives
 // no point at all throw table::FormatError. Curves over an input column run in increasing x.
+// columns > 0: each curve is reduced as it is read (chart/reduce.h, StreamingReducer), so memory
+// stays bounded by the curves, not the rows; 0 keeps every point.
 XYTable ReadXYTable(table::LineReader& reader, const std::string& xColumn,
-                    const std::string& yColumn, char16_t separator);
+                    const std::string& yColumn, char16_t separator, std::size_t columns = 0);
 
 } // namespace chart

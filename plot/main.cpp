@@ -115,7 +115,8 @@ std::vector<std::unique_ptr<QChart>> ReadCharts(table::LineReader& reader,
             chart::Say("Messung (%1 Punkte)", "Measured (%1 points)").arg(measured.size()));
     }
     const chart::XYTable xy =
-        chart::ReadXYTable(reader, options.xColumn, options.yColumn, options.separator);
+        chart::ReadXYTable(reader, options.xColumn, options.yColumn, options.separator,
+                           static_cast<std::size_t>(options.size.width()));
     SaySkipped(xy.skippedNoNumber, xy.skippedError,
                "'" + options.xColumn + "' or '" + options.yColumn + "'");
     charts.push_back(chart::MakeXYChart(xy, style));

@@ -338,6 +338,39 @@ chart::XYTable ReadStudy(const std::string& text, const std::string& x, const st
     return chart::ReadXYTable(reader, x, y, u',');
 }
 
+TEST(StudyTable, ReducedAsItIsReadWithTheSameCurvesAndExtremes) {
+    // Two curves of 100,000 rows each, interleaved, with one spike each.
+    std::string text = "Row\tEdit4\tEdit5\tLabel14\n";
+    for (int i = 0; i < 100'000; ++i)
+        for (const int pressure : {6, 10}) {
+            const double y = (i == 31'337 && pressure == 10) ? 999.5 : pressure * 10 + i % 7;
+            text += "1\t" + std::to_string(pressure) + "\t" + std::to_string(i) + "\t" +
+                    FormatTableNumber(y, u',') + "\n";
+        }
+    table::LineReader whole = table::LineReader::FromBytes(text);
+    ASSERT_TRUE(whole.Next());
+    const chart::XYTable all = chart::ReadXYTable(whole, "Edit5", "Label14", u',');
+    table::LineReader streamed = table::LineReader::FromBytes(text);
+    ASSERT_TRUE(streamed.Next());
+    const chart::XYTable reduced = chart::ReadXYTable(streamed, "Edit5", "Label14", u',', 300);
+    ASSERT_EQ(reduced.curves.size(), 2u);
+    for (std::size_t c = 0; c < 2; ++c) {
+        EXPECT_EQ(reduced.curves[c].name, all.curves[c].name);
+        EXPECT_LE(reduced.curves[c].points.size(), 4u * 2 * 300 + 4);
+        const auto highest = [](const std::vector<chart::Point>& v) {
+            return std::max_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.y < b.y; })
+                ->y;
+        };
+        EXPECT_EQ(highest(reduced.curves[c].points), highest(all.curves[c].points));
+        EXPECT_TRUE(std::is_sorted(reduced.curves[c].points.begin(), reduced.curves[c].points.end(),
+                                   [](auto& a, auto& b) { return a.x < b.x; }));
+    }
+    EXPECT_EQ(reduced.curves[1].name, "Druck in Druckkammer in Bar = 10");
+    EXPECT_EQ(reduced.yMax, 999.5);
+    EXPECT_EQ(reduced.xMax, all.xMax);
+    EXPECT_EQ(reduced.yMin, all.yMin);
+}
+
 const std::string kStudy = "Edit4\tEdit5\tEdit7\tLabel14\tError\n"
                            "10\t60\t0,33\t180,5\t\n"
                            "10\t50\t0,33\t211,39\t\n"
