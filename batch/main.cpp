@@ -203,8 +203,9 @@ batch::RowInput RunFit(const batch::Options& options, const Execution& execution
     for (std::size_t j = 0; j < request.fields.size(); ++j) {
         row.texts[request.fields[j]] = outcome.texts[j];
         settings.inputColumns.push_back(request.fields[j]);
-        report += " " + name(j) + "=" + ToUtf8(outcome.texts[j]) + " (95% " +
-                  Number(outcome.low[j]) + " to " + Number(outcome.high[j]) + ")";
+        report += ' ';
+        report += name(j) + "=" + ToUtf8(outcome.texts[j]) + " (95% " + Number(outcome.low[j]) +
+                  " to " + Number(outcome.high[j]) + ")";
     }
     Say(report + ", residual RMS " + Number(outcome.rms) + " m, max " + Number(outcome.maxAbs) +
         " m, " + std::to_string(outcome.used) + " points");
