@@ -436,11 +436,30 @@ std::unique_ptr<QChart> MakeBandChart(const Bands& bands, const BandQuantity& ba
               style.separator),
         YPlan(Utf8(ColumnTitle(column)), Spread(values.low, values.high, true), style.separator),
         style);
+    const auto [envelope, median] = MakeBandSeries(bands.time, band);
+    envelope->setName(QString::fromUtf8("P5–P95"));
+    QColor fill(kPalette[0]);
+    fill.setAlphaF(0.3f);
+    envelope->setBrush(fill);
+    envelope->setPen(QPen(QColor(kPalette[0]).lighter(130), 0.8));
+    Attach(frame, envelope);
+    QPen pen{QColor(0x0b, 0x3c, 0x68)};
+    pen.setWidthF(1.8);
+    median->setName(QStringLiteral("Median"));
+    median->setPen(pen);
+    Attach(frame, median);
+    frame.chart->legend()->setVisible(true);
+    return std::move(frame.chart);
+}
+
+} // namespace
+
+BandSeries MakeBandSeries(const std::vector<double>& time, const BandQuantity& band) {
     QList<QPointF> low, middle, high;
-    for (std::size_t i = 0; i < bands.time.size(); ++i) {
-        low.append(QPointF(bands.time[i], band.p5[i]));
-        middle.append(QPointF(bands.time[i], band.p50[i]));
-        high.append(QPointF(bands.time[i], band.p95[i]));
+    for (std::size_t i = 0; i < time.size(); ++i) {
+        low.append(QPointF(time[i], band.p5[i]));
+        middle.append(QPointF(time[i], band.p50[i]));
+        high.append(QPointF(time[i], band.p95[i]));
     }
     auto* lower = new QLineSeries;
     lower->replace(low);
@@ -450,20 +469,10 @@ std::unique_ptr<QChart> MakeBandChart(const Bands& bands, const BandQuantity& ba
     // An area series does not own its lines: they go with it.
     upper->setParent(envelope);
     lower->setParent(envelope);
-    envelope->setName(QString::fromUtf8("P5–P95"));
-    QColor fill(kPalette[0]);
-    fill.setAlphaF(0.3f);
-    envelope->setBrush(fill);
-    envelope->setPen(QPen(QColor(kPalette[0]).lighter(130), 0.8));
-    Attach(frame, envelope);
-    QPen pen{QColor(0x0b, 0x3c, 0x68)};
-    pen.setWidthF(1.8);
-    Attach(frame, Line(middle, QStringLiteral("Median"), pen));
-    frame.chart->legend()->setVisible(true);
-    return std::move(frame.chart);
+    auto* median = new QLineSeries;
+    median->replace(middle);
+    return {envelope, median};
 }
-
-} // namespace
 
 QString BandTitle(const Bands& bands, char16_t separator) {
     QString title = bands.sampled == bands.rows

@@ -11,7 +11,9 @@
 #include "chart/trajectory.h"
 #include "chart/xytable.h"
 
+#include <QAreaSeries>
 #include <QChart>
+#include <QLineSeries>
 
 #include <memory>
 #include <string>
@@ -51,6 +53,14 @@ std::unique_ptr<QChart> MakeHistogramChart(const Histogram& histogram, const std
 // Height over time above, speed over time below: the median and the P5–P95 envelope, the upper
 // chart titled with what the band was made of (BandTitle).
 std::vector<std::unique_ptr<QChart>> MakeBandCharts(const Bands& bands, const ChartStyle& style);
+
+// The P5–P95 envelope of one quantity of a band over its times (an area series that owns its two
+// lines) and its median line, unstyled and on no chart yet.
+struct BandSeries {
+    QAreaSeries* envelope;
+    QLineSeries* median;
+};
+BandSeries MakeBandSeries(const std::vector<double>& time, const BandQuantity& band);
 // "Median und P5–P95 über 2000 Zeilen", with the sample where there is one and, where rows have
 // landed, from when on fewer rows make the band and how many at its end.
 QString BandTitle(const Bands& bands, char16_t separator);

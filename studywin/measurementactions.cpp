@@ -24,20 +24,12 @@
 #include <algorithm>
 
 void StudyWindow::MakeMeasurementParts() {
-    const auto make = [this](const char* name, const QString& text, const QKeySequence& key,
-                             auto slot) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    QAction* load = make("actionLoadMeasurement", tr("Load measurement…"),
-                         QKeySequence(tr("Ctrl+L")), &StudyWindow::AskLoadMeasurement);
-    QAction* clear = make("actionClearMeasurement", tr("Clear measurement"),
-                          QKeySequence(tr("Ctrl+Shift+L")), &StudyWindow::ClearMeasurement);
-    QAction* fit = make("actionFit", tr("Fit…"), QKeySequence(tr("Ctrl+F")), &StudyWindow::AskFit);
+    QAction* load = MakeAction("actionLoadMeasurement", tr("Load measurement…"),
+                               QKeySequence(tr("Ctrl+L")), &StudyWindow::AskLoadMeasurement);
+    QAction* clear = MakeAction("actionClearMeasurement", tr("Clear measurement"),
+                                QKeySequence(tr("Ctrl+Shift+L")), &StudyWindow::ClearMeasurement);
+    QAction* fit =
+        MakeAction("actionFit", tr("Fit…"), QKeySequence(tr("Ctrl+F")), &StudyWindow::AskFit);
     if (auto* study = menuBar()->findChild<QMenu*>(QStringLiteral("menuStudy"))) {
         study->addSeparator();
         study->addActions({load, clear, fit});

@@ -102,28 +102,13 @@ void AddBand(QChart& chart, const chart::Bands& band, FlightQuantity quantity) {
         return;
     const chart::BandQuantity& shown =
         quantity == FlightQuantity::Height ? band.height : band.speed;
-    QList<QPointF> low, middle, high;
-    for (std::size_t i = 0; i < band.time.size(); ++i) {
-        low.append(QPointF(band.time[i], shown.p5[i]));
-        middle.append(QPointF(band.time[i], shown.p50[i]));
-        high.append(QPointF(band.time[i], shown.p95[i]));
-    }
-    auto* lower = new QLineSeries;
-    lower->replace(low);
-    auto* upper = new QLineSeries;
-    upper->replace(high);
-    auto* envelope = new QAreaSeries(upper, lower);
-    // An area series does not own its lines: they go with it.
-    upper->setParent(envelope);
-    lower->setParent(envelope);
+    const auto [envelope, median] = chart::MakeBandSeries(band.time, shown);
     envelope->setName(
         Tr(QT_TRANSLATE_NOOP("StudyChart", "Spread: P5–P95 of %1 samples")).arg(band.rows));
     QColor fill(0x80, 0x80, 0x80);
     fill.setAlphaF(0.25f);
     envelope->setBrush(fill);
     envelope->setPen(QPen(QColor(0x70, 0x70, 0x70), 0.8));
-    auto* median = new QLineSeries;
-    median->replace(middle);
     median->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "Spread: median")));
     QPen pen(QColor(0x30, 0x30, 0x30));
     pen.setWidthF(1.6);

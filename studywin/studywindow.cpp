@@ -210,27 +210,22 @@ QAction* StudyWindow::action(const QString& objectName) const {
 }
 
 void StudyWindow::MakeActions() {
-    const auto make = [this](const char* name, const QString& text, const QKeySequence& key,
-                             auto slot) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
 
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* newAction = make("actionNew", tr("&New"), QKeySequence::New, &StudyWindow::NewTable);
-    QAction* open = make("actionOpen", tr("&Open…"), QKeySequence::Open, &StudyWindow::AskOpen);
-    QAction* save = make("actionSave", tr("&Save"), QKeySequence::Save, [this] { AskSave(); });
-    QAction* saveAs = make("actionSaveAs", tr("Save &as…"), QKeySequence(tr("Ctrl+Shift+S")),
-                           [this] { AskSaveAs(); });
-    QAction* exportResults = make("actionExport", tr("&Export results…"),
-                                  QKeySequence(tr("Ctrl+E")), &StudyWindow::AskExport);
-    QAction* saveChart = make("actionSaveChart", tr("Save &chart…"),
-                              QKeySequence(tr("Ctrl+Shift+E")), &StudyWindow::AskSaveChart);
-    QAction* quit = make("actionQuit", tr("&Quit"), QKeySequence(tr("Ctrl+Q")), &QWidget::close);
+    QAction* newAction =
+        MakeAction("actionNew", tr("&New"), QKeySequence::New, &StudyWindow::NewTable);
+    QAction* open =
+        MakeAction("actionOpen", tr("&Open…"), QKeySequence::Open, &StudyWindow::AskOpen);
+    QAction* save =
+        MakeAction("actionSave", tr("&Save"), QKeySequence::Save, [this] { AskSave(); });
+    QAction* saveAs = MakeAction("actionSaveAs", tr("Save &as…"), QKeySequence(tr("Ctrl+Shift+S")),
+                                 [this] { AskSaveAs(); });
+    QAction* exportResults = MakeAction("actionExport", tr("&Export results…"),
+                                        QKeySequence(tr("Ctrl+E")), &StudyWindow::AskExport);
+    QAction* saveChart = MakeAction("actionSaveChart", tr("Save &chart…"),
+                                    QKeySequence(tr("Ctrl+Shift+E")), &StudyWindow::AskSaveChart);
+    QAction* quit =
+        MakeAction("actionQuit", tr("&Quit"), QKeySequence(tr("Ctrl+Q")), &QWidget::close);
     file->addActions({newAction, open, save, saveAs});
     file->addSeparator();
     file->addActions({exportResults, saveChart});
@@ -244,58 +239,59 @@ void StudyWindow::MakeActions() {
     QAction* redo = model_->undoStack()->createRedoAction(this, tr("&Redo"));
     redo->setObjectName(QStringLiteral("actionRedo"));
     redo->setShortcuts({QKeySequence(tr("Ctrl+Y")), QKeySequence(tr("Ctrl+Shift+Z"))});
-    QAction* add =
-        make("actionAddRow", tr("&Add row"), QKeySequence(tr("Ctrl+Ins")), &StudyWindow::AddRow);
-    QAction* duplicate = make("actionDuplicate", tr("&Duplicate rows"), QKeySequence(tr("Ctrl+D")),
-                              &StudyWindow::DuplicateRows);
-    QAction* remove = make("actionDelete", tr("De&lete rows"), QKeySequence(tr("Ctrl+Del")),
-                           &StudyWindow::DeleteRows);
-    QAction* up = make("actionMoveUp", tr("Move row &up"), QKeySequence(tr("Alt+Up")),
-                       [this] { MoveRow(-1); });
-    QAction* down = make("actionMoveDown", tr("Move row do&wn"), QKeySequence(tr("Alt+Down")),
-                         [this] { MoveRow(1); });
+    QAction* add = MakeAction("actionAddRow", tr("&Add row"), QKeySequence(tr("Ctrl+Ins")),
+                              &StudyWindow::AddRow);
+    QAction* duplicate = MakeAction("actionDuplicate", tr("&Duplicate rows"),
+                                    QKeySequence(tr("Ctrl+D")), &StudyWindow::DuplicateRows);
+    QAction* remove = MakeAction("actionDelete", tr("De&lete rows"), QKeySequence(tr("Ctrl+Del")),
+                                 &StudyWindow::DeleteRows);
+    QAction* up = MakeAction("actionMoveUp", tr("Move row &up"), QKeySequence(tr("Alt+Up")),
+                             [this] { MoveRow(-1); });
+    QAction* down = MakeAction("actionMoveDown", tr("Move row do&wn"), QKeySequence(tr("Alt+Down")),
+                               [this] { MoveRow(1); });
     edit->addActions({undo, redo});
     edit->addSeparator();
     edit->addActions({add, duplicate, remove, up, down});
 
     QMenu* study = menuBar()->addMenu(tr("&Study"));
     study->setObjectName(QStringLiteral("menuStudy"));
-    QAction* series =
-        make("actionSeries", tr("&Series…"), QKeySequence(tr("Ctrl+R")), &StudyWindow::AskSeries);
-    QAction* best = make("actionBestValue", tr("&Best value…"), QKeySequence(tr("Ctrl+B")),
-                         &StudyWindow::AskBestValue);
-    QAction* target = make("actionTargetValue", tr("&Target value…"), QKeySequence(tr("Ctrl+T")),
-                           &StudyWindow::AskTargetValue);
-    QAction* spread =
-        make("actionSpread", tr("Sp&read…"), QKeySequence(tr("Ctrl+U")), &StudyWindow::AskSpread);
+    QAction* series = MakeAction("actionSeries", tr("&Series…"), QKeySequence(tr("Ctrl+R")),
+                                 &StudyWindow::AskSeries);
+    QAction* best = MakeAction("actionBestValue", tr("&Best value…"), QKeySequence(tr("Ctrl+B")),
+                               &StudyWindow::AskBestValue);
+    QAction* target = MakeAction("actionTargetValue", tr("&Target value…"),
+                                 QKeySequence(tr("Ctrl+T")), &StudyWindow::AskTargetValue);
+    QAction* spread = MakeAction("actionSpread", tr("Sp&read…"), QKeySequence(tr("Ctrl+U")),
+                                 &StudyWindow::AskSpread);
     study->addActions({series, best, target, spread});
 
     QMenu* chartMenu = menuBar()->addMenu(tr("&Chart"));
     auto* modes = new QActionGroup(this);
-    QAction* height = make("actionHeight", tr("&Height over time"), QKeySequence(tr("Ctrl+1")),
-                           [this] { SetChartMode(ChartMode::Height); });
-    QAction* speed = make("actionSpeed", tr("S&peed over time"), QKeySequence(tr("Ctrl+2")),
-                          [this] { SetChartMode(ChartMode::Speed); });
+    QAction* height =
+        MakeAction("actionHeight", tr("&Height over time"), QKeySequence(tr("Ctrl+1")),
+                   [this] { SetChartMode(ChartMode::Height); });
+    QAction* speed = MakeAction("actionSpeed", tr("S&peed over time"), QKeySequence(tr("Ctrl+2")),
+                                [this] { SetChartMode(ChartMode::Speed); });
     QAction* seriesChart =
-        make("actionSeriesChart", tr("&Series result"), QKeySequence(tr("Ctrl+3")),
-             [this] { SetChartMode(ChartMode::Series); });
+        MakeAction("actionSeriesChart", tr("&Series result"), QKeySequence(tr("Ctrl+3")),
+                   [this] { SetChartMode(ChartMode::Series); });
     for (QAction* mode : {height, speed, seriesChart}) {
         mode->setCheckable(true);
         modes->addAction(mode);
     }
     height->setChecked(true);
-    QAction* closed = make("actionClosedForm", tr("&Closed form beside the steps"),
-                           QKeySequence(tr("Ctrl+4")), &StudyWindow::ScheduleChart);
+    QAction* closed = MakeAction("actionClosedForm", tr("&Closed form beside the steps"),
+                                 QKeySequence(tr("Ctrl+4")), &StudyWindow::ScheduleChart);
     closed->setCheckable(true);
     chartMenu->addActions({height, speed, seriesChart});
     chartMenu->addSeparator();
     chartMenu->addAction(closed);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(make("actionHelp", tr("&Help on the studies"), QKeySequence::HelpContents,
-                         &StudyWindow::ShowHelp));
-    help->addAction(make("actionAbout", tr("&About Vektrano Studie"), QKeySequence(tr("Ctrl+F1")),
-                         &StudyWindow::About));
+    help->addAction(MakeAction("actionHelp", tr("&Help on the studies"), QKeySequence::HelpContents,
+                               &StudyWindow::ShowHelp));
+    help->addAction(MakeAction("actionAbout", tr("&About Vektrano Studie"),
+                               QKeySequence(tr("Ctrl+F1")), &StudyWindow::About));
 
     // The tool bar's buttons say the menus' words short, so all of them fit 1280 pixels.
     const std::pair<QAction*, QString> shortTexts[] = {

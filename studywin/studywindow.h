@@ -14,7 +14,9 @@
 #include "studywin/tablefile.h"
 #include "table/measured.h"
 
+#include <QAction>
 #include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -24,7 +26,6 @@
 #include <optional>
 #include <stop_token>
 
-class QAction;
 class QChartView;
 class QDialog;
 class QLabel;
@@ -94,6 +95,16 @@ class StudyWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // An action of the whole window, named for the tests, with its shortcut and what it does.
+    template <typename Slot>
+    QAction* MakeAction(const char* name, const QString& text, const QKeySequence& key, Slot slot) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    }
     void MakeActions();
     void UpdateTitle();
     void UpdateStatus();
