@@ -68,7 +68,6 @@ std::vector<Point> ReduceToColumns(const std::vector<Point>& points, double xMin
 // The polyline with the points left out that lie within (xTolerance, yTolerance) of the line
 // through those kept either side (Douglas–Peucker): a smooth curve of thousands of points becomes
 // tens, while every peak and corner larger than the tolerance stays. The ends always stay.
-std::vector<Point> Simplify(const std::vector<Point>& points, double xTolerance,
-                            double yTolerance);
+std::vector<Point> Simplify(const std::vector<Point>& points, double xTolerance, double yTolerance);
 
 } // namespace chart
