@@ -199,6 +199,9 @@ QSize InitialWindowSize(const QSize& available) {
 }
 
 StudyWindow::~StudyWindow() {
+    // ~QWidget hides the panel after this window has stopped being a StudyWindow: its signal
+    // must not reach ScheduleChart then.
+    disconnect(spreadPanel_, nullptr, this, nullptr);
     studyStop_.request_stop();
     // The searches and curve runs hold no pointer to the window beyond their queued deliveries,
     // which Qt drops with it; wait for them so no run outlives the process's objects.
