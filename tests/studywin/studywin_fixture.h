@@ -6,13 +6,17 @@
 
 #include "numtext/numtext.h"
 #include "studywin/launchtable.h"
+#include "studywin/studywindow.h"
 #include "tests/support/separator.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 class StudyTest : public CommaSeparatorTest {};
 
@@ -29,6 +33,26 @@ inline bool WaitUntilComputed(const LaunchTableModel& model, int milliseconds = 
     QCoreApplication::processEvents();
     return model.ComputingCount() == 0;
 }
+
+// A study window shown, active and computed, closed without a question afterwards.
+class OpenWindowTest : public StudyTest {
+  protected:
+    void SetUp() override {
+        StudyTest::SetUp();
+        window_ = std::make_unique<StudyWindow>();
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(WaitUntilComputed(model()));
+    }
+    void TearDown() override {
+        model().undoStack()->setClean(); // no question on closing
+        window_.reset();
+        StudyTest::TearDown();
+    }
+    LaunchTableModel& model() { return *window_->model(); }
+    std::unique_ptr<StudyWindow> window_;
+};
 
 inline LaunchEntry EntryWith(std::initializer_list<std::pair<std::size_t, QString>> changes) {
     LaunchEntry entry{LaunchTableModel::DefaultTexts(), {}};

@@ -53,23 +53,8 @@ class BoxAnswerer {
     QStringList said_;
 };
 
-class MeasuredTest : public StudyTest {
+class MeasuredTest : public OpenWindowTest {
   protected:
-    void SetUp() override {
-        StudyTest::SetUp();
-        window_ = std::make_unique<StudyWindow>();
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        ASSERT_TRUE(WaitUntilComputed(model()));
-    }
-    void TearDown() override {
-        model().undoStack()->setClean(); // no question on closing
-        window_.reset();
-        StudyTest::TearDown();
-    }
-    LaunchTableModel& model() { return *window_->model(); }
-
     QString Write(const QString& name, const QByteArray& bytes) {
         QString path = dir_.filePath(name);
         QFile file(path);
@@ -122,7 +107,6 @@ class MeasuredTest : public StudyTest {
     }
 
     QTemporaryDir dir_;
-    std::unique_ptr<StudyWindow> window_;
 };
 
 } // namespace

@@ -33,22 +33,8 @@
 
 namespace {
 
-class WindowTest : public StudyTest {
+class WindowTest : public OpenWindowTest {
   protected:
-    void SetUp() override {
-        StudyTest::SetUp();
-        window_ = std::make_unique<StudyWindow>();
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        ASSERT_TRUE(WaitUntilComputed(model()));
-    }
-    void TearDown() override {
-        model().undoStack()->setClean(); // no question on closing
-        window_.reset();
-        StudyTest::TearDown();
-    }
-    LaunchTableModel& model() { return *window_->model(); }
     QTableView* table() { return window_->table(); }
 
     // Types into a cell the way a user does: go there, type, Enter.
@@ -65,8 +51,6 @@ class WindowTest : public StudyTest {
         // The delegate commits the editor's text from a queued call.
         QCoreApplication::processEvents();
     }
-
-    std::unique_ptr<StudyWindow> window_;
 };
 
 } // namespace
