@@ -351,9 +351,8 @@ std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajec
     std::vector<KeyEntry> entries;
     for (std::size_t i = 0; i < trajectories.flights.size(); ++i) {
         const FlightCurves& flight = trajectories.flights[i];
-        const QColor colour =
-            mapped ? MapColour((colouring.values[i] - ticks.low) / (ticks.high - ticks.low))
-                   : QColor(kPalette[i % kPalette.size()]);
+        const QColor colour = mapped ? MapColour(ticks.share(colouring.values[i]))
+                                     : QColor(kPalette[i % kPalette.size()]);
         const QString name = CurveName(trajectories, varied, flight);
         heights.push_back({name, &flight.height, colour});
         speeds.push_back({name, &flight.speed, colour});

@@ -189,6 +189,10 @@ TEST(Ticks, AnyFiniteRangeGetsFiniteTicksAndNumberLabels) {
                 EXPECT_LE(ticks.low, low);
                 EXPECT_GE(ticks.high, high);
                 EXPECT_GT(ticks.step, 0);
+                // Where the colour bar puts a value, the curve's colour of the map.
+                EXPECT_EQ(ticks.share(ticks.low), 0);
+                EXPECT_EQ(ticks.share(ticks.high), 1);
+                EXPECT_TRUE(ticks.share(low) >= 0 && ticks.share(high) <= 1);
                 // A tick is a sum of steps: within rounding of the axis's ends.
                 const double rounding = ticks.step * 1e-9;
                 for (int i = 0; i < ticks.count; ++i) {
