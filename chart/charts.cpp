@@ -115,8 +115,7 @@ void ApplyTicks(QCategoryAxis* axis, const Ticks& ticks, const AxisPlan& plan) {
     axis->setRange(start, ticks.high * scale);
 }
 
-// A value axis whose labels are ours: QValueAxis can only format with a QLocale, and the table's
-// separator need not be any locale's.
+// The scale an axis draws its values at (AxisScale), for the series put on it.
 constexpr const char* kScaleProperty = "vektranoScale";
 
 double ScaleOf(const QAbstractAxis* axis) {
@@ -136,6 +135,8 @@ void ScalePoints(QXYSeries* series, const QAbstractAxis* x, const QAbstractAxis*
     series->replace(points);
 }
 
+// A value axis whose labels are ours: QValueAxis can only format with a QLocale, and the table's
+// separator need not be any locale's.
 QCategoryAxis* MakeAxis(const AxisPlan& plan, double length) {
     auto* axis = new QCategoryAxis;
     axis->setTitleText(plan.title);
