@@ -67,10 +67,17 @@ struct AxisPlan {
 };
 
 // Qt Charts places a value by its distance from the axis's start, which is no double for an axis
-// over more than a double's range (-1e308 to 1e308): an axis over such values is drawn at a power
-// of two of them, which is exact, its labels still the values.
-double AxisScale(Range data) {
-    return std::max(std::abs(data.low), std::abs(data.high)) >= 1e300 ? 0x1p-16 : 1;
+// over more than a double's range (-1e308 to 1e308), and drops an axis whose range is narrower
+// than 1e-12: an axis over such values draws them times a power of two (exact), this one's
+// exponent, its labels still the values.
+int AxisScale(Range data) {
+    const double largest = std::max(std::abs(data.low), std::abs(data.high));
+    if (largest >= 1e300)
+        return -16;
+    const double span = data.high - data.low;
+    if (span > 0 && span < 1e-9)
+        return std::min(-std::ilogb(span), std::ilogb(1e300) - std::ilogb(largest));
+    return 0;
 }
 
 // The width of a range, at most the largest double.
@@ -106,32 +113,30 @@ Ticks FittedTicks(const AxisPlan& plan, double length, const QFont& font) {
 void ApplyTicks(QCategoryAxis* axis, const Ticks& ticks, const AxisPlan& plan) {
     for (const QString& label : axis->categoriesLabels())
         axis->remove(label);
-    const double scale = AxisScale(plan.data);
+    const int scale = AxisScale(plan.data);
     const double start =
-        std::min(ticks.low * scale, (ticks.first - Width({ticks.low, ticks.high}) * 1e-9) * scale);
+        std::ldexp(std::min(ticks.low, ticks.first - Width({ticks.low, ticks.high}) * 1e-9), scale);
     axis->setStartValue(start);
     for (int i = 0; i < ticks.count; ++i)
-        axis->append(Utf8(TickLabel(ticks, i, plan.separator)), ticks.at(i) * scale);
-    axis->setRange(start, ticks.high * scale);
+        axis->append(Utf8(TickLabel(ticks, i, plan.separator)), std::ldexp(ticks.at(i), scale));
+    axis->setRange(start, std::ldexp(ticks.high, scale));
 }
 
 // The scale an axis draws its values at (AxisScale), for the series put on it.
 constexpr const char* kScaleProperty = "vektranoScale";
 
-double ScaleOf(const QAbstractAxis* axis) {
-    bool set = false;
-    const double scale = axis->property(kScaleProperty).toDouble(&set);
-    return set ? scale : 1;
+int ScaleOf(const QAbstractAxis* axis) {
+    return axis->property(kScaleProperty).toInt();
 }
 
 // A series' points as its axes draw them (AxisScale).
 void ScalePoints(QXYSeries* series, const QAbstractAxis* x, const QAbstractAxis* y) {
-    const double sx = ScaleOf(x), sy = ScaleOf(y);
-    if (series == nullptr || (sx == 1 && sy == 1))
+    const int sx = ScaleOf(x), sy = ScaleOf(y);
+    if (series == nullptr || (sx == 0 && sy == 0))
         return;
     QList<QPointF> points = series->points();
     for (QPointF& p : points)
-        p = QPointF(p.x() * sx, p.y() * sy);
+        p = QPointF(std::ldexp(p.x(), sx), std::ldexp(p.y(), sy));
     series->replace(points);
 }
 
@@ -259,7 +264,8 @@ QString ValueText(double value, double resolution, char16_t separator) {
         Ticks one;
         one.first = value;
         one.count = 1;
-        one.step = std::max(std::abs(resolution) / 100, magnitude * 1e-4);
+        one.step = std::max({std::abs(resolution) / 100, magnitude * 1e-4,
+                             std::numeric_limits<double>::denorm_min()});
         return Utf8(TickLabel(one, 0, separator));
     }
     const int places = resolution > 0 && std::isfinite(resolution)

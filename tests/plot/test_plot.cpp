@@ -567,8 +567,27 @@ TEST_F(PlotProgram, StandardOutputTakesTheFormatNamedAndAFailedWriteIsExitOne) {
 }
 
 // A column from one end of a double's range to the other: bins, percentiles and ticks are
-// numbers, and the bars and the curve are drawn across the whole plot.
-TEST_F(PlotProgram, ValuesAcrossADoublesWholeRange) {
+// numbers, and the bars and the curve are drawn across the whole plot. Subnormal values: Qt
+// Charts drops an axis narrower than 1e-12, so they are drawn scaled too.
+TEST_F(PlotProgram, ValuesAtTheEndsOfADoublesRange) {
+    const QByteArray subnormal = "Edit5\tLabel14\n1e-320\t5e-324\n2e-320\t1e-323\n3e-320\t0\n";
+    ASSERT_EQ(Plot({"--separator", ",", "--x", "Edit5", "--y", "Label14", "-o", Path("t.svg"), "-"},
+                   subnormal)
+                  .exitCode,
+              0);
+    const QStringList tiny = SvgTexts(Path("t.svg"));
+    for (const char* text : {"Rakete Masse in Gramm", "1,0e-320", "2,0e-320", "1e-323"})
+        EXPECT_TRUE(tiny.contains(QString::fromUtf8(text)))
+            << text << " in " << tiny.join('|').toStdString();
+    ASSERT_EQ(Plot({"--separator", ",", "--hist", "Label14", "-o", Path("t.svg"), "-"}, subnormal)
+                  .exitCode,
+              0);
+    EXPECT_EQ(SvgTexts(Path("t.svg"))
+                  .filter(QString::fromUtf8("Anzahl je Klasse: 3 Klassen zu 5e-324"))
+                  .size(),
+              1)
+        << SvgTexts(Path("t.svg")).join('|').toStdString();
+
     const QByteArray table = "Edit5\tLabel14\n-1,7e308\t-1,7e308\n0\t0\n1,7e308\t1,7e308\n";
     const ProgramRun hist =
         Plot({"--separator", ",", "--hist", "Label14", "-o", Path("h.svg"), "-"}, table);
