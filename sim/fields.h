@@ -36,6 +36,25 @@ inline constexpr std::array<FieldDescription, kFieldCount> kFields{{
     {"Edit10", u"Gravitation", u"m/s²", u"9,80665", u"Gravity"},
 }};
 
+// The inputs of a flight in the vertical plane (sim/flight2d.h), beyond the calculator's ten: the
+// tools' columns; their defaults make the vertical flight in still air without a parachute.
+inline constexpr std::size_t kAngledFieldCount = 5;
+inline constexpr std::array<FieldDescription, kAngledFieldCount> kAngledFields{{
+    {"Angle", u"Startwinkel in Grad", u"", u"90", u"Launch angle in degrees"},
+    {"Wind", u"Wind", u"m/s", u"0", u"Wind"},
+    {"ChuteDiameter", u"Fallschirmdurchmesser", u"cm", u"0", u"Parachute diameter"},
+    {"ChuteCw", u"Cw Wert des Fallschirms", u"", u"1", u"Parachute drag coefficient Cw"},
+    {"ChuteDelay", u"Fallschirm öffnet nach dem Gipfel", u"s", u"0",
+     u"Parachute opens after the summit"},
+}};
+
+constexpr std::optional<std::size_t> AngledFieldIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kAngledFieldCount; ++i)
+        if (kAngledFields[i].name == name)
+            return i;
+    return std::nullopt;
+}
+
 // The result labels in the order a run writes them.
 enum class ResultLabel { Label11, Label8, Label9, Label14, Label20, Label22, Label24 };
 
@@ -56,6 +75,40 @@ inline constexpr std::array<ResultDescription, kResultCount> kResults{{
     {ResultLabel::Label22, "Label22", u"Flugzeit in s:", u"Flight time in s"},
     {ResultLabel::Label24, "Label24", u"Auftrittsgeschwindigkeit in m/s:", u"Impact speed in m/s"},
 }};
+
+// The results of a flight in the vertical plane, in the order a run writes them after the labels.
+enum class AngledResult { Range, SummitHeight, TimeAloft, ImpactAngle, Drift, ChuteRate };
+inline constexpr std::size_t kAngledResultCount = 6;
+
+struct AngledResultDescription {
+    AngledResult result;
+    std::string_view name;
+    std::u16string_view title;        // German, as column headers and axes show it
+    std::u16string_view englishTitle; // the tools' English
+};
+
+// Indexed by static_cast<std::size_t>(AngledResult).
+inline constexpr std::array<AngledResultDescription, kAngledResultCount> kAngledResults{{
+    {AngledResult::Range, "Range", u"Flugweite in m", u"Range in m"},
+    {AngledResult::SummitHeight, "SummitHeight", u"Gipfelhöhe in m", u"Summit height in m"},
+    {AngledResult::TimeAloft, "TimeAloft", u"Flugdauer in s", u"Time aloft in s"},
+    {AngledResult::ImpactAngle, "ImpactAngle", u"Auftreffwinkel in Grad",
+     u"Impact angle in degrees"},
+    {AngledResult::Drift, "Drift", u"Abdrift durch den Wind in m", u"Wind drift in m"},
+    {AngledResult::ChuteRate, "ChuteRate", u"Sinkgeschwindigkeit am Fallschirm in m/s",
+     u"Descent rate under the parachute in m/s"},
+}};
+
+constexpr std::size_t Index(AngledResult result) {
+    return static_cast<std::size_t>(result);
+}
+
+constexpr std::optional<AngledResult> AngledResultByName(std::string_view name) {
+    for (const AngledResultDescription& result : kAngledResults)
+        if (result.name == name)
+            return result.result;
+    return std::nullopt;
+}
 
 // What every result label shows before the first run.
 inline constexpr std::u16string_view kResultStartText = u"0";
@@ -107,6 +160,11 @@ constexpr std::u16string_view ResultTitle(const ResultDescription& result,
     if (title.ends_with(u':'))
         title.remove_suffix(1);
     return title;
+}
+
+constexpr std::u16string_view AngledResultTitle(const AngledResultDescription& result,
+                                                Language language = Language::German) {
+    return language == Language::German ? result.title : result.englishTitle;
 }
 
 // The quantities of a flight's trajectory, by their column names, as chart axes name them.
