@@ -12,6 +12,8 @@
 #include "sim/flight.h"
 #include "sim/launch.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -74,42 +76,87 @@ struct Coefficients {
 // (k·|vy|)·|vy| = (k·vy)·vy to the bit, signed zeros included, as rounding is symmetric in the
 // sign, so dy is the vertical ad and ay the vertical a. The counters start at 1 (climb) and 0
 // (descent) as there, so the time labels come out alike.
-template <FlightPhase phase, class Observer>
-std::int64_t Integrate(const Coefficients& c, AngledState& state, Observer& observer) {
-    const Ext m = c.mass, g = c.gravity, w = c.wind, dt = flight_detail::kTimeStep;
-    Ext x = state.x, y = state.height, vx = state.vx, vy = state.vy, n = state.counter;
+//
+// Two arithmetics run this one loop. Checked is the model's: every operation of Ext raises its
+// fault at once. Unchecked is plain long double, for inputs that are finite doubles with m not 0
+// (what a launch and read fields always give): then no extended operation can overflow (the
+// largest, c·|vy|, stays far below the format's 10^4932), no division is by 0 and no root is of a
+// negative number, so only a store can overflow; an infinite stored dx, dy, ax, ay, vx or vy makes
+// the step's stored x or y infinite (every other operand being finite, never NaN), so a test of
+// x and y after the step raises the same overflow in the same step, before the observer sees it.
+struct Checked {
+    using Real = Ext;
+    static Real Load(long double value) { return value; }
+    static Real Keep(Real value) { return ::Store(value); }
+    static Real Root(Real value) { return ::Sqrt(value); }
+    static Real Magnitude(Real value) { return ::Abs(value); }
+    static long double Raw(Real value) { return value.Value(); }
+    static void CheckStep(Real, Real) {}
+};
+struct Unchecked {
+    using Real = long double;
+    static Real Load(long double value) { return value; }
+    static Real Keep(Real value) { return static_cast<double>(value); }
+    static Real Root(Real value) { return std::sqrt(value); }
+    static Real Magnitude(Real value) { return std::fabs(value); }
+    static long double Raw(Real value) { return value; }
+    static void CheckStep(Real x, Real y) {
+        if (!(std::fabs(x) <= DBL_MAX && std::fabs(y) <= DBL_MAX)) [[unlikely]]
+            RaiseOverflow();
+    }
+};
+
+template <FlightPhase phase, class Arithmetic, class Observer>
+std::int64_t Run(const Coefficients& c, AngledState& state, Observer& observer) {
+    using A = Arithmetic;
+    using Real = typename A::Real;
+    const Real m = c.mass, g = c.gravity, w = c.wind, dt = flight_detail::kTimeStep;
+    const Real kRocket = A::Load(c.dragRocket.Value()), kOpen = A::Load(c.dragOpen.Value());
+    Real x = state.x, y = state.height, vx = state.vx, vy = state.vy, n = state.counter;
+    const auto stored = [](Real value) { return static_cast<double>(A::Raw(value)); };
     std::int64_t steps = 0;
     for (;;) {
-        const Ext k =
-            phase == FlightPhase::Descent && n.Value() >= c.openCounter ? c.dragOpen : c.dragRocket;
-        const Ext ux = vx - w;
-        const Ext s = Sqrt(ux * ux + vy * vy);
-        const Ext drag = k * s;
-        const Ext dx = Store((drag * ux) / m);
-        const Ext dy = Store((drag * Abs(vy)) / m);
-        const Ext ax = Store(-dx);
-        const Ext ay = Store(phase == FlightPhase::Ascent ? -g - dy : -g + dy);
-        vx = Store(dt * ax + vx);
-        vy = Store(dt * ay + vy);
-        x = Store(dt * vx + x);
-        y = Store(dt * vy + y);
-        n = Store(n + 1);
+        const Real k =
+            phase == FlightPhase::Descent && A::Raw(n) >= c.openCounter ? kOpen : kRocket;
+        const Real ux = vx - w;
+        const Real s = A::Root(ux * ux + vy * vy);
+        const Real drag = k * s;
+        const Real dx = A::Keep((drag * ux) / m);
+        const Real dy = A::Keep((drag * A::Magnitude(vy)) / m);
+        const Real ax = A::Keep(-dx);
+        const Real ay = A::Keep(phase == FlightPhase::Ascent ? -g - dy : -g + dy);
+        vx = A::Keep(dt * ax + vx);
+        vy = A::Keep(dt * ay + vy);
+        x = A::Keep(dt * vx + x);
+        y = A::Keep(dt * vy + y);
+        A::CheckStep(x, y);
+        n = A::Keep(n + 1);
         ++steps;
         observer.OnStep(phase, steps,
-                        AngledState{static_cast<double>(x.Value()), static_cast<double>(y.Value()),
-                                    static_cast<double>(vx.Value()),
-                                    static_cast<double>(vy.Value()),
-                                    static_cast<double>(n.Value())},
-                        static_cast<double>(ax.Value()), static_cast<double>(ay.Value()));
+                        AngledState{stored(x), stored(y), stored(vx), stored(vy), stored(n)},
+                        stored(ax), stored(ay));
         if (!(phase == FlightPhase::Ascent ? vy > 0 : y > 0))
             break;
         if (steps == kMaxFlightSteps)
             throw EFlightStepLimit();
     }
-    state = {static_cast<double>(x.Value()), static_cast<double>(y.Value()),
-             static_cast<double>(vx.Value()), static_cast<double>(vy.Value()),
-             static_cast<double>(n.Value())};
+    state = {stored(x), stored(y), stored(vx), stored(vy), stored(n)};
     return steps;
+}
+
+inline bool Finite(long double value) {
+    return std::fabs(value) <= DBL_MAX;
+}
+
+template <FlightPhase phase, class Observer>
+std::int64_t Integrate(const Coefficients& c, AngledState& state, Observer& observer) {
+    const bool plain = Finite(c.dragRocket.Value()) && Finite(c.dragOpen.Value()) &&
+                       Finite(c.mass) && c.mass != 0 && Finite(c.gravity) && Finite(c.wind) &&
+                       Finite(state.x) && Finite(state.height) && Finite(state.vx) &&
+                       Finite(state.vy) && Finite(state.counter);
+    if (plain) [[likely]]
+        return Run<phase, Unchecked>(c, state, observer);
+    return Run<phase, Checked>(c, state, observer);
 }
 
 } // namespace flight2d_detail

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -398,6 +399,70 @@ TEST(AngledFlight, AWindBlownParachuteThatNeverComesDownEndsAtTheStepBound) {
     } catch (const EFlightStepLimit& e) {
         EXPECT_EQ(std::string(e.what()), "Flight simulation exceeds 10000000 steps");
     }
+}
+
+// Both arithmetics of the loop on the same flights, overflowing ones included: the same state at
+// every step, the same end, the same fault in the same step.
+struct LoopRun {
+    std::uint64_t hash = 14695981039346656037u;
+    std::int64_t steps = 0;
+    std::string error;
+    void OnLaunch(const AngledState&) {}
+    void OnStep(FlightPhase, std::int64_t, const AngledState& s, double ax, double ay) {
+        for (const double value : {s.x, s.height, s.vx, s.vy, s.counter, ax, ay})
+            Mix(hash, value);
+        ++steps;
+    }
+};
+
+template <class Arithmetic>
+LoopRun RunLoop(const flight2d_detail::Coefficients& c, double vx, double vy) {
+    LoopRun run;
+    AngledState state{0, kStartHeight, vx, vy, 1};
+    try {
+        flight2d_detail::Run<FlightPhase::Ascent, Arithmetic>(c, state, run);
+        state.counter = 0;
+        flight2d_detail::Run<FlightPhase::Descent, Arithmetic>(c, state, run);
+    } catch (const Exception& e) {
+        run.error = e.what();
+    }
+    return run;
+}
+
+TEST(AngledFlight, ThePlainLoopIsTheCheckedOneStepForStep) {
+    const double vs = DefaultLaunch().launchSpeed;
+    struct Case {
+        double cw, wind, chute, vx, vy;
+    };
+    const Case cases[] = {
+        {0.33, 0, 0, 0, vs},  {0.33, 3, 60, vs / 2, vs * 0.8}, {1000, 0, 0, 0, vs},
+        {-0.33, 0, 0, 0, vs}, {-0.33, 0, 0, vs * 0.7, vs / 2}, {2000, 1, 0, vs, vs}};
+    int faults = 0;
+    for (const Case& c : cases) {
+        const Ext half = Ext(0.5L) * 1.18;
+        flight2d_detail::Coefficients k{};
+        k.dragRocket = (half * 0.0015205308443374597) * c.cw;
+        k.dragOpen = k.dragRocket + (half * 0.28) * 1.0;
+        k.openCounter = c.chute > 0 ? 0 : std::numeric_limits<double>::infinity();
+        k.mass = 0.05;
+        k.gravity = 9.80665;
+        k.wind = c.wind;
+        const LoopRun checked = RunLoop<flight2d_detail::Checked>(k, c.vx, c.vy);
+        const LoopRun plain = RunLoop<flight2d_detail::Unchecked>(k, c.vx, c.vy);
+        EXPECT_EQ(plain.steps, checked.steps) << c.cw;
+        EXPECT_EQ(plain.hash, checked.hash) << c.cw;
+        EXPECT_EQ(plain.error, checked.error) << c.cw;
+        faults += !checked.error.empty();
+    }
+    EXPECT_GE(faults, 2);
+}
+
+// A mass of 0 never comes from a launch; the flight then takes the checked loop and faults.
+TEST(AngledFlight, WithoutMassTheCheckedLoopFaults) {
+    LaunchResult launch = DefaultLaunch();
+    launch.mass = 0;
+    AngledFlight flight(launch, kDefaultFlight, {45, 0, 0, 0, 0});
+    EXPECT_THROW(flight.Ascend(), EZeroDivide);
 }
 
 class AngledStartAction : public CommaSeparatorTest {};
