@@ -50,10 +50,23 @@ std::string RandomSuffix(unsigned attempt) {
     return suffix;
 }
 
+// The signals whose default action ends the tool and that a user, a pipe or a limit sends, as
+// sort(1) catches them; SIGKILL and SIGSTOP cannot be caught, and a fault of the tool's own
+// (SIGSEGV, SIGABRT) leaves the file for the post-mortem.
+constexpr int kEndingSignals[] = {SIGALRM, SIGHUP,  SIGINT,  SIGPIPE,   SIGPOLL, SIGPROF, SIGQUIT,
+                                  SIGTERM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGXCPU, SIGXFSZ};
+
+// Async-signal-safe: unlink, then the signal again with its default action (the handler was
+// reset on entry, SA_RESETHAND), unblocked so that it ends the process at once.
 void OnSignal(int signal) {
+    const int savedErrno = errno;
     RemovePendingOutput();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    raise(signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    errno = savedErrno;
 }
 
 } // namespace
@@ -127,14 +140,18 @@ void RemovePendingOutput() noexcept {
 }
 
 void RemovePendingOutputOnSignals() {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESETHAND;
+    // While one handler runs, no other ending signal interrupts it.
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kEndingSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (const int signal : kEndingSignals) {
         struct sigaction old {};
-        // A signal the caller ignores (nohup) stays ignored.
+        // A signal the caller ignores (nohup, trap '' PIPE) stays ignored.
         if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
             continue;
-        struct sigaction action {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
     }
 }
