@@ -366,8 +366,8 @@ int Run(const batch::Options& options) {
     const bool fromTable = options.mode == Mode::Table;
     const Input input = fromTable ? OpenInput(options) : Input{};
     if (options.trajectory) {
-        const std::string problem =
-            batch::SameFileProblem(*options.trajectory, fromTable ? input.fd : -1);
+        const std::string problem = batch::SameFileProblem(
+            *options.trajectory, fromTable ? input.fd : -1, options.measured);
         if (!problem.empty())
             throw MalformedInput(problem);
     }

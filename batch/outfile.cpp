@@ -156,7 +156,8 @@ void RemovePendingOutputOnSignals() {
     }
 }
 
-std::string SameFileProblem(const std::string& path, int inputFd) {
+std::string SameFileProblem(const std::string& path, int inputFd,
+                            const std::optional<std::string>& measured) {
     struct stat file {};
     if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
         return {};
@@ -167,6 +168,14 @@ std::string SameFileProblem(const std::string& path, int inputFd) {
     };
     if (same(inputFd))
         return "option '--trajectory': " + table::QuotedName(path) + " is the input table";
+    if (measured) {
+        const int fd = open(measured->c_str(), O_RDONLY | O_CLOEXEC);
+        const bool isMeasured = same(fd);
+        if (fd >= 0)
+            close(fd);
+        if (isMeasured)
+            return "option '--trajectory': " + table::QuotedName(path) + " is the measured flight";
+    }
     if (same(STDOUT_FILENO))
         return "option '--trajectory': " + table::QuotedName(path) + " is also standard output";
     return {};

@@ -42,8 +42,10 @@ void RemovePendingOutput() noexcept;
 void RemovePendingOutputOnSignals();
 
 // Refuses, as a usage error's text, an output file that is the same file as one the tool reads or
-// writes otherwise (the input table, standard output): writing it would destroy what is read or
-// mix two tables. Empty where path is none of them (or not a regular file).
-std::string SameFileProblem(const std::string& path, int inputFd);
+// writes otherwise (the input table, the measured flight of a fit, standard output): writing it
+// would destroy what is read or mix two tables. Empty where path is none of them (or not a
+// regular file).
+std::string SameFileProblem(const std::string& path, int inputFd,
+                            const std::optional<std::string>& measured = {});
 
 } // namespace batch

@@ -59,6 +59,12 @@ printf 'old\n' > t.tsv
 code=$?
 [ "$code" = 0 ] && [ "$(head -c 4 t.tsv)" = "$(printf 'Row\t')" ] && pass fit-trajectory-is-stdin ||
   fail fit-trajectory-is-stdin "exit $code: $(cat err)"
+# Its measured flight is read, and kept.
+cp log.csv kept.csv
+"$tool" --separator , --fit Edit7 --range 0,2:0,8 --measured kept.csv --trajectory kept.csv > got 2> err
+code=$?
+[ "$code" = 2 ] && grep -q "option '--trajectory': 'kept.csv' is the measured flight" err && cmp -s log.csv kept.csv &&
+  pass fit-trajectory-is-measured || fail fit-trajectory-is-measured "exit $code: $(cat err)"
 
 # The README's examples, each in a terminal nobody types on, in a German locale as the README's
 # numbers are written; what they need (study.tsv, log.csv) the examples before them or this test

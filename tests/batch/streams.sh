@@ -153,6 +153,7 @@ for twice in "--trajectory|--trajectory a.tsv --trajectory b.tsv" "--separator|-
     "--seed|--spread Edit7=uniform:0,3:0,4 --seed 1 --seed 2" \
     "--measured|--fit Edit7 --range 0,2:0,8 --measured a --measured b" \
     "--over|--maximize Label14 --over Edit5=10:20 --over Edit5=10:30" "--summarize|--summarize a --summarize b"; do
+  rm -f a.tsv b.tsv
   # shellcheck disable=SC2086
   check "twice${twice%%|*}" 2 "option '${twice%%|*}' given twice" "" -- "$tool" ${twice#*|} one.tsv
   if [ -e a.tsv ] || [ -e b.tsv ]; then echo "FAIL twice${twice%%|*}: a file was made"; failures=$((failures + 1)); fi
