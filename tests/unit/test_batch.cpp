@@ -320,6 +320,7 @@ namespace {
 batch::ParsedOptions Parse(std::vector<std::string> words) {
     words.insert(words.begin(), "vektrano-batch");
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
