@@ -276,25 +276,38 @@ struct StudyRows {
 // Runs the search of a study now; the input columns are the fields the study sets.
 StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
                     batch::RowSettings& settings) {
+    using batch::Mode;
     StudyRows rows;
-    if (!options.vary.empty()) {
+    switch (options.mode) {
+    case Mode::Sweep:
         rows.sweep = PlanSweep(options);
         if (options.inputs)
             for (const SweepAxis& axis : rows.sweep->axes)
                 settings.inputColumns.push_back(axis.field);
-    } else if (!options.spread.empty()) {
+        break;
+    case Mode::Spread: {
         SpreadStudy spread = PlanSpreads(options);
         if (options.inputs)
             for (const Spread& s : spread.plan.spreads)
                 settings.inputColumns.push_back(s.field);
         rows.samples.emplace(std::move(spread.plan), spread.seed, spread.range);
-    } else if (!options.fits.empty()) {
+        break;
+    }
+    case Mode::Fit:
         rows.found = RunFit(options, execution, settings);
-    } else if (options.solve || options.maximize || options.minimize) {
-        const Evaluation found =
-            options.solve ? RunSolve(options, execution) : RunOptimize(options, execution);
+        break;
+    case Mode::Solve:
+    case Mode::Optimize: {
+        const Evaluation found = options.mode == Mode::Solve ? RunSolve(options, execution)
+                                                             : RunOptimize(options, execution);
         rows.found = FoundRow(found);
         settings.inputColumns = {found.field};
+        break;
+    }
+    case Mode::Table:
+    case Mode::Sensitivity:
+    case Mode::Summarize:
+        break; // no rows of a study
     }
     return rows;
 }
