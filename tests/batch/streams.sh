@@ -105,7 +105,7 @@ for signal in HUP INT QUIT PIPE ALRM TERM USR1 USR2 XCPU XFSZ; do
   printf 'Edit4\n10\n' >&3
   for _ in $(seq 100); do [ "$(wc -l < signal.out)" -ge 2 ] && break; sleep 0.1; done
   kill -s "$signal" "$signalled"
-  wait "$signalled"
+  wait "$signalled" 2> /dev/null
   signalledCode=$?
   exec 3>&-
   check "trajectory-signal-$signal" 0 "" "$((128 + $(kill -l "$signal")))" -- \
