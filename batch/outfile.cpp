@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -56,6 +57,24 @@ std::string RandomSuffix(unsigned attempt) {
 constexpr int kEndingSignals[] = {SIGALRM, SIGHUP,  SIGINT,  SIGPIPE,   SIGPOLL, SIGPROF, SIGQUIT,
                                   SIGTERM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGXCPU, SIGXFSZ};
 
+// The ending signals blocked in this thread for the object's lifetime.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : kEndingSignals)
+            sigaddset(&set, signal);
+        pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
+
 // Async-signal-safe: unlink, then the signal again with its default action (the handler was
 // reset on entry, SA_RESETHAND), unblocked so that it ends the process at once.
 void OnSignal(int signal) {
@@ -98,9 +117,12 @@ OutputFile::OutputFile(const std::string& path) : path_(path), out_(-1, table::Q
         name += base;
         name += '.';
         name += RandomSuffix(attempt);
+        // No ending signal between the file's making and its becoming the one to remove.
+        const SignalsHeld held;
         fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             temporary_ = std::move(name);
+            SetPending(temporary_);
         } else if (errno != EEXIST || attempt == 100) {
             throw table::IoError("open", "a temporary file beside " + table::QuotedName(path),
                                  errno);
@@ -109,7 +131,6 @@ OutputFile::OutputFile(const std::string& path) : path_(path), out_(-1, table::Q
     // The file it replaces keeps its permissions.
     if (exists)
         fchmod(fd_, status.st_mode & 07777);
-    SetPending(temporary_);
     out_ = table::Output(fd_, table::QuotedName(path));
 }
 
@@ -128,6 +149,7 @@ void OutputFile::Commit() {
         throw table::IoError("write to", out_.Name(), errno);
     if (temporary_.empty())
         return;
+    const SignalsHeld held;
     if (rename(temporary_.c_str(), path_.c_str()) != 0)
         throw table::IoError("rename", table::QuotedName(temporary_) + " to " + out_.Name(), errno);
     ClearPending();
