@@ -219,6 +219,17 @@ check sweep-zero-step 2 "option '--vary': 'Edit5=10:20:0': the step is zero" "" 
 check solve-half 2 "'--solve', '--target' and '--range' go together" "" -- run --solve Edit4 --range 1:50
 check solve-no-crossing 3 "Label14 does not reach 2500" "" -- run --solve Edit4 --target Label14=2500 --range 1:50
 check solve-found 0 "" "*" -- run --solve Edit4 --target Label14=250 --range 1:50
+# Under a point locale the fields a study or table leaves alone hold their default values typed
+# with the point, so every row runs.
+point_header=$'Label11\tLabel8\tLabel9\tLabel14\tLabel20\tLabel22\tLabel24\tError'
+for study in "--vary Edit5=50:50:1" "--spread Edit5=uniform:50:50.0000001 --samples 1" "--maximize Label14 --over Edit5=49:51" "-"; do
+  # shellcheck disable=SC2086
+  check "point-locale-${study%% *}" 0 "" "*" -- sh -c 'printf "Edit4\n10\n" | env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 "$@"' sh "$tool" $study
+  if [ "$(tail -n 1 out | cut -f 4,8)" != $'211.39\t' ] && [ "${study%% *}" != --maximize ]; then
+    echo "FAIL point-locale-${study%% *} row: $(tail -n 1 out)"; failures=$((failures + 1))
+  fi
+  grep -q "valid floating point" out && { echo "FAIL point-locale-${study%% *}: $(cat out)"; failures=$((failures + 1)); }
+done
 check maximize-both 2 "exclude each other" "" -- run --maximize Label14 --minimize Label14 --over Edit5=10:300
 
 echo "$passes passed, $failures failed"
