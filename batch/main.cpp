@@ -191,7 +191,7 @@ batch::RowInput RunFit(const batch::Options& options, const Execution& execution
     request.base = defaults.Views();
 
     const FitOutcome outcome = Fit(request, execution);
-    const auto name = [&](std::size_t j) { return std::string(kFields[request.fields[j]].name); };
+    const auto name = [&](std::size_t j) { return std::string(FieldAt(request.fields[j]).name); };
     switch (outcome.kind) {
     case FitOutcome::Kind::Found:
         break;
@@ -281,20 +281,25 @@ StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
     switch (options.mode) {
     case Mode::Sweep:
         rows.sweep = PlanSweep(options);
-        if (options.inputs)
-            for (const SweepAxis& axis : rows.sweep->axes)
+        for (const SweepAxis& axis : rows.sweep->axes) {
+            if (options.inputs)
                 settings.inputColumns.push_back(axis.field);
+            settings.angled = settings.angled || IsAngledField(axis.field);
+        }
         break;
     case Mode::Spread: {
         SpreadStudy spread = PlanSpreads(options);
-        if (options.inputs)
-            for (const Spread& s : spread.plan.spreads)
+        for (const Spread& s : spread.plan.spreads) {
+            if (options.inputs)
                 settings.inputColumns.push_back(s.field);
+            settings.angled = settings.angled || IsAngledField(s.field);
+        }
         rows.samples.emplace(std::move(spread.plan), spread.seed, spread.range);
         break;
     }
     case Mode::Fit:
         rows.found = RunFit(options, execution, settings);
+        settings.angled = NamesAngledField(settings.inputColumns);
         break;
     case Mode::Solve:
     case Mode::Optimize: {
@@ -302,6 +307,7 @@ StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
                                                              : RunOptimize(options, execution);
         rows.found = FoundRow(found);
         settings.inputColumns = {found.field};
+        settings.angled = IsAngledField(found.field);
         break;
     }
     case Mode::Table:
@@ -402,6 +408,7 @@ int Run(const batch::Options& options) {
         const table::Header& header = tableRows.emplace(input).ReadHeader();
         if (options.inputs)
             settings.inputColumns = header.fields;
+        settings.angled = NamesAngledField(header.fields);
     } else {
         study = PlanStudy(options, execution, settings);
     }
@@ -420,7 +427,7 @@ int Run(const batch::Options& options) {
     if (!options.noHeader && !options.summary) {
         out.Write(batch::OutputHeader(settings));
         if (trajectory)
-            trajectory->Write(table::TrajectoryHeader(settings.inputColumns));
+            trajectory->Write(table::TrajectoryHeader(settings.inputColumns, settings.angled));
     }
 
     // One job: the trajectory goes straight to its file; more: each row's is held until the

@@ -23,12 +23,12 @@ RowInput DefaultRow(long number) {
 }
 
 std::string OutputHeader(const RowSettings& settings) {
-    return table::ResultsHeader(settings.inputColumns, settings.closedForm);
+    return table::ResultsHeader(settings.inputColumns, settings.closedForm, settings.angled);
 }
 
 RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool trajectory) {
     FieldTexts fields;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
+    for (std::size_t i = 0; i < kAllFieldCount; ++i)
         fields[i] = row.texts[i];
 
     RunRecord run;
@@ -47,7 +47,7 @@ RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool traject
         run = RecordRun(fields);
     }
 
-    return {ResultsLine(fields, run, settings.inputColumns, settings.closedForm),
+    return {ResultsLine(fields, run, settings.inputColumns, settings.closedForm, settings.angled),
             std::move(trajectory)};
 }
 

@@ -80,7 +80,7 @@ std::string SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows, std:
         const SensitivityEstimate estimate =
             EstimateSensitivity(plan, results[Index(result.label)]);
         for (const SensitivityIndex& index : estimate.indices) {
-            table += kFields[spreads.spreads[index.input].field].name;
+            table += FieldAt(spreads.spreads[index.input].field).name;
             table += '\t';
             table += result.name;
             for (const double value :

@@ -3,20 +3,26 @@
 
 #include "sim/angledstart.h"
 
-AngledTexts DefaultAngledTexts() {
-    AngledTexts texts;
-    for (std::size_t i = 0; i < kAngledFieldCount; ++i)
-        texts[i] = kAngledFields[i].defaultText;
-    return texts;
+bool SetsAngledFields(const FieldTexts& fields) {
+    for (std::size_t i = kFieldCount; i < kAllFieldCount; ++i)
+        if (!fields[i].empty())
+            return true;
+    return false;
 }
 
-AngledInput ReadAngledInput(const AngledTexts& texts) {
+AngledInput ReadAngledInput(const FieldTexts& fields) {
+    const auto read = [&fields](std::size_t angled) {
+        const std::u16string_view text = fields[kFieldCount + angled];
+        if (text.empty())
+            return ReadField(DefaultText(kAngledFields[angled], DecimalSeparator()));
+        return ReadField(text);
+    };
     AngledInput input;
-    input.angleDegrees = ReadField(texts[0]);
-    input.windSpeed = ReadField(texts[1]);
-    input.chuteDiameterCm = ReadField(texts[2]);
-    input.chuteCw = ReadField(texts[3]);
-    input.chuteDelay = ReadField(texts[4]);
+    input.angleDegrees = read(0);
+    input.windSpeed = read(1);
+    input.chuteDiameterCm = read(2);
+    input.chuteCw = read(3);
+    input.chuteDelay = read(4);
     CheckAngledInput(input);
     return input;
 }

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The Start action with the flight in the vertical plane: the ten field texts and the five of
-// kAngledFields in, the seven label texts and the six results out, each the moment it is made.
+// kAngledFields after them in, the seven label texts and the six results out, each the moment it
+// is made.
 // The window's Start action (sim/start.h) stays the vertical flight; the tools run this one where a
 // table or a study sets an input of kAngledFields.
 #pragma once
@@ -13,30 +14,43 @@
 #include "sim/launch.h"
 #include "sim/start.h"
 
-#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-// The texts of kAngledFields, in its order.
-using AngledTexts = std::array<std::u16string_view, kAngledFieldCount>;
+// Whether any of kAngledFields has a text (FieldTexts after the ten): the tools then run this
+// Start action, else the calculator's.
+bool SetsAngledFields(const FieldTexts& fields);
 
-AngledTexts DefaultAngledTexts();
+// Reads the five texts after the ten in kAngledFields' order, an empty one as its default
+// (DefaultText with the separator in use), and checks them (CheckAngledInput).
+AngledInput ReadAngledInput(const FieldTexts& fields);
 
-// Reads the five texts in kAngledFields' order and checks them (CheckAngledInput).
-AngledInput ReadAngledInput(const AngledTexts& texts);
+// An angled flight's steps shown to an observer of the vertical flight (sim/flight.h): height,
+// vertical speed, counter and vertical acceleration; one with OnAngledLaunch and OnAngledStep is
+// shown the whole state instead.
+template <class Observer> struct VerticalStepView {
+    Observer& inner;
+    void OnLaunch(const AngledState& s) {
+        if constexpr (requires { inner.OnAngledLaunch(s); })
+            inner.OnAngledLaunch(s);
+        else
+            inner.OnLaunch(FlightState{s.height, s.vy, s.counter});
+    }
+    void OnStep(FlightPhase phase, std::int64_t step, const AngledState& s, double ax, double ay) {
+        if constexpr (requires { inner.OnAngledStep(phase, step, s, ax, ay); })
+            inner.OnAngledStep(phase, step, s, ax, ay);
+        else
+            inner.OnStep(phase, step, FlightState{s.height, s.vy, s.counter}, ay);
+    }
+};
 
-// As RunStart, with the same reads and label writes in the same order, the flight being the
-// angled one: Label14 and Label20 are the summit's height and time, Label22 the time aloft,
-// Label24 the impact speed. The five angled texts are read and checked after Edit6, Edit7, Edit8;
-// after Label24 come write(result, value, text) for each of kAngledResults. At the defaults every
-// label's value equals RunStart's to the bit.
 template <class Writer, class Observer = NoAngledObserver>
-void RunAngledStart(const FieldTexts& fields, const AngledTexts& angledTexts, Writer&& write,
-                    Observer&& observer = {}) {
+void RunAngledStart(const FieldTexts& fields, Writer&& write, Observer&& observer = {}) {
     const auto read = [&fields](std::size_t fieldNumber) {
         return ReadField(fields[fieldNumber - 1]);
     };
-    const auto show = [&write](auto label, double value, const std::u16string& text) {
+    const auto show = [&write](ResultLabel label, double value, const std::u16string& text) {
         write(label, value, std::u16string_view(text));
     };
     const auto fixed = [](double value) { return FormatFixed(value, 10, 2); };
@@ -48,7 +62,7 @@ void RunAngledStart(const FieldTexts& fields, const AngledTexts& angledTexts, Wr
     show(ResultLabel::Label9, launch.launchSpeed, fixed(launch.launchSpeed));
 
     const FlightInput flightInput{read(6), read(7), read(8)};
-    const AngledInput angled = ReadAngledInput(angledTexts);
+    const AngledInput angled = ReadAngledInput(fields);
     AngledFlight flight(launch, flightInput, angled);
     flight.Ascend(observer);
     show(ResultLabel::Label14, flight.SummitHeight(), fixed(flight.SummitHeight()));
@@ -58,10 +72,10 @@ void RunAngledStart(const FieldTexts& fields, const AngledTexts& angledTexts, Wr
     show(ResultLabel::Label24, flight.ImpactSpeed(), fixed(flight.ImpactSpeed()));
 
     const double drift = WindDrift(launch, flightInput, angled, flight.Range());
-    show(AngledResult::Range, flight.Range(), fixed(flight.Range()));
-    show(AngledResult::SummitHeight, flight.SummitHeight(), fixed(flight.SummitHeight()));
-    show(AngledResult::TimeAloft, flight.TimeAloft(), fixed(flight.TimeAloft()));
-    show(AngledResult::ImpactAngle, flight.ImpactAngle(), fixed(flight.ImpactAngle()));
-    show(AngledResult::Drift, drift, fixed(drift));
-    show(AngledResult::ChuteRate, flight.ChuteRate(), fixed(flight.ChuteRate()));
+    show(ResultLabel::Range, flight.Range(), fixed(flight.Range()));
+    show(ResultLabel::SummitHeight, flight.SummitHeight(), fixed(flight.SummitHeight()));
+    show(ResultLabel::TimeAloft, flight.TimeAloft(), fixed(flight.TimeAloft()));
+    show(ResultLabel::ImpactAngle, flight.ImpactAngle(), fixed(flight.ImpactAngle()));
+    show(ResultLabel::Drift, drift, fixed(drift));
+    show(ResultLabel::ChuteRate, flight.ChuteRate(), fixed(flight.ChuteRate()));
 }

@@ -66,8 +66,45 @@ constexpr std::optional<std::size_t> AngledFieldIndex(std::string_view name) {
     return std::nullopt;
 }
 
-// The result labels in the order a run writes them.
-enum class ResultLabel { Label11, Label8, Label9, Label14, Label20, Label22, Label24 };
+// The tools number the fields on: 0 .. 9 the calculator's, then kFieldCount + i the angled ones.
+inline constexpr std::size_t kAllFieldCount = kFieldCount + kAngledFieldCount;
+
+constexpr const FieldDescription& FieldAt(std::size_t index) {
+    return index < kFieldCount ? kFields[index] : kAngledFields[index - kFieldCount];
+}
+
+constexpr bool IsAngledField(std::size_t index) {
+    return index >= kFieldCount;
+}
+
+// Whether a table's input columns (or a study's fields) name an angled field: its results then
+// have the angled results after the labels, its trajectory the horizontal position.
+template <class Fields> constexpr bool NamesAngledField(const Fields& fields) {
+    for (const std::size_t field : fields)
+        if (IsAngledField(field))
+            return true;
+    return false;
+}
+
+// The result labels in the order a run writes them; after them the results of a flight in the
+// vertical plane (sim/angledstart.h), which only that run writes, in its order.
+enum class ResultLabel {
+    Label11,
+    Label8,
+    Label9,
+    Label14,
+    Label20,
+    Label22,
+    Label24,
+    Range,
+    SummitHeight,
+    TimeAloft,
+    ImpactAngle,
+    Drift,
+    ChuteRate
+};
+inline constexpr std::size_t kAngledResultCount = 6;
+inline constexpr std::size_t kAllResultCount = kResultCount + kAngledResultCount;
 
 struct ResultDescription {
     ResultLabel label;
@@ -76,8 +113,9 @@ struct ResultDescription {
     std::u16string_view englishTitle; // the tools' English for the caption, without the colon
 };
 
-// Indexed by static_cast<std::size_t>(ResultLabel).
-inline constexpr std::array<ResultDescription, kResultCount> kResults{{
+// Indexed by static_cast<std::size_t>(ResultLabel). The angled results have no label in the
+// window; their captions are written as a label's would be.
+inline constexpr std::array<ResultDescription, kAllResultCount> kAllResults{{
     {ResultLabel::Label11, "Label11", u"Volumen Startrohr in m³:", u"Launch tube volume in m³"},
     {ResultLabel::Label8, "Label8", u"Energie der Rakete in Joule:", u"Rocket energy in J"},
     {ResultLabel::Label9, "Label9", u"Startgeschwindigkeit in m/s:", u"Launch speed in m/s"},
@@ -85,41 +123,31 @@ inline constexpr std::array<ResultDescription, kResultCount> kResults{{
     {ResultLabel::Label20, "Label20", u"Steigzeit in s:", u"Climb time in s"},
     {ResultLabel::Label22, "Label22", u"Flugzeit in s:", u"Flight time in s"},
     {ResultLabel::Label24, "Label24", u"Auftrittsgeschwindigkeit in m/s:", u"Impact speed in m/s"},
-}};
-
-// The results of a flight in the vertical plane, in the order a run writes them after the labels.
-enum class AngledResult { Range, SummitHeight, TimeAloft, ImpactAngle, Drift, ChuteRate };
-inline constexpr std::size_t kAngledResultCount = 6;
-
-struct AngledResultDescription {
-    AngledResult result;
-    std::string_view name;
-    std::u16string_view title;        // German, as column headers and axes show it
-    std::u16string_view englishTitle; // the tools' English
-};
-
-// Indexed by static_cast<std::size_t>(AngledResult).
-inline constexpr std::array<AngledResultDescription, kAngledResultCount> kAngledResults{{
-    {AngledResult::Range, "Range", u"Flugweite in m", u"Range in m"},
-    {AngledResult::SummitHeight, "SummitHeight", u"Gipfelhöhe in m", u"Summit height in m"},
-    {AngledResult::TimeAloft, "TimeAloft", u"Flugdauer in s", u"Time aloft in s"},
-    {AngledResult::ImpactAngle, "ImpactAngle", u"Auftreffwinkel in Grad",
+    {ResultLabel::Range, "Range", u"Flugweite in m:", u"Range in m"},
+    {ResultLabel::SummitHeight, "SummitHeight", u"Gipfelhöhe in m:", u"Summit height in m"},
+    {ResultLabel::TimeAloft, "TimeAloft", u"Flugdauer in s:", u"Time aloft in s"},
+    {ResultLabel::ImpactAngle, "ImpactAngle", u"Auftreffwinkel in Grad:",
      u"Impact angle in degrees"},
-    {AngledResult::Drift, "Drift", u"Abdrift durch den Wind in m", u"Wind drift in m"},
-    {AngledResult::ChuteRate, "ChuteRate", u"Sinkgeschwindigkeit am Fallschirm in m/s",
+    {ResultLabel::Drift, "Drift", u"Abdrift durch den Wind in m:", u"Wind drift in m"},
+    {ResultLabel::ChuteRate, "ChuteRate", u"Sinkgeschwindigkeit am Fallschirm in m/s:",
      u"Descent rate under the parachute in m/s"},
 }};
 
-constexpr std::size_t Index(AngledResult result) {
-    return static_cast<std::size_t>(result);
+namespace fields_detail {
+template <std::size_t count>
+constexpr std::array<ResultDescription, count> ResultsFrom(std::size_t first) {
+    std::array<ResultDescription, count> results{};
+    for (std::size_t i = 0; i < count; ++i)
+        results[i] = kAllResults[first + i];
+    return results;
 }
+} // namespace fields_detail
 
-constexpr std::optional<AngledResult> AngledResultByName(std::string_view name) {
-    for (const AngledResultDescription& result : kAngledResults)
-        if (result.name == name)
-            return result.result;
-    return std::nullopt;
-}
+// The calculator's seven labels, and the angled flight's results.
+inline constexpr std::array<ResultDescription, kResultCount> kResults =
+    fields_detail::ResultsFrom<kResultCount>(0);
+inline constexpr std::array<ResultDescription, kAngledResultCount> kAngledResults =
+    fields_detail::ResultsFrom<kAngledResultCount>(kResultCount);
 
 // What every result label shows before the first run.
 inline constexpr std::u16string_view kResultStartText = u"0";
@@ -136,8 +164,26 @@ constexpr std::optional<std::size_t> FieldIndex(std::string_view name) {
     return std::nullopt;
 }
 
+// Any field's name to its number in the tools' numbering.
+constexpr std::optional<std::size_t> AnyFieldIndex(std::string_view name) {
+    if (const std::optional<std::size_t> field = FieldIndex(name))
+        return field;
+    if (const std::optional<std::size_t> angled = AngledFieldIndex(name))
+        return kFieldCount + *angled;
+    return std::nullopt;
+}
+
+constexpr const ResultDescription& ResultOf(ResultLabel label) {
+    return kAllResults[Index(label)];
+}
+
+constexpr bool IsAngledResult(ResultLabel label) {
+    return Index(label) >= kResultCount;
+}
+
+// A label's name or an angled result's ("Range" ...).
 constexpr std::optional<ResultLabel> ResultByName(std::string_view name) {
-    for (const ResultDescription& result : kResults)
+    for (const ResultDescription& result : kAllResults)
         if (result.name == name)
             return result.label;
     return std::nullopt;
@@ -171,11 +217,6 @@ constexpr std::u16string_view ResultTitle(const ResultDescription& result,
     if (title.ends_with(u':'))
         title.remove_suffix(1);
     return title;
-}
-
-constexpr std::u16string_view AngledResultTitle(const AngledResultDescription& result,
-                                                Language language = Language::German) {
-    return language == Language::German ? result.title : result.englishTitle;
 }
 
 // The quantities of a flight's trajectory, by their column names, as chart axes name them.

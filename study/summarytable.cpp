@@ -63,7 +63,7 @@ std::string LabelSummaries::Finish(bool withHeader) {
     const std::string separator = ToUtf8(std::u16string(1, separator_));
     std::string table = withHeader ? JoinedColumns(kSummaryColumns) : std::string();
     for (const auto& [column, label] : labels_) {
-        table += kResults[Index(label)].name;
+        table += ResultOf(label).name;
         const auto numbers = SummaryNumbers(accumulators_[Index(label)].Finish());
         for (std::size_t i = 0; i < numbers.size(); ++i)
             AppendStatistic(table, numbers[i], separator, i < 2); // N and Failed are counts

@@ -102,15 +102,15 @@ Outcome RunVertical(const FieldTexts& fields) {
 }
 
 // The angled run's writes of the seven labels; the six results are checked apart.
-Outcome RunAngled(const FieldTexts& fields, bool* horizontalZero = nullptr,
-                  const AngledTexts& angled = DefaultAngledTexts()) {
+// The angled fields left empty: their defaults.
+Outcome RunAngled(const FieldTexts& fields, bool* horizontalZero = nullptr) {
     Outcome out;
     AngledSteps steps{&out};
     try {
         RunAngledStart(
-            fields, angled,
-            [&](auto label, double value, std::u16string_view text) {
-                if constexpr (std::is_same_v<decltype(label), ResultLabel>)
+            fields,
+            [&](ResultLabel label, double value, std::u16string_view text) {
+                if (!IsAngledResult(label))
                     out.writes.push_back({std::string(kResults[Index(label)].name),
                                           std::bit_cast<std::uint64_t>(value), ToUtf8(text)});
             },
@@ -246,11 +246,10 @@ TEST(AngledFlight, AtNinetyDegreesASeededRandomTableIsTheVerticalFlightToTheBit)
 TEST(AngledFlight, AtNinetyDegreesTheSixResultsAreTheVerticalOnesOrZero) {
     const SeparatorScope scope(u',');
     std::vector<std::pair<std::string, std::string>> results;
-    RunAngledStart(DefaultFieldTexts(), DefaultAngledTexts(),
-                   [&](auto label, double, std::u16string_view text) {
-                       if constexpr (std::is_same_v<decltype(label), AngledResult>)
-                           results.emplace_back(kAngledResults[Index(label)].name, ToUtf8(text));
-                   });
+    RunAngledStart(DefaultFieldTexts(), [&](ResultLabel label, double, std::u16string_view text) {
+        if (IsAngledResult(label))
+            results.emplace_back(ResultOf(label).name, ToUtf8(text));
+    });
     const std::vector<std::pair<std::string, std::string>> want{
         {"Range", "0,00"},        {"SummitHeight", "211,39"}, {"TimeAloft", "13,28"},
         {"ImpactAngle", "90,00"}, {"Drift", "0,00"},          {"ChuteRate", "0,00"}};
@@ -482,16 +481,14 @@ TEST_F(AngledStartAction, RefusesInputsOutOfRangeNamingTheFieldAfterTheLaunchLab
         {2, u"-3", "Parachute diameter -3 is negative"},
         {3, u"-1,5", "Parachute drag coefficient -1,5 is negative"},
         {4, u"-1", "Parachute delay -1 is negative"},
-        {0, u"", "'' is not a valid floating point value"},
     };
     for (const BadInput& c : cases) {
-        AngledTexts angled = DefaultAngledTexts();
-        angled[c.field] = c.text;
+        FieldTexts fields = DefaultFieldTexts();
+        fields[kFieldCount + c.field] = c.text;
         std::vector<std::string> written;
         try {
-            RunAngledStart(DefaultFieldTexts(), angled, [&](auto label, double, auto) {
-                if constexpr (std::is_same_v<decltype(label), ResultLabel>)
-                    written.emplace_back(kResults[Index(label)].name);
+            RunAngledStart(fields, [&](ResultLabel label, double, auto) {
+                written.emplace_back(ResultOf(label).name);
             });
             ADD_FAILURE() << c.message << ": no failure";
         } catch (const Exception& e) {
@@ -499,11 +496,11 @@ TEST_F(AngledStartAction, RefusesInputsOutOfRangeNamingTheFieldAfterTheLaunchLab
         }
         EXPECT_EQ(written, (std::vector<std::string>{"Label11", "Label8", "Label9"}));
     }
-    // The bounds themselves are angles.
-    for (const char16_t* angle : {u"0", u"90", u"45"}) {
-        AngledTexts angled = DefaultAngledTexts();
-        angled[0] = angle;
-        EXPECT_NO_THROW(RunAngledStart(DefaultFieldTexts(), angled, [](auto, double, auto) {}));
+    // The bounds themselves are angles; an empty text is the field's default.
+    for (const char16_t* angle : {u"0", u"90", u"45", u""}) {
+        FieldTexts fields = DefaultFieldTexts();
+        fields[kFieldCount] = angle;
+        EXPECT_NO_THROW(RunAngledStart(fields, [](ResultLabel, double, auto) {}));
     }
 }
 
@@ -512,6 +509,8 @@ TEST(AngledFields, AreDescribedOnceWithNamesDefaultsAndBothLanguages) {
     for (std::size_t i = 0; i < kAngledFieldCount; ++i) {
         EXPECT_EQ(kAngledFields[i].name, names[i]);
         EXPECT_EQ(AngledFieldIndex(names[i]), i);
+        EXPECT_EQ(AnyFieldIndex(names[i]), kFieldCount + i);
+        EXPECT_EQ(FieldAt(kFieldCount + i).name, names[i]);
         EXPECT_FALSE(FieldIndex(names[i]).has_value());
         EXPECT_FALSE(kAngledFields[i].caption.empty());
         EXPECT_FALSE(kAngledFields[i].englishCaption.empty());
@@ -522,8 +521,9 @@ TEST(AngledFields, AreDescribedOnceWithNamesDefaultsAndBothLanguages) {
                                    "ImpactAngle", "Drift",        "ChuteRate"};
     for (std::size_t i = 0; i < kAngledResultCount; ++i) {
         EXPECT_EQ(kAngledResults[i].name, results[i]);
-        EXPECT_EQ(AngledResultByName(results[i]), kAngledResults[i].result);
-        EXPECT_EQ(Index(kAngledResults[i].result), i);
+        EXPECT_EQ(ResultByName(results[i]), kAngledResults[i].label);
+        EXPECT_EQ(Index(kAngledResults[i].label), kResultCount + i);
+        EXPECT_EQ(ResultOf(kAngledResults[i].label).name, results[i]);
     }
 }
 
