@@ -10,6 +10,7 @@
 #include "study/text.h"
 
 #include <charconv>
+#include <span>
 
 namespace batch {
 
@@ -53,10 +54,16 @@ std::optional<RowInput> SampleRows::Next() {
 std::string SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows, std::uint64_t seed,
                              const Execution& execution, char16_t separator, bool withHeader) {
     const SaltelliPlan plan = MakeSaltelliPlan(rows, spreads.spreads.size(), seed);
-    using Results = std::array<double, kResultCount>;
-    std::array<std::vector<double>, kResultCount> results;
-    for (std::vector<double>& label : results)
-        label.resize(plan.EvaluationCount());
+    // The labels, and the angled results where a spread field is angled.
+    bool angled = false;
+    for (const Spread& spread : spreads.spreads)
+        angled = angled || IsAngledField(spread.field);
+    const std::span<const ResultDescription> columns(kAllResults.data(),
+                                                     angled ? kAllResultCount : kResultCount);
+    using Results = std::array<double, kAllResultCount>;
+    std::array<std::vector<double>, kAllResultCount> results;
+    for (std::size_t label = 0; label < columns.size(); ++label)
+        results[label].resize(plan.EvaluationCount());
     const DefaultTexts defaults;
     const FieldTexts base = defaults.Views();
     RunOrdered(
@@ -65,18 +72,18 @@ std::string SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows, std:
             const SampleRow sample = SaltelliSample(spreads, plan, j);
             const RunRecord run = RecordRun(sample.Apply(base));
             Results values{};
-            for (const ResultDescription& result : kResults)
+            for (const ResultDescription& result : columns)
                 values[Index(result.label)] = RunResult(run, result.label);
             return values;
         },
         [&](std::uint64_t j, const Results& values) {
-            for (std::size_t label = 0; label < kResultCount; ++label)
+            for (std::size_t label = 0; label < columns.size(); ++label)
                 results[label][j] = values[label];
         });
 
     const std::string point = ToUtf8(std::u16string(1, separator));
     std::string table = withHeader ? JoinedColumns(kSensitivityColumns) : std::string();
-    for (const ResultDescription& result : kResults) {
+    for (const ResultDescription& result : columns) {
         const SensitivityEstimate estimate =
             EstimateSensitivity(plan, results[Index(result.label)]);
         for (const SensitivityIndex& index : estimate.indices) {

@@ -225,8 +225,9 @@ struct FlightQuantityTitle {
     std::u16string_view title;
     std::u16string_view englishTitle;
 };
-inline constexpr std::array<FlightQuantityTitle, 3> kFlightQuantities{{
+inline constexpr std::array<FlightQuantityTitle, 4> kFlightQuantities{{
     {"Time", u"Zeit in s", u"Time in s"},
     {"Height", u"Höhe in m", u"Height in m"},
     {"Speed", u"Geschwindigkeit in m/s", u"Speed in m/s"},
+    {"X", u"Weite in m", u"Distance in m"}, // an angled flight's
 }};

@@ -55,8 +55,8 @@ namespace flight2d_detail {
 // parachute is open (infinite without one).
 struct Coefficients {
     Ext dragRocket, dragOpen;
-    double openCounter;
-    double mass, gravity, wind;
+    double openCounter = 0;
+    double mass = 0, gravity = 0, wind = 0;
 };
 
 // One phase, as flight_detail::Integrate. Each step:

@@ -36,7 +36,7 @@ LabelSummaries::LabelSummaries(const table::Header& header, char16_t separator, 
     for (std::size_t i = 0; i < header.columns.size(); ++i) {
         const table::Column& column = header.columns[i];
         if (column.kind == table::Column::Kind::Result)
-            labels_.emplace_back(i, kResults[column.index].label);
+            labels_.emplace_back(i, kAllResults[column.index].label);
         else if (column.kind == table::Column::Kind::Error)
             errorColumn_ = i;
     }

@@ -35,7 +35,7 @@ class LabelSummaries {
     std::vector<std::pair<std::size_t, ResultLabel>> labels_; // column, label
     std::optional<std::size_t> errorColumn_;
     char16_t separator_;
-    std::array<SummaryAccumulator, kResultCount> accumulators_;
+    std::array<SummaryAccumulator, kAllResultCount> accumulators_;
 };
 
 // The summary of a results table read to its end (FormatError for a malformed one, or one that

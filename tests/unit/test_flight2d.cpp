@@ -50,7 +50,7 @@ void Mix(std::uint64_t& hash, double value) {
 }
 
 struct VerticalSteps {
-    Outcome* out;
+    Outcome* out = nullptr;
     void OnLaunch(const FlightState& s) {
         Mix(out->stepHash, s.height);
         Mix(out->stepHash, s.speed);
@@ -67,7 +67,7 @@ struct VerticalSteps {
 
 // The vertical quantities only, and a horizontal position and speed that must stay +0.
 struct AngledSteps {
-    Outcome* out;
+    Outcome* out = nullptr;
     bool horizontalZero = true;
     void OnLaunch(const AngledState& s) {
         Mix(out->stepHash, s.height);
