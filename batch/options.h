@@ -13,6 +13,14 @@
 
 namespace batch {
 
+// How a measured flight is read and fitted (--fit), as given.
+struct LogOptions {
+    std::optional<std::string> timeColumn, heightColumn, timeUnit, heightUnit, rate, loss;
+    bool Any() const {
+        return timeColumn || heightColumn || timeUnit || heightUnit || rate || loss;
+    }
+};
+
 struct Options {
     bool help = false;
     bool version = false;
@@ -31,6 +39,7 @@ struct Options {
     std::vector<std::string> ranges; // --range: one for --solve, one per --fit
     std::vector<std::string> fits;   // --fit EditK, once or twice
     std::optional<std::string> measured, timeOffset;
+    LogOptions log;
     std::optional<std::string> maximize, minimize, over;
     std::vector<std::string> spread;
     std::optional<std::string> samples, seed, sampleRange;

@@ -115,9 +115,7 @@ void StudyWindow::StartFit(FitRequest request) {
     const int baseRow = CurrentRow();
     if (!measured_ || baseRow < 0)
         return;
-    request.points.clear();
-    for (const table::MeasuredPoint& point : measured_->points)
-        request.points.push_back({point.time, point.height});
+    SetMeasuredFlight(request, *measured_);
     RunSearch<FitReport>(
         [request, baseRow](const FieldTexts& base, const Execution& execution) mutable {
             request.base = base;
