@@ -206,7 +206,8 @@ batch::RowInput RunFit(const batch::Options& options, const Execution& execution
     const FitOutcome outcome = Fit(request, execution);
     const std::size_t p = request.fields.size();
     const auto name = [&](std::size_t j) {
-        return j < p ? std::string(kFields[request.fields[j]].name) : std::string("time offset");
+        return j < p ? std::string(kFields[request.fields[j]].name)
+                     : std::string("the time offset");
     };
     switch (outcome.kind) {
     case FitOutcome::Kind::Found:
@@ -230,7 +231,7 @@ batch::RowInput RunFit(const batch::Options& options, const Execution& execution
     case FitOutcome::Kind::Stopped:
         throw NoAnswer("stopped");
     case FitOutcome::Kind::Insensitive:
-        throw NoAnswer("the log does not depend on the " + name(outcome.edgeField) +
+        throw NoAnswer("the log does not depend on " + name(outcome.edgeField) +
                        ": the model's heights at its times do not change with it (check the "
                        "log's time unit and --time-offset)");
     case FitOutcome::Kind::Indistinct:

@@ -424,7 +424,8 @@ std::string Num(double value) {
 
 // A figure of a message: three decimals are enough for a reader.
 std::string Rounded(double value) {
-    return Num(std::round(value * 1000) / 1000);
+    const double rounded = std::round(value * 1000) / 1000;
+    return Num(rounded == 0 ? 0.0 : rounded);
 }
 
 const char* UnitName(HeightUnit unit) {
@@ -915,7 +916,7 @@ std::string MeasuredFlight::Description() const {
         Append(text, {ColumnText(time), " in ", timeUnit == TimeUnit::Seconds ? "s" : "ms", " (",
                       SourceText(timeUnitSource), ")"});
     }
-    Append(text, {"; height: ", ColumnText(height), aboveSeaLevel ? " above sea level" : "", " in ",
+    Append(text, {"; height: ", ColumnText(height), aboveSeaLevel ? " (an altitude)" : "", " in ",
                   UnitName(heightUnit), " (", SourceText(heightUnitSource)});
     if (heightUnitLine > 0)
         Append(text, {", line ", std::to_string(heightUnitLine)});

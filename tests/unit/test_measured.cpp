@@ -79,6 +79,7 @@ TEST(MeasuredFlight, ReadsEachSeparatorDecimalFormHeaderAndUnit) {
 TEST(MeasuredFlight, RejectsWhatItCannotReadWithItsLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"t\th (m)\n0\t0\n1\t5\n", "line 4: 2 points, a fit needs 3"},
+        {"t\th (m)\n0\t0\n", "line 3: 1 point, a fit needs 3"},
         {"t\th (m)\n0\t0\n1\t5\n0.5\t6\n", "line 4: the time '0.5' is not after the line before's"},
         {"t\th (m)\n0\t0\n1\t5\n1\t6\n", "line 4: the time '1' is not after the line before's"},
         {"t\th (m)\n0\t0\n1\tx\n2\t4\n", "line 3: 'x' is not a height"},
