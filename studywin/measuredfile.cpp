@@ -27,10 +27,10 @@ QString Quoted(const std::string& text) {
     return QString::fromUtf8(quoted.data(), qsizetype(quoted.size()));
 }
 
-MeasuredReadResult Read(table::LineReader& reader) {
+MeasuredReadResult Read(table::LineReader& reader, const table::MeasuredOptions& options) {
     MeasuredReadResult result;
     try {
-        result.flight = table::ReadMeasuredFlight(reader, ClimbTime(1));
+        result.flight = table::ReadMeasuredFlight(reader, ClimbTime(1), options);
     } catch (const table::FormatError& error) {
         result.error = MeasuredFaultText(error);
     }
@@ -78,13 +78,13 @@ QString MeasuredFaultText(const table::FormatError& error) {
     return TableFaultText(error);
 }
 
-MeasuredReadResult ParseMeasured(const QByteArray& bytes) {
+MeasuredReadResult ParseMeasured(const QByteArray& bytes, const table::MeasuredOptions& options) {
     table::LineReader reader = table::LineReader::FromBytes(
         std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    return Read(reader);
+    return Read(reader, options);
 }
 
-MeasuredReadResult ReadMeasuredFile(const QString& path) {
+MeasuredReadResult ReadMeasuredFile(const QString& path, const table::MeasuredOptions& options) {
     try {
         const std::string name = QFile::encodeName(path).toStdString();
         const int fd = table::OpenForReading(name);
@@ -93,7 +93,7 @@ MeasuredReadResult ReadMeasuredFile(const QString& path) {
             ~Closer() { close(fd); }
         } closer{fd};
         table::LineReader reader(fd, table::QuotedName(name));
-        return Read(reader);
+        return Read(reader, options);
     } catch (const table::IoError& error) {
         MeasuredReadResult result;
         result.error = QString::fromLocal8Bit(std::strerror(error.error()));

@@ -223,9 +223,7 @@ bool IsPadHeightName(const std::string& name) {
 }
 bool IsAltitudeName(const std::string& name) {
     return OneOf(name, {"altitude", "alt", "altitude msl", "alt msl", "msl", "baro altitude",
-                        "barometric altitude", "h\xC3\xB6he nn",
-                        "h\xC3\xB6he \xC3\xBC"
-                        "ber nn"});
+                        "barometric altitude", "h\xC3\xB6he nn", "h\xC3\xB6he \303\274ber nn"});
 }
 
 std::optional<TimeUnit> TimeUnitOf(const std::string& unit) {

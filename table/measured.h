@@ -61,7 +61,7 @@ struct MeasuredOptions {
 // data)", "33 lines from 7 to 359 (an empty cell)".
 struct SkippedLines {
     enum class Why { Metadata, NotData, EmptyCell, Repeated };
-    Why why;
+    Why why = Why::Metadata;
     long long first = 0, count = 0, last = 0;
 };
 

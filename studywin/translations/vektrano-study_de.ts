@@ -98,6 +98,30 @@
 <context>
     <name>FitPanel</name>
     <message>
+        <source>The best time offset lies on the end of its window: check the log&apos;s clock and units. No row was added.</source>
+        <translation>Der beste Zeitversatz liegt am Ende seines Fensters: Prüfen Sie Uhr und Einheiten der Messung. Es wurde keine Zeile hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The log does not depend on %1: the model&apos;s heights at its times do not change with it. No row was added.</source>
+        <translation>Die Messung hängt nicht von %1 ab: Die Höhen des Modells zu ihren Zeiten ändern sich damit nicht. Es wurde keine Zeile hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The log cannot tell %1 and %2 apart: fit one of them. No row was added.</source>
+        <translation>Die Messung kann %1 und %2 nicht unterscheiden: Passen Sie nur eines davon an. Es wurde keine Zeile hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>the time offset</source>
+        <translation>Zeitversatz</translation>
+    </message>
+    <message>
+        <source>Time offset = %1 s (95% interval %2 to %3 s)</source>
+        <translation>Zeitversatz = %1 s (95-%-Intervall %2 bis %3 s)</translation>
+    </message>
+    <message>
+        <source>%1 of them down-weighted as outliers</source>
+        <translation>%1 davon als Ausreißer geringer gewichtet</translation>
+    </message>
+    <message>
         <source>The best %1 lies on the end of its range, %2 to %3: widen the range. No row was added.</source>
         <translation>Der beste Wert von %1 liegt am Ende seines Bereichs, %2 bis %3: Erweitern Sie den Bereich. Es wurde keine Zeile hinzugefügt.</translation>
     </message>
@@ -183,6 +207,77 @@
     <message>
         <source>Row %1, failed</source>
         <translation>Zeile %1, fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>MeasuredDialog</name>
+    <message>
+        <source>Load measurement %1</source>
+        <translation>Messung laden: %1</translation>
+    </message>
+    <message>
+        <source>Load measurement</source>
+        <translation>Messung laden</translation>
+    </message>
+    <message>
+        <source>The file&apos;s first lines</source>
+        <translation>Die ersten Zeilen der Datei</translation>
+    </message>
+    <message>
+        <source>by its name</source>
+        <translation>nach ihrem Namen</translation>
+    </message>
+    <message>
+        <source>Time column</source>
+        <translation>Zeitspalte</translation>
+    </message>
+    <message>
+        <source>Height column</source>
+        <translation>Höhenspalte</translation>
+    </message>
+    <message>
+        <source>as the file says</source>
+        <translation>wie die Datei sagt</translation>
+    </message>
+    <message>
+        <source>Time unit</source>
+        <translation>Zeiteinheit</translation>
+    </message>
+    <message>
+        <source>Height unit</source>
+        <translation>Höheneinheit</translation>
+    </message>
+    <message>
+        <source>the file&apos;s times</source>
+        <translation>die Zeiten der Datei</translation>
+    </message>
+    <message>
+        <source>Rate in Hz</source>
+        <translation>Rate in Hz</translation>
+    </message>
+    <message>
+        <source>&amp;Time column (name or number):</source>
+        <translation>&amp;Zeitspalte (Name oder Nummer):</translation>
+    </message>
+    <message>
+        <source>&amp;Height column (name or number):</source>
+        <translation>&amp;Höhenspalte (Name oder Nummer):</translation>
+    </message>
+    <message>
+        <source>Time &amp;unit:</source>
+        <translation>Zeit&amp;einheit:</translation>
+    </message>
+    <message>
+        <source>Height u&amp;nit:</source>
+        <translation>Höhene&amp;inheit:</translation>
+    </message>
+    <message>
+        <source>&amp;Rate in Hz (no time column):</source>
+        <translation>&amp;Rate in Hz (ohne Zeitspalte):</translation>
+    </message>
+    <message>
+        <source>What was read</source>
+        <translation>Was gelesen wurde</translation>
     </message>
 </context>
 <context>

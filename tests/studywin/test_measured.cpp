@@ -8,17 +8,21 @@
 #include "study/random.h"
 #include "studywin/fitdialog.h"
 #include "studywin/fitpanel.h"
+#include "studywin/measureddialog.h"
 #include "studywin/studywindow.h"
 #include "studywin/u16.h"
 #include "studywin_fixture.h"
+#include "tests/support/measured_logs.h"
 
 #include <QAction>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -334,4 +338,38 @@ TEST_F(MeasuredTest, ACancelledFitLeavesTheWindowUsable) {
     ASSERT_TRUE(finished.wait(120000));
     EXPECT_EQ(model().rowCount(), 2);
     EXPECT_TRUE(window_->fitPanel()->isVisible());
+}
+
+// Load measurement's dialog: the file's lines beside what was read of them; a unit the file does
+// not say is chosen there, a column too, and OK takes the flight only while it reads.
+TEST(MeasuredDialogTest, ChoosesTheUnitAndTheColumnTheFileDoesNotSay) {
+    const measured_logs::Log log = measured_logs::MakeLog({measured_logs::Layout::StratoLogger});
+    MeasuredDialog dialog(nullptr, QStringLiteral("flight.txt"),
+                          QByteArray::fromStdString(log.text));
+    QPushButton* ok = dialog.buttons()->button(QDialogButtonBox::Ok);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(dialog.flight().has_value());
+    EXPECT_TRUE(dialog.verdict()->text().contains(QStringLiteral("says nowhere in which unit")))
+        << dialog.verdict()->text().toStdString();
+    auto* preview = dialog.findChild<QPlainTextEdit*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->toPlainText().startsWith(QStringLiteral("  1  Time\tAltitude")));
+
+    dialog.heightUnit()->setCurrentIndex(2); // ft
+    EXPECT_TRUE(ok->isEnabled());
+    ASSERT_TRUE(dialog.flight().has_value());
+    EXPECT_EQ(dialog.flight()->heightUnit, table::HeightUnit::Feet);
+    EXPECT_TRUE(dialog.verdict()->text().contains(QStringLiteral("height in ft")))
+        << dialog.verdict()->text().toStdString();
+
+    // The temperature is no height: refused with its line, until the choice is taken back.
+    QTest::keyClicks(dialog.heightColumn(), QStringLiteral("3"));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(dialog.verdict()->text().contains(QStringLiteral("'58.7F' is not a height")))
+        << dialog.verdict()->text().toStdString();
+    dialog.heightColumn()->clear();
+    QTest::keyClicks(dialog.heightColumn(), QStringLiteral("Altitude"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(dialog.flight()->height.number, 2u);
+    EXPECT_EQ(dialog.flight()->points.size(), log.points);
 }
