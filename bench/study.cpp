@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 namespace {
 
 void UseComma() {
@@ -130,12 +132,14 @@ void FitDragAndOffsetToA20HzLog(benchmark::State& state) {
 BENCHMARK(FitDragAndOffsetToA20HzLog)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The coverage of the fit's 95% intervals: 200 noise seeds of 10 Hz and 20 Hz logs with 2 s of
-// pad at 1 m noise and the launch anywhere between two samples. The counters are the share of
-// intervals that hold the true Cw and the true offset (at least 0,9 each).
+// pad at 1 m noise and the launch anywhere between two samples, with the robust loss (second
+// argument 0) and with least squares (1). The counters are the share of intervals that hold the
+// true Cw and the true offset (at least 0,9 each), and the mean and RMS of the Cw's error in
+// standard errors.
 void FitCoverageOverSeeds(benchmark::State& state) {
     UseComma();
     const double rate = double(state.range(0));
-    double held = 0, offsetHeld = 0, fits = 0;
+    double held = 0, offsetHeld = 0, fits = 0, zs = 0, zz = 0;
     for (auto _ : state) {
         for (std::uint64_t seed = 1; seed <= 200; ++seed) {
             measured_logs::LogSpec spec;
@@ -149,20 +153,30 @@ void FitCoverageOverSeeds(benchmark::State& state) {
             request.ranges = {{0.2L, 0.8L}};
             request.base = DefaultFieldTexts();
             SetMeasuredFlight(request, table::ReadMeasuredFlight(reader, 0.001));
+            if (state.range(1) == 1)
+                request.loss = FitLoss::Linear;
             const FitOutcome outcome = Fit(request, {2});
             fits += 1;
             if (outcome.kind != FitOutcome::Kind::Found)
                 continue;
             held += outcome.low[0] <= spec.cw && spec.cw <= outcome.high[0];
+            // The error in standard errors: its RMS is 1 where the intervals are right.
+            const double z =
+                (outcome.values[0] - spec.cw) / ((outcome.high[0] - outcome.low[0]) / 2 / 1.96);
+            zs += z;
+            zz += z * z;
             offsetHeld += outcome.offsetLow <= log.offset && log.offset <= outcome.offsetHigh;
         }
     }
     state.counters["cw_coverage"] = held / fits;
     state.counters["offset_coverage"] = offsetHeld / fits;
+    state.counters["z_mean"] = zs / fits;
+    state.counters["z_rms"] = std::sqrt(zz / fits);
 }
 BENCHMARK(FitCoverageOverSeeds)
-    ->Arg(10)
-    ->Arg(20)
+    ->Args({10, 0})
+    ->Args({20, 0})
+    ->Args({20, 1})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
