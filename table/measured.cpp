@@ -19,6 +19,8 @@ namespace {
 constexpr double kFeet = 0.3048; // m, exactly
 // Lines before the data are held until the data starts; a file with more is no log.
 constexpr std::size_t kMaxPreambleLines = 10000;
+// The fewest points at rest that make a pad.
+constexpr std::size_t kMinPadPoints = 3;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -367,32 +369,37 @@ void FindPadAndGround(MeasuredFlight& flight) {
     std::size_t half = 0;
     while (half < apogee && p[half].height < low + (top - low) / 2)
         ++half;
-    // [0, padEnd) is the pad, at first the points below a tenth of the rise.
-    std::size_t padEnd = 0;
-    while (padEnd < half && p[padEnd].height < low + (top - low) / 10)
-        ++padEnd;
+    // [0, padEnd) is the pad: at first the leading points below a tenth of the rise, then only
+    // those up to the last within the pad's noise before the half (never more). Fewer than
+    // three points are no pad: the log starts at the launch or in the air.
+    std::size_t below = 0;
+    while (below < half && p[below].height < low + (top - low) / 10)
+        ++below;
+    std::size_t padEnd = below;
     Level pad;
-    for (int pass = 0; pass < 8 && padEnd > 0; ++pass) {
+    for (int pass = 0; pass < 8 && padEnd >= kMinPadPoints; ++pass) {
         pad = LevelOf(p, 0, padEnd);
         std::size_t last = half;
         while (last > 0 && p[last - 1].height > pad.median + Threshold(pad))
             --last;
+        last = std::min(last, below);
         if (last == padEnd)
             break;
         padEnd = last;
     }
-    if (padEnd > 0) {
+    if (padEnd >= kMinPadPoints) {
         pad = LevelOf(p, 0, padEnd);
         flight.padFound = true;
         flight.baseline = pad.median;
         flight.padSpread = pad.spread;
         flight.launch = padEnd - 1;
     } else {
-        // In the air from the first point: the heights are taken as they are.
+        // No pad to measure: the first point is taken as the pad's level.
+        pad = {};
         flight.launch = 0;
-        flight.baseline = 0;
+        flight.baseline = p[0].height;
     }
-    if (apogee == 0 || top <= (flight.padFound ? flight.baseline : low) + Threshold(pad))
+    if (apogee == 0 || top <= flight.baseline + Threshold(pad))
         throw MeasuredError(p.back().line, Fault::NoRows, MeasuredFault::NeverRises,
                             "the height never rises above the pad's noise: no flight");
 
@@ -945,7 +952,7 @@ std::string MeasuredFlight::Description() const {
                       std::to_string(points[launch].line),
                       " (where the heights leave the pad's noise for good)"});
     else
-        text += "; no pad: in the air from the first point";
+        text += "; no pad: the first point taken as its level, the launch at it";
     if (groundFound)
         Append(text, {"; landing at line ", std::to_string(points[landing].line)});
     else

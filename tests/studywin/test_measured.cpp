@@ -134,8 +134,7 @@ TEST_F(MeasuredTest, LoadsALogAndNamesTheLineItCannotRead) {
         status.startsWith(QStringLiteral("Measurement good.csv: 3 points; columns separated "
                                          "by \u201c;\u201d, time in s, height in m")))
         << status.toStdString();
-    EXPECT_TRUE(
-        status.contains(QStringLiteral("launch at line 2, no landing, times shifted by -0,249 s")))
+    EXPECT_TRUE(status.contains(QStringLiteral("no pad, no landing, times shifted by 0,001 s")))
         << status.toStdString();
     EXPECT_TRUE(fit->isEnabled());
     EXPECT_TRUE(clear->isEnabled());
