@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 namespace table {
 
@@ -320,21 +321,27 @@ double Median(std::vector<double> values) {
     return median;
 }
 
-// The level and the robust spread (1,4826 × the median absolute deviation) of heights at rest.
+// The level of heights at rest, their median, and their noise: 1,4826 × the median absolute
+// deviation of the steps from one point to the next, over √2, which a slow drift or a climb
+// taken for rest does not inflate.
 struct Level {
     double median = 0, spread = 0;
 };
 
 Level LevelOf(const std::vector<MeasuredPoint>& points, std::size_t from, std::size_t to) {
-    std::vector<double> heights;
-    heights.reserve(to - from);
+    std::vector<double> values;
+    values.reserve(to - from);
     for (std::size_t i = from; i < to; ++i)
-        heights.push_back(points[i].height);
+        values.push_back(points[i].height);
     Level level;
-    level.median = Median(heights);
-    for (double& h : heights)
-        h = std::fabs(h - level.median);
-    level.spread = 1.4826 * Median(std::move(heights));
+    level.median = Median(values);
+    values.clear();
+    for (std::size_t i = from + 1; i < to; ++i)
+        values.push_back(points[i].height - points[i - 1].height);
+    const double step = Median(values);
+    for (double& d : values)
+        d = std::fabs(d - step);
+    level.spread = 1.4826 * Median(std::move(values)) / std::numbers::sqrt2;
     return level;
 }
 

@@ -256,6 +256,22 @@ TEST(MeasuredFlight, TimesStayTheLogsOwnAndRise) {
     EXPECT_EQ(flight.points[1].time + flight.offset, flight.points[0].time + flight.offset);
 }
 
+// A log that starts at its launch has no pad to measure: its first point is the pad's level,
+// and the climb is never taken for the pad's noise.
+TEST(MeasuredFlight, ALogFromItsLaunchOnHasNoPad) {
+    measured_logs::LogSpec spec;
+    spec.pad = 0;
+    spec.fraction = 0;
+    spec.noise = 0;
+    spec.baseline = 2;
+    const table::MeasuredFlight flight = Read(measured_logs::MakeLog(spec).text);
+    EXPECT_FALSE(flight.padFound);
+    EXPECT_EQ(flight.launch, 0u);
+    EXPECT_EQ(flight.baseline, 2);
+    EXPECT_EQ(flight.points[0].height, kStartHeight);
+    EXPECT_GT(flight.FlightPoints(), 200u);
+}
+
 TEST(MeasuredFlight, RepeatedPointsAreOnePointAndEmptyCellsAreSkipped) {
     const table::MeasuredFlight flight =
         Read("Time (s);Height (m)\n0;0\n0;0\n0,1;NaN\n0,2;\n0,3;9\n0,4;19\n0,5;25\n");
