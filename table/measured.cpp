@@ -759,7 +759,7 @@ class Reader {
             throw FieldCountError(number, fields_.size(), dataFields_);
         const std::size_t needed = std::max(timeIndex_.value_or(0), heightIndex_) + 1;
         if (fields_.size() < needed) {
-            MeasuredError error(number, Fault::FieldCount, MeasuredFault::FewFields,
+            MeasuredError error(number, Fault::BadValue, MeasuredFault::FewFields,
                                 std::to_string(fields_.size()) +
                                     (fields_.size() == 1 ? " field" : " fields") +
                                     ", the height or time is in column " + std::to_string(needed));

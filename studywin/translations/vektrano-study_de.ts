@@ -281,6 +281,77 @@
     </message>
 </context>
 <context>
+    <name>MeasuredFile</name>
+    <message>
+        <source>line %1: unknown unit %2 of the time (s or ms)</source>
+        <translation>Zeile %1: unbekannte Einheit %2 der Zeit (s oder ms)</translation>
+    </message>
+    <message>
+        <source>line %1: unknown unit %2 of the height (m or ft)</source>
+        <translation>Zeile %1: unbekannte Einheit %2 der Höhe (m oder ft)</translation>
+    </message>
+    <message>
+        <source>line %1: the file says nowhere in which unit the height (%2) is</source>
+        <translation>Zeile %1: Die Datei sagt nirgends, in welcher Einheit die Höhe (%2) angegeben ist</translation>
+    </message>
+    <message>
+        <source>line %1: %2 is not a time</source>
+        <translation>Zeile %1: %2 ist keine Zeit</translation>
+    </message>
+    <message>
+        <source>line %1: %2 is not a height</source>
+        <translation>Zeile %1: %2 ist keine Höhe</translation>
+    </message>
+    <message>
+        <source>line %1: the time %2 is not after the line before&apos;s</source>
+        <translation>Zeile %1: Die Zeit %2 liegt nicht nach der der Zeile davor</translation>
+    </message>
+    <message>
+        <source>line %1: %2 points, a fit needs %3</source>
+        <translation>Zeile %1: %2 Punkte, eine Anpassung braucht %3</translation>
+    </message>
+    <message>
+        <source>line %1: the height never rises above the pad&apos;s noise: no flight</source>
+        <translation>Zeile %1: Die Höhe steigt nie über das Rauschen der Startrampe: kein Flug</translation>
+    </message>
+    <message>
+        <source>columns separated by tabs</source>
+        <translation>Spalten durch Tabulatoren getrennt</translation>
+    </message>
+    <message>
+        <source>columns separated by “%1”</source>
+        <translation>Spalten durch „%1“ getrennt</translation>
+    </message>
+    <message>
+        <source>time in %1, height in %2</source>
+        <translation>Zeit in %1, Höhe in %2</translation>
+    </message>
+    <message>
+        <source>pad baseline %1 m, launch at line %2</source>
+        <translation>Nullpunkt der Rampe %1 m, Start bei Zeile %2</translation>
+    </message>
+    <message>
+        <source>no pad</source>
+        <translation>keine Rampe</translation>
+    </message>
+    <message>
+        <source>landing at line %1</source>
+        <translation>Landung bei Zeile %1</translation>
+    </message>
+    <message>
+        <source>no landing</source>
+        <translation>keine Landung</translation>
+    </message>
+    <message>
+        <source>times shifted by %1 s</source>
+        <translation>Zeiten um %1 s verschoben</translation>
+    </message>
+    <message>
+        <source>%1 points; %2, %3; %4</source>
+        <translation>%1 Punkte; %2, %3; %4</translation>
+    </message>
+</context>
+<context>
     <name>QDialog</name>
     <message>
         <source>Problem</source>
