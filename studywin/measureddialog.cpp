@@ -5,6 +5,8 @@
 
 #include "studywin/measuredfile.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -14,12 +16,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QVBoxLayout>
 
 namespace {
 
 // The first lines of the file, as they are.
 constexpr int kPreviewLines = 24;
+// The most dots the chart draws of a log (every n-th beyond).
+constexpr std::size_t kPreviewPoints = 2000;
 
 QString Preview(const QByteArray& bytes) {
     QStringList lines;
@@ -83,6 +88,11 @@ MeasuredDialog::MeasuredDialog(QWidget* parent, const QString& name, QByteArray 
     right->addWidget(verdict_, 1);
     sides->addLayout(right, 2);
     layout->addLayout(sides);
+    chartView_ = new QChartView(new QChart, this);
+    chartView_->setMinimumHeight(220);
+    chartView_->setAccessibleName(tr("The log's points"));
+    chartView_->chart()->legend()->setVisible(true);
+    layout->addWidget(chartView_, 1);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -121,6 +131,31 @@ void MeasuredDialog::Reread() {
         problem = read.error;
     }
     verdict_->setText(flight_ ? MeasuredDescription(*flight_) : problem);
+    QChart* chart = chartView_->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    if (flight_) {
+        // The flight and the rest, on the model's clock.
+        auto* flown = new QScatterSeries;
+        auto* rest = new QScatterSeries;
+        flown->setName(tr("Flight (fitted)"));
+        rest->setName(tr("Pad and ground (drawn only)"));
+        for (QScatterSeries* series : {flown, rest})
+            series->setMarkerSize(4);
+        const std::vector<table::MeasuredPoint>& points = flight_->points;
+        const std::size_t every = points.size() / kPreviewPoints + 1;
+        QList<QPointF> inside, outside;
+        for (std::size_t i = 0; i < points.size(); i += every) {
+            const QPointF at(points[i].time + flight_->offset, points[i].height);
+            (i >= flight_->launch && i < flight_->landing ? inside : outside).append(at);
+        }
+        flown->replace(inside);
+        rest->replace(outside);
+        chart->addSeries(rest);
+        chart->addSeries(flown);
+        chart->createDefaultAxes();
+    }
     verdict_->setStyleSheet(flight_ ? QString() : QStringLiteral("color: #b00020"));
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(flight_.has_value());
 }

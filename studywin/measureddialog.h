@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog of "Load measurement": the file's first lines beside what the reader made of them,
 // with the choices of vektrano-batch --fit's log options (columns, units, rate), read again on
-// each change; OK takes the flight as read.
+// each change, and its points on a chart (the flight apart from the pad and the ground); OK
+// takes the flight as read.
 #pragma once
 
 #include "table/measured.h"
@@ -12,6 +13,7 @@
 
 #include <optional>
 
+class QChartView;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -32,6 +34,7 @@ class MeasuredDialog : public QDialog {
     QLineEdit* rate() { return rate_; }
     QLabel* verdict() { return verdict_; }
     QDialogButtonBox* buttons() { return buttons_; }
+    QChartView* chartView() { return chartView_; }
 
     // The flight as the choices read it; nothing while they do not.
     const std::optional<table::MeasuredFlight>& flight() const { return flight_; }
@@ -45,5 +48,6 @@ class MeasuredDialog : public QDialog {
     QComboBox *timeUnit_ = nullptr, *heightUnit_ = nullptr;
     QLabel* verdict_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
+    QChartView* chartView_ = nullptr;
     std::optional<table::MeasuredFlight> flight_;
 };

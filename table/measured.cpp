@@ -397,7 +397,7 @@ void FindPadAndGround(MeasuredFlight& flight) {
     if (padEnd >= kMinPadPoints) {
         pad = LevelOf(p, 0, padEnd);
         flight.padFound = true;
-        flight.baseline = pad.median;
+        flight.baseline = pad.median + 0.0; // never -0
         flight.padSpread = pad.spread;
         flight.launch = padEnd - 1;
     } else {

@@ -279,6 +279,18 @@
         <source>What was read</source>
         <translation>Was gelesen wurde</translation>
     </message>
+    <message>
+        <source>The log&apos;s points</source>
+        <translation>Die Punkte der Messung</translation>
+    </message>
+    <message>
+        <source>Flight (fitted)</source>
+        <translation>Flug (angepasst)</translation>
+    </message>
+    <message>
+        <source>Pad and ground (drawn only)</source>
+        <translation>Rampe und Boden (nur gezeichnet)</translation>
+    </message>
 </context>
 <context>
     <name>MeasuredFile</name>

@@ -360,6 +360,14 @@ TEST(MeasuredDialogTest, ChoosesTheUnitAndTheColumnTheFileDoesNotSay) {
     EXPECT_EQ(dialog.flight()->heightUnit, table::HeightUnit::Feet);
     EXPECT_TRUE(dialog.verdict()->text().contains(QStringLiteral("height in ft")))
         << dialog.verdict()->text().toStdString();
+    // The points on the chart: the flight apart from the pad and the ground.
+    const QList<QAbstractSeries*> series = dialog.chartView()->chart()->series();
+    ASSERT_EQ(series.size(), 2);
+    const auto* rest = qobject_cast<QScatterSeries*>(series[0]);
+    const auto* flown = qobject_cast<QScatterSeries*>(series[1]);
+    ASSERT_TRUE(rest && flown);
+    EXPECT_EQ(std::size_t(flown->count()), dialog.flight()->FlightPoints());
+    EXPECT_EQ(std::size_t(flown->count() + rest->count()), dialog.flight()->points.size());
 
     // The temperature is no height: refused with its line, until the choice is taken back.
     QTest::keyClicks(dialog.heightColumn(), QStringLiteral("3"));

@@ -111,7 +111,7 @@ inline Log MakeLog(const LogSpec& spec) {
             ++log.padPoints;
     }
     log.points = times.size();
-    const auto feet = [&](std::size_t i) { return std::round(h[i] / 0.3048); };
+    const auto feet = [&](std::size_t i) { return std::round(h[i] / 0.3048) + 0.0; }; // no -0
     std::string& out = log.text;
     switch (spec.layout) {
     case Layout::PerfectFlite:
