@@ -245,6 +245,10 @@ batch::RowInput RunFit(const batch::Options& options, const Execution& execution
         throw NoAnswer("the log does not depend on " + name(outcome.edgeField) +
                        ": the model's heights at its times do not change with it (check the "
                        "log's time unit and --time-offset)");
+    case FitOutcome::Kind::TooFewPoints:
+        throw MalformedInput(table::Points(request.points.size()) + " in the flight: a fit of " +
+                             std::to_string(p + (request.fitOffset ? 1 : 0)) +
+                             " values needs more");
     case FitOutcome::Kind::Indistinct:
         throw NoAnswer("the log cannot tell " + name(outcome.edgeField) + " and " +
                        name(outcome.otherField) + " apart: fit one of them");

@@ -351,6 +351,12 @@ FitOutcome Fit(const FitRequest& request, const Execution& execution) {
         return outcome;
     };
 
+    // Fewer points than values and one to spare tell nothing (and give no interval).
+    if (problem.Points() <= q) {
+        outcome.kind = FitOutcome::Kind::TooFewPoints;
+        return outcome;
+    }
+
     // The grid over the fields, the offset at its start value.
     const std::size_t perAxis = p == 1 ? 41 : 11;
     std::vector<std::vector<double>> grid;

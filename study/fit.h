@@ -66,6 +66,7 @@ struct FitOutcome {
         Stopped,      // execution.stop was requested
         Insensitive,  // the log does not depend on `edgeField`
         Indistinct,   // the log cannot tell `edgeField` and `otherField` apart
+        TooFewPoints, // no more points than values to fit
     };
     Kind kind = Kind::Found;
     std::vector<double> values;                       // by field of the request

@@ -111,6 +111,9 @@ QString FitFailureText(const FitReport& report) {
         return FitPanel::tr("The log does not depend on %1: the model's heights at its times do "
                             "not change with it. No row was added.")
             .arg(ParameterCaption(report, outcome.edgeField));
+    case FitOutcome::Kind::TooFewPoints:
+        return FitPanel::tr("The measured flight has too few points for this fit. No row was "
+                            "added.");
     case FitOutcome::Kind::Indistinct:
         return FitPanel::tr("The log cannot tell %1 and %2 apart: fit one of them. No row was "
                             "added.")

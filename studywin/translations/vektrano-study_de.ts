@@ -98,6 +98,10 @@
 <context>
     <name>FitPanel</name>
     <message>
+        <source>The measured flight has too few points for this fit. No row was added.</source>
+        <translation>Der gemessene Flug hat zu wenige Punkte für diese Anpassung. Es wurde keine Zeile hinzugefügt.</translation>
+    </message>
+    <message>
         <source>The best time offset lies on the end of its window: check the log&apos;s clock and units. No row was added.</source>
         <translation>Der beste Zeitversatz liegt am Ende seines Fensters: Prüfen Sie Uhr und Einheiten der Messung. Es wurde keine Zeile hinzugefügt.</translation>
     </message>

@@ -463,6 +463,14 @@ TEST_F(Fitting, TwoFieldsTheLogCannotTellApartAreNamed) {
     EXPECT_EQ(outcome.otherField, 1u);
 }
 
+TEST_F(Fitting, NoMorePointsThanValuesIsNoFit) {
+    FitRequest request = LayoutFit(Read(measured_logs::MakeLog({}).text));
+    request.fields = {6, 4};
+    request.ranges = {{0.2L, 0.8L}, {30, 80}};
+    request.points.resize(3);
+    EXPECT_EQ(Fit(request, {2}).kind, FitOutcome::Kind::TooFewPoints);
+}
+
 TEST_F(Fitting, AStopRequestEndsTheFit) {
     std::stop_source stop;
     stop.request_stop();
