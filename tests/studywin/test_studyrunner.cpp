@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -82,11 +83,20 @@ class EndlessStudy {
     bool delivered_ = false; // on the test's thread
 };
 
-// How many threads the process has.
+// How many threads the process has besides Qt's pools: a study's threads are std::threads, which
+// carry the name of the thread that made them, the main thread's; Qt names its pools' threads
+// "Thread (pooled)", and they stay a while when idle.
 int ThreadCount() {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
+    const auto name = [](const QString& task) {
+        QFile comm(task + QStringLiteral("/comm"));
+        return comm.open(QIODevice::ReadOnly) ? comm.readAll() : QByteArray();
+    };
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    const QByteArray main = name(tasks.filePath(QString::number(getpid())));
+    int count = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        count += name(tasks.filePath(task)) == main ? 1 : 0;
+    return count;
 }
 
 TEST(StudyRunnerTest, ShutdownStopsAndJoinsTheStudyAndDeliversNothing) {
