@@ -8,6 +8,8 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,17 +32,54 @@ void ClearPending() {
     gHasPending.store(false);
 }
 
+// The signals whose default action ends the tool and that a user, a pipe or a limit sends, as
+// sort(1) catches them; SIGKILL and SIGSTOP cannot be caught, and a fault of the tool's own
+// (SIGSEGV, SIGABRT) leaves the file for the post-mortem.
+constexpr int kEndingSignals[] = {SIGALRM, SIGHUP,  SIGINT,  SIGPIPE,   SIGPOLL, SIGPROF, SIGQUIT,
+                                  SIGTERM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGXCPU, SIGXFSZ};
+
+// The ending signals blocked in this thread for the object's lifetime.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : kEndingSignals)
+            sigaddset(&set, signal);
+        pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
+
+// Async-signal-safe: unlink, then the signal again with its default action (the handler was
+// reset on entry, SA_RESETHAND), unblocked so that it ends the process at once.
 void OnSignal(int signal) {
+    const int savedErrno = errno;
     RemovePendingOutput();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    raise(signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    errno = savedErrno;
 }
 
 } // namespace
 
-OutputFile::OutputFile(const std::string& path) : file_(path) {
+// The ending signals blocked while the temporary file is made and recorded as the one to remove.
+struct OutputFile::Held {
+    SignalsHeld signals;
+};
+
+OutputFile::OutputFile(const std::string& path) : held_(std::make_unique<Held>()), file_(path) {
     if (!file_.Temporary().empty())
         SetPending(file_.Temporary());
+    held_.reset();
 }
 
 OutputFile::~OutputFile() {
@@ -48,6 +87,9 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::Commit() {
+    // The wait for the disk with the signals free to end the tool; the rename and its record held.
+    file_.Flush();
+    const SignalsHeld held;
     file_.Commit();
     ClearPending();
 }
@@ -58,19 +100,24 @@ void RemovePendingOutput() noexcept {
 }
 
 void RemovePendingOutputOnSignals() {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESETHAND;
+    // While one handler runs, no other ending signal interrupts it.
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kEndingSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (const int signal : kEndingSignals) {
         struct sigaction old {};
-        // A signal the caller ignores (nohup) stays ignored.
+        // A signal the caller ignores (nohup, trap '' PIPE) stays ignored.
         if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
             continue;
-        struct sigaction action {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
     }
 }
 
-std::string SameFileProblem(const std::string& path, int inputFd) {
+std::string SameFileProblem(const std::string& path, int inputFd,
+                            const std::optional<std::string>& measured) {
     struct stat file {};
     if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
         return {};
@@ -81,6 +128,14 @@ std::string SameFileProblem(const std::string& path, int inputFd) {
     };
     if (same(inputFd))
         return "option '--trajectory': " + table::QuotedName(path) + " is the input table";
+    if (measured) {
+        const int fd = open(measured->c_str(), O_RDONLY | O_CLOEXEC);
+        const bool isMeasured = same(fd);
+        if (fd >= 0)
+            close(fd);
+        if (isMeasured)
+            return "option '--trajectory': " + table::QuotedName(path) + " is the measured flight";
+    }
     if (same(STDOUT_FILENO))
         return "option '--trajectory': " + table::QuotedName(path) + " is also standard output";
     return {};

@@ -80,15 +80,21 @@ ReplacingFile::~ReplacingFile() {
         unlink(temporary_.c_str());
 }
 
-void ReplacingFile::Commit() {
-    const int fd = std::exchange(fd_, -1);
+void ReplacingFile::Flush() {
     // A file system may accept a write and fail it only when the data reaches the disk (a full
-    // disk under delayed allocation, NFS): fsync and close say so, before the old file is gone.
-    // A FIFO or a device written directly has nothing to flush.
-    const bool flushed = temporary_.empty() || fsync(fd) == 0;
-    const int flushError = errno;
-    if (close(fd) != 0 || !flushed)
-        throw IoError("write to", out_.Name(), flushed ? errno : flushError);
+    // disk under delayed allocation, NFS): fsync says so, before the old file is gone. A FIFO or
+    // a device written directly has nothing to flush.
+    if (flushed_ || temporary_.empty())
+        return;
+    if (fsync(fd_) != 0)
+        throw IoError("write to", out_.Name(), errno);
+    flushed_ = true;
+}
+
+void ReplacingFile::Commit() {
+    Flush();
+    if (close(std::exchange(fd_, -1)) != 0)
+        throw IoError("write to", out_.Name(), errno);
     if (temporary_.empty())
         return;
     if (rename(temporary_.c_str(), path_.c_str()) != 0)

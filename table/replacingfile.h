@@ -26,14 +26,18 @@ class ReplacingFile {
     Output& Out() { return out_; }
     // The name being written until Commit(); empty when the file is written directly.
     const std::string& Temporary() const { return temporary_; }
-    // Flushes the bytes to the disk, closes the file and gives it its name; an IoError when any
-    // of that fails, the old file then untouched.
+    // Waits until the bytes are on the disk; an IoError when the system says they cannot be.
+    // Commit() does it where it has not been done.
+    void Flush();
+    // Flushes, closes the file and gives it its name; an IoError when any of that fails, the old
+    // file then untouched.
     void Commit();
 
   private:
     std::string path_;      // the name asked for (a symbolic link's target where it is one)
     std::string temporary_; // empty when written directly
     int fd_ = -1;
+    bool flushed_ = false;
     Output out_;
 };
 
