@@ -4,11 +4,13 @@
 
 #include "study/random.h"
 #include "study/summary.h"
+#include "study/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -73,6 +75,20 @@ SaltelliPlan MakeSaltelliPlan(std::uint64_t rows, std::size_t inputs, std::uint6
         rows > std::numeric_limits<std::uint64_t>::max() / (inputs + 2))
         throw std::invalid_argument("a sensitivity design too large to count");
     return {rows, inputs, seed};
+}
+
+void CheckSensitivitySize(std::uint64_t rows, std::size_t inputs) {
+    const std::uint64_t width = inputs + 2, most = kMaxSensitivityEvaluations / width;
+    if (rows <= most)
+        return;
+    const std::string spreads = std::to_string(inputs) + (inputs == 1 ? " spread" : " spreads");
+    const std::string runs = rows <= std::numeric_limits<std::uint64_t>::max() / width
+                                 ? std::to_string(rows * width)
+                                 : "more than " + std::to_string(kMaxSensitivityEvaluations);
+    throw StudyUsageError(std::to_string(rows) + " samples of " + spreads + " make " + runs +
+                          " runs, more than the " + std::to_string(kMaxSensitivityEvaluations) +
+                          " a sensitivity study holds (at most " + std::to_string(most) +
+                          " samples of " + spreads + ")");
 }
 
 std::vector<double> SaltelliPoint(const SaltelliPlan& plan, std::uint64_t j) {

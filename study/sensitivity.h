@@ -28,6 +28,15 @@ inline constexpr std::array<std::string_view, 8> kSensitivityColumns{
 
 inline constexpr std::uint32_t kDefaultResamples = 1000;
 
+// The most evaluations N·(k + 2) one design may have: a front end holds every result of each of
+// the seven labels (56 bytes an evaluation) until the indices are formed, and the estimate a few
+// bytes a row more, so 25 000 000 evaluations stay near 1,5 GB.
+inline constexpr std::uint64_t kMaxSensitivityEvaluations = 25'000'000;
+
+// StudyUsageError where `rows` rows of `inputs` inputs make more than kMaxSensitivityEvaluations
+// evaluations, naming the most rows that number of inputs may have.
+void CheckSensitivitySize(std::uint64_t rows, std::size_t inputs);
+
 struct SaltelliPlan {
     std::uint64_t rows = 0; // N
     std::size_t inputs = 0; // k

@@ -11,7 +11,9 @@
 #include "study/sensitivity.h"
 #include "study/spread.h"
 #include "study/summary.h"
+#include "study/summarytable.h"
 #include "study/text.h"
+#include "table/reader.h"
 #include "tests/support/separator.h"
 
 #include <gtest/gtest.h>
@@ -464,6 +466,44 @@ TEST_F(Uncertainty, SummaryCountsFailuresAndWhatSmallSamplesCannotGive) {
     EXPECT_EQ(one.p95, 5);
     EXPECT_TRUE(std::isnan(one.sd));
     EXPECT_TRUE(std::isnan(one.meanLow));
+}
+
+TEST_F(Uncertainty, SummarizedTableCountsFailuresAndRefusesLabelsThatAreNoNumbers) {
+    // A row with an error text fails for every label, an empty label text for its label.
+    const std::string header = "Edit5\tLabel14\tLabel20\tError\n";
+    table::LineReader counted = table::LineReader::FromBytes(
+        header + "50\t211,39\t5,301\t\n-1\t\t\tInvalid floating point operation.\n"
+                 "60\t215,5\t\t\n");
+    const std::string summary = SummarizeTable(counted, u',', false);
+    EXPECT_EQ(summary.substr(0, 12), "Label14\t2\t1\t");
+    EXPECT_EQ(summary.substr(summary.find('\n') + 1, 12), "Label20\t1\t2\t");
+
+    // A label text that is no number in a row without an error is malformed, named by line and
+    // column; one that reads with the other separator says so.
+    const struct {
+        char16_t separator;
+        const char* rows;
+        const char* message;
+    } cases[] = {
+        {u',', "50\t211,39\t5,301\t\n60\t215.5\t5.4\t\n",
+         "line 3: Label14 '215.5' is not a number: it is written with '.' as the decimal "
+         "separator; this run reads ',', as --separator or the locale has it"},
+        {u'.', "50\t211,39\t5,301\t\n",
+         "line 2: Label14 '211,39' is not a number: it is written with ',' as the decimal "
+         "separator; this run reads '.', as --separator or the locale has it"},
+        {u',', "50\t211,39\tabc\t\n", "line 2: Label20 'abc' is not a number"},
+        {u',', "50\t1,2,3\t5\t\n", "line 2: Label14 '1,2,3' is not a number"},
+    };
+    for (const auto& c : cases) {
+        table::LineReader reader = table::LineReader::FromBytes(header + c.rows);
+        try {
+            SummarizeTable(reader, c.separator, true);
+            ADD_FAILURE() << c.message;
+        } catch (const table::FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+            EXPECT_EQ(e.fault(), table::Fault::BadValue);
+        }
+    }
 }
 
 TEST_F(Uncertainty, SummaryNumbersFollowTheColumns) {
