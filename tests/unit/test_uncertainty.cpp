@@ -14,6 +14,7 @@
 #include "study/summarytable.h"
 #include "study/text.h"
 #include "table/reader.h"
+#include "tests/support/ishigami.h"
 #include "tests/support/separator.h"
 
 #include <gtest/gtest.h>
@@ -623,18 +624,7 @@ TEST_F(Uncertainty, ConfidenceIntervalsCoverAboutNinetyFivePercent) {
 
 // ---- sensitivity ----
 
-// Ishigami's function on [−π, π]³ from the unit cube, a = 7, b = 0.1.
-double Ishigami(const std::vector<double>& u) {
-    const double x1 = -kPi + 2 * kPi * u[0], x2 = -kPi + 2 * kPi * u[1], x3 = -kPi + 2 * kPi * u[2];
-    return std::sin(x1) + 7 * std::sin(x2) * std::sin(x2) + 0.1 * std::pow(x3, 4) * std::sin(x1);
-}
-
-std::vector<double> EvaluateDesign(const SaltelliPlan& plan) {
-    std::vector<double> results(plan.EvaluationCount());
-    for (std::uint64_t j = 0; j < results.size(); ++j)
-        results[j] = Ishigami(SaltelliPoint(plan, j));
-    return results;
-}
+using ishigami::EvaluateDesign;
 
 TEST_F(Uncertainty, SaltelliDesignLayout) {
     const SaltelliPlan plan = MakeSaltelliPlan(5, 3, 11);
@@ -666,9 +656,8 @@ TEST_F(Uncertainty, SaltelliDesignLayout) {
 }
 
 TEST_F(Uncertainty, IshigamiIndicesLieInTheirIntervals) {
-    // Exact indices of Ishigami's function (a = 7, b = 0.1).
-    const double s1[] = {0.31390519114781145, 0.44241114479004081, 0};
-    const double st[] = {0.55758885520995919, 0.44241114479004081, 0.24368366406214773};
+    const std::array<double, 3>& s1 = ishigami::kS1;
+    const std::array<double, 3>& st = ishigami::kST;
     const SaltelliPlan plan = MakeSaltelliPlan(20'000, 3, 2026);
     const SensitivityEstimate estimate = EstimateSensitivity(plan, EvaluateDesign(plan));
     EXPECT_EQ(estimate.rowsUsed, 20'000u);
@@ -688,6 +677,19 @@ TEST_F(Uncertainty, IshigamiIndicesLieInTheirIntervals) {
         // The intervals are estimates' spreads, not the whole range.
         EXPECT_LT(index.s1High - index.s1Low, 0.1) << "x" << i + 1;
         EXPECT_LT(index.stHigh - index.stLow, 0.1) << "x" << i + 1;
+    }
+}
+
+TEST_F(Uncertainty, SensitivityIntervalsCoverIshigamisIndices) {
+    // 50 designs of 100 rows: the intervals hold the known indices about 95 % of the time. The
+    // percentiles of the resampled estimates held them in 92 % (x3's S1 in 86 %); the
+    // studentized bootstrap holds them in 94 %. The slow suite takes 200 designs.
+    const ishigami::Coverage coverage = ishigami::MeasureCoverage(100, 50);
+    EXPECT_GE(coverage.Pooled(), 0.935);
+    EXPECT_LE(coverage.Pooled(), 0.99);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(coverage.Rate(coverage.s1[i]), 0.88) << "S1 of x" << i + 1;
+        EXPECT_GE(coverage.Rate(coverage.st[i]), 0.88) << "ST of x" << i + 1;
     }
 }
 
