@@ -680,6 +680,24 @@ TEST_F(Uncertainty, IshigamiIndicesLieInTheirIntervals) {
     }
 }
 
+TEST_F(Uncertainty, SensitivityDesignsAreHeldWithinTheirLimit) {
+    // 25 000 000 evaluations at most: 5 000 000 rows of three inputs, 2 083 333 of ten.
+    EXPECT_NO_THROW(CheckSensitivitySize(5'000'000, 3));
+    EXPECT_NO_THROW(CheckSensitivitySize(2'083'333, 10));
+    EXPECT_NO_THROW(CheckSensitivitySize(8'333'333, 1));
+    EXPECT_THROW(CheckSensitivitySize(kMaxSamples, 1), StudyUsageError); // 30 000 000
+    try {
+        CheckSensitivitySize(5'000'001, 3);
+        ADD_FAILURE() << "5000001 rows of 3 inputs";
+    } catch (const StudyUsageError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "5000001 samples of 3 spreads make 25000005 runs, more than the 25000000 a "
+                  "sensitivity study holds (at most 5000000 samples of 3 spreads)");
+    }
+    EXPECT_THROW(CheckSensitivitySize(std::numeric_limits<std::uint64_t>::max(), 1),
+                 StudyUsageError);
+}
+
 TEST_F(Uncertainty, SensitivityIntervalsCoverIshigamisIndices) {
     // 50 designs of 100 rows: the intervals hold the known indices about 95 % of the time. The
     // percentiles of the resampled estimates held them in 92 % (x3's S1 in 86 %); the
