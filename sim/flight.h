@@ -9,6 +9,8 @@
 #include "runtime/extended.h"
 #include "sim/launch.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -72,13 +74,13 @@ namespace flight_detail {
 // 0.001 rounded to the 64-bit significand, not the double nearest 0.001.
 inline constexpr long double kTimeStep = 0.001L;
 
-// One loop of the integration. Every state value is a double, stored again at each step; the test
-// comes after the step, so at least one step runs. The drag term is formed afresh from the speed
-// at the start of the step; the height advances with the speed just stored. Going down the drag
-// is added whatever the sign of v.
+// One loop of the integration, every operation checked as it is done. Every state value is a
+// double, stored again at each step; the test comes after the step, so at least one step runs.
+// The drag term is formed afresh from the speed at the start of the step; the height advances with
+// the speed just stored. Going down the drag is added whatever the sign of v.
 template <FlightPhase phase, class Observer>
-std::int64_t Integrate(double rhoIn, double cwIn, double areaIn, double mIn, double gIn,
-                       FlightState& state, Observer& observer) {
+std::int64_t IntegrateChecked(double rhoIn, double cwIn, double areaIn, double mIn, double gIn,
+                              FlightState& state, Observer& observer) {
     const Ext rho = rhoIn, cw = cwIn, A = areaIn, m = mIn, g = gIn, dt = kTimeStep;
     Ext h = state.height, v = state.speed, n = state.counter;
     std::int64_t steps = 0;
@@ -100,6 +102,48 @@ std::int64_t Integrate(double rhoIn, double cwIn, double areaIn, double mIn, dou
     }
     state = {static_cast<double>(h.Value()), static_cast<double>(v.Value()),
              static_cast<double>(n.Value())};
+    return steps;
+}
+
+inline bool IsFinite(double x) {
+    return std::fabs(x) <= DBL_MAX;
+}
+
+// The same loop with only the checks that can fail. With every input a finite double and m not 0,
+// no operation at extended precision can overflow (the largest, the drag term, stays below
+// DBL_MAX^5 / DBL_TRUE_MIN, about 10^1865, against 10^4932) nor divide by zero, and the invariant
+// factor ((0.5 × ρ) × A) × Cw comes out the same when it is formed once. Only a store can
+// overflow, and an infinite ad, a or v makes every later store of the step infinite, never NaN
+// (each meets only finite operands), so the stored height tells whether the step overflowed. The
+// counter is added in doubles: n + 1 is exact at extended precision below 2^63, and above it both
+// ways give n. Anything else goes through the checked loop, which then faults where it must.
+template <FlightPhase phase, class Observer>
+std::int64_t Integrate(double rho, double cw, double area, double m, double g, FlightState& state,
+                       Observer& observer) {
+    if (!(IsFinite(rho) && IsFinite(cw) && IsFinite(area) && IsFinite(m) && m != 0 && IsFinite(g) &&
+          IsFinite(state.height) && IsFinite(state.speed) && IsFinite(state.counter))) [[unlikely]]
+        return IntegrateChecked<phase>(rho, cw, area, m, g, state, observer);
+    const long double drag = ((0.5L * rho) * area) * cw, dt = kTimeStep;
+    const long double minusG = -static_cast<long double>(g);
+    double h = state.height, v = state.speed, n = state.counter;
+    std::int64_t steps = 0;
+    for (;;) {
+        const double ad = static_cast<double>(drag * v * v / m);
+        const double a =
+            static_cast<double>(phase == FlightPhase::Ascent ? minusG - ad : minusG + ad);
+        v = static_cast<double>(dt * a + v);
+        h = static_cast<double>(dt * v + h);
+        n = n + 1;
+        ++steps;
+        if (!IsFinite(h)) [[unlikely]]
+            RaiseOverflow();
+        observer.OnStep(phase, steps, FlightState{h, v, n}, a);
+        if (!(phase == FlightPhase::Ascent ? v > 0 : h > 0))
+            break;
+        if (steps == kMaxFlightSteps)
+            throw EFlightStepLimit();
+    }
+    state = {h, v, n};
     return steps;
 }
 
