@@ -9,7 +9,9 @@
 #include "study/summarytable.h"
 #include "study/text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace batch {
 
@@ -58,19 +60,31 @@ std::string SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows, std:
     for (std::vector<double>& label : results)
         label.resize(plan.EvaluationCount());
     const FieldTexts base = DefaultFieldTexts();
+    // A few evaluations a task, their flights stepped two in one loop (RecordRuns).
+    const std::uint64_t count = plan.EvaluationCount();
+    const std::uint64_t chunks = (count + kRowsPerChunk - 1) / kRowsPerChunk;
     RunOrdered(
-        plan.EvaluationCount(), execution,
-        [&](std::uint64_t j) {
-            const SampleRow sample = SaltelliSample(spreads, plan, j);
-            const RunRecord run = RecordRun(sample.Apply(base));
-            Results values{};
-            for (const ResultDescription& result : kResults)
-                values[Index(result.label)] = RunResult(run, result.label);
+        chunks, execution,
+        [&](std::uint64_t chunk) {
+            const std::uint64_t first = chunk * kRowsPerChunk;
+            const std::uint64_t end = std::min(count, first + kRowsPerChunk);
+            std::vector<SampleRow> samples;
+            std::vector<FieldTexts> fields;
+            for (std::uint64_t j = first; j < end; ++j)
+                samples.push_back(SaltelliSample(spreads, plan, j));
+            for (const SampleRow& sample : samples)
+                fields.push_back(sample.Apply(base));
+            const std::vector<RunRecord> runs = RecordRuns(fields);
+            std::vector<Results> values(runs.size());
+            for (std::size_t i = 0; i < runs.size(); ++i)
+                for (const ResultDescription& result : kResults)
+                    values[i][Index(result.label)] = RunResult(runs[i], result.label);
             return values;
         },
-        [&](std::uint64_t j, const Results& values) {
-            for (std::size_t label = 0; label < kResultCount; ++label)
-                results[label][j] = values[label];
+        [&](std::uint64_t chunk, const std::vector<Results>& values) {
+            for (std::size_t i = 0; i < values.size(); ++i)
+                for (std::size_t label = 0; label < kResultCount; ++label)
+                    results[label][chunk * kRowsPerChunk + i] = values[i][label];
         });
 
     const std::string point = ToUtf8(std::u16string(1, separator));
