@@ -24,8 +24,10 @@ count() {
     'BEGIN { printf "%-20s %12.0f instructions/row %7.1f/step\n", n, i / it / r, i / it / r / s }'
 }
 
-count StartAction '*StartAction*' 1
+count StartAction '*StartAction(*' 1
+count StartActionEightRows '*StartActionEightRows*' 8
 count CheckedFloor '*Floor<true>*' 1
 count BareFloor '*Floor<false>*' 1
-count CheckedFloorTwoRows '*FloorTwoRows<true>*' 2
+count CheckedFloorTwoRows '*FloorRows<true, 2ul>*' 2
+count CheckedFloorFourRows '*FloorRows<true, 4ul>*' 4
 count DoubleFloor '*DoubleFloor*' 1

@@ -16,12 +16,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<long> allocations{0};
@@ -95,6 +97,20 @@ void StartAction(benchmark::State& state) {
 }
 BENCHMARK(StartAction)->Unit(benchmark::kMicrosecond);
 
+// The same eight rows at a time, two flights stepped in one loop, as the batch tool runs a table.
+void StartActionEightRows(benchmark::State& state) {
+    SetDecimalSeparator(u',');
+    const std::vector<FieldTexts> rows(8, DefaultFieldTexts());
+    for (auto _ : state) {
+        const std::vector<RunRecord> runs = RecordRuns(rows);
+        benchmark::DoNotOptimize(runs.data());
+    }
+    state.counters["time/step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 8 * kDefaultSteps,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(StartActionEightRows)->Unit(benchmark::kMicrosecond);
+
 // The floors: the launch, then both flight loops written plainly in one function each, in the
 // model's order of operations at extended precision, each stored value rounded to a double. The
 // checked floor tests what a careful hand-written loop would (the mass once, every stored value);
@@ -162,10 +178,11 @@ template <bool checked> void Floor(benchmark::State& state) {
 BENCHMARK(Floor<true>)->Name("CheckedFloor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor<false>)->Name("BareFloor")->Unit(benchmark::kMicrosecond);
 
-// Two rows' flights in one loop: the step of one row does not wait for the other's, so the x87
-// unit can overlap them. Both rows have the default fields but for a slightly different launch
-// speed, so that their loops end a few steps apart; each finishes alone.
-template <bool checked> std::array<FloorRun, 2> FloorPair(const std::array<double, 2>& vs) {
+// Several rows' flights in one loop: the step of one row does not wait for another's, so the x87
+// unit can overlap them. The rows have the default fields but for slightly different launch
+// speeds, so that their loops end a few steps apart; each finishes alone.
+template <bool checked, std::size_t lanes>
+std::array<FloorRun, lanes> FloorLanes(const std::array<double, lanes>& vs) {
     using L = long double;
     const L dt = 0.001L;
     const LaunchResult launch = ComputeLaunch(kDefaultLaunch);
@@ -175,7 +192,9 @@ template <bool checked> std::array<FloorRun, 2> FloorPair(const std::array<doubl
     const double rho = kDefaultFlight.airDensity, cw = kDefaultFlight.dragCoefficient;
     if (checked && m == 0)
         Fault();
-    std::array<FloorRun, 2> run{FloorRun{2.0, vs[0], 1, 0}, FloorRun{2.0, vs[1], 1, 0}};
+    std::array<FloorRun, lanes> run;
+    for (std::size_t i = 0; i < lanes; ++i)
+        run[i] = FloorRun{2.0, vs[i], 1, 0};
     const auto step = [&](FloorRun& r, bool up) {
         const double ad = static_cast<double>((((((L(0.5) * rho) * area) * cw) * r.v) * r.v) / m);
         Check<checked>(ad);
@@ -188,34 +207,39 @@ template <bool checked> std::array<FloorRun, 2> FloorPair(const std::array<doubl
         double& n = up ? r.nc : r.nd;
         n = static_cast<double>(L(n) + 1);
     };
+    const auto all = [&run](auto test) { return std::all_of(run.begin(), run.end(), test); };
     do {
-        step(run[0], true);
-        step(run[1], true);
-    } while (run[0].v > 0 && run[1].v > 0);
+        for (FloorRun& r : run)
+            step(r, true);
+    } while (all([](const FloorRun& r) { return r.v > 0; }));
     for (FloorRun& r : run)
         while (r.v > 0)
             step(r, true);
     do {
-        step(run[0], false);
-        step(run[1], false);
-    } while (run[0].h > 0 && run[1].h > 0);
+        for (FloorRun& r : run)
+            step(r, false);
+    } while (all([](const FloorRun& r) { return r.h > 0; }));
     for (FloorRun& r : run)
         while (r.h > 0)
             step(r, false);
     return run;
 }
 
-template <bool checked> void FloorTwoRows(benchmark::State& state) {
+template <bool checked, std::size_t lanes> void FloorRows(benchmark::State& state) {
     volatile double speed = ComputeLaunch(kDefaultLaunch).launchSpeed;
     for (auto _ : state) {
-        const std::array<double, 2> vs{speed, speed * 1.001};
-        benchmark::DoNotOptimize(FloorPair<checked>(vs));
+        std::array<double, lanes> vs{};
+        for (std::size_t i = 0; i < lanes; ++i)
+            vs[i] = speed * (1 + 0.001 * double(i));
+        benchmark::DoNotOptimize(FloorLanes<checked, lanes>(vs));
     }
     state.counters["time/step"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 2 * kDefaultSteps,
+        benchmark::Counter(static_cast<double>(state.iterations()) * lanes * kDefaultSteps,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(FloorTwoRows<true>)->Name("CheckedFloorTwoRows")->Unit(benchmark::kMicrosecond);
+BENCHMARK(FloorRows<true, 2>)->Name("CheckedFloorTwoRows")->Unit(benchmark::kMicrosecond);
+BENCHMARK(FloorRows<true, 3>)->Name("CheckedFloorThreeRows")->Unit(benchmark::kMicrosecond);
+BENCHMARK(FloorRows<true, 4>)->Name("CheckedFloorFourRows")->Unit(benchmark::kMicrosecond);
 
 // The model in doubles (not exact): what the x87 arithmetic costs against SSE.
 void DoubleFloor(benchmark::State& state) {
