@@ -70,6 +70,8 @@ std::string SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows, std:
             const std::uint64_t end = std::min(count, first + kRowsPerChunk);
             std::vector<SampleRow> samples;
             std::vector<FieldTexts> fields;
+            samples.reserve(end - first);
+            fields.reserve(end - first);
             for (std::uint64_t j = first; j < end; ++j)
                 samples.push_back(SaltelliSample(spreads, plan, j));
             for (const SampleRow& sample : samples)
