@@ -173,15 +173,17 @@ QLineSeries* Line(const QList<QPointF>& points, const QString& name, const QPen&
     return series;
 }
 
+// bundled: past kBundleAbove curves, one item paints them all, in the colours they come with (a
+// caller that colours series afterwards asks for series).
 std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QString& xTitle, Range x,
-                                  const QString& yTitle, Range y, const ChartStyle& style) {
+                                  const QString& yTitle, Range y, const ChartStyle& style,
+                                  bool bundled = false) {
     Frame frame =
         MakeFrame(XPlan(xTitle, x, style.separator), YPlan(yTitle, y, style.separator), style);
     bool named = false;
     // A shown legend lays out all its markers again for every series added.
     frame.chart->legend()->setVisible(false);
-    // Past a few hundred curves, one item paints them all.
-    CurveBundle* bundle = curves.size() > kBundleAbove
+    CurveBundle* bundle = bundled && curves.size() > kBundleAbove
                               ? new CurveBundle(frame.chart.get(), frame.x, frame.y, 1.0)
                               : nullptr;
     for (std::size_t i = 0; i < curves.size(); ++i) {
@@ -332,9 +334,10 @@ std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajec
     std::vector<std::unique_ptr<QChart>> charts;
     charts.push_back(
         MakeChart(heights, Utf8(ColumnTitle("Time")), time, Utf8(ColumnTitle("Height")),
-                  Spread(trajectories.heightMin, trajectories.heightMax, true), style));
+                  Spread(trajectories.heightMin, trajectories.heightMax, true), style, true));
     charts.push_back(MakeChart(speeds, Utf8(ColumnTitle("Time")), time, Utf8(ColumnTitle("Speed")),
-                               Spread(trajectories.speedMin, trajectories.speedMax, true), style));
+                               Spread(trajectories.speedMin, trajectories.speedMax, true), style,
+                               true));
     QChart* upper = charts[0].get();
     QChart* lower = charts[1].get();
     if (!measured.empty()) {
@@ -371,9 +374,9 @@ std::unique_ptr<QChart> MakeXYChart(const XYTable& table, const ChartStyle& styl
                    : QColor();
         curves.push_back({Utf8(curve.name), &curve.points, colour});
     }
-    std::unique_ptr<QChart> chart =
-        MakeChart(curves, Utf8(ColumnTitle(table.xColumn)), Spread(table.xMin, table.xMax, false),
-                  Utf8(ColumnTitle(table.yColumn)), Spread(table.yMin, table.yMax, false), style);
+    std::unique_ptr<QChart> chart = MakeChart(
+        curves, Utf8(ColumnTitle(table.xColumn)), Spread(table.xMin, table.xMax, false),
+        Utf8(ColumnTitle(table.yColumn)), Spread(table.yMin, table.yMax, false), style, true);
     if (mapped) {
         const QString title = table.colourColumn.empty() ? Say("Kurve", "Curve")
                                                          : Utf8(ColumnTitle(table.colourColumn));

@@ -116,6 +116,8 @@ TEST(ManyCurves, FlightsPastAFewHundredAreOneItemInEachPanelAndInTheSvg) {
         EXPECT_EQ(bundles.front()->Count(), std::size_t(rows));
     }
     EXPECT_EQ(Items<chart::ColourBar>(*charts[1], chart::kColourBarType).size(), 1U);
+    // The single charts keep a series per curve: the study window colours them itself.
+    EXPECT_EQ(chart::MakeHeightChart(trajectories, {u',', 800})->series().size(), rows);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("many.svg");
