@@ -11,6 +11,7 @@
 #include "sim/flight.h"
 #include "sim/flight2d.h"
 #include "sim/start.h"
+#include "study/record.h"
 #include "study/text.h"
 #include "tests/support/hexfloat.h"
 #include "tests/support/separator.h"
@@ -462,6 +463,32 @@ TEST(AngledFlight, WithoutMassTheCheckedLoopFaults) {
     launch.mass = 0;
     AngledFlight flight(launch, kDefaultFlight, {45, 0, 0, 0, 0});
     EXPECT_THROW(flight.Ascend(), EZeroDivide);
+}
+
+// Rows of both kinds in one batch: the angled ones run alone, the vertical ones in the lanes, each
+// with the record its own run gives.
+TEST(AngledFlight, RowsRunTogetherKeepTheirOwnFlights) {
+    const SeparatorScope scope(u',');
+    const FieldTexts vertical = DefaultFieldTexts();
+    FieldTexts angled = vertical, windy = vertical, draggy = vertical;
+    angled[kFieldCount] = u"45";
+    windy[kFieldCount + 1] = u"3";
+    draggy[6] = u"1000";
+    const std::vector<FieldTexts> rows{vertical, angled, draggy, windy, vertical, angled};
+    const std::vector<RunRecord> together = RecordRuns(rows);
+    ASSERT_EQ(together.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RunRecord alone = RecordRun(rows[i]);
+        EXPECT_EQ(together[i].written, alone.written) << i;
+        EXPECT_EQ(together[i].texts, alone.texts) << i;
+        EXPECT_EQ(together[i].error, alone.error) << i;
+        for (std::size_t label = 0; label < alone.written; ++label)
+            EXPECT_EQ(Hex(together[i].values[label]), Hex(alone.values[label])) << i;
+    }
+    EXPECT_EQ(together[1].written, kAllResultCount);
+    EXPECT_EQ(together[0].written, kResultCount);
+    EXPECT_EQ(ToUtf8(together[3].texts[Index(ResultLabel::Drift)]),
+              ToUtf8(together[3].texts[Index(ResultLabel::Range)]));
 }
 
 class AngledStartAction : public CommaSeparatorTest {};
