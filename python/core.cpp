@@ -15,6 +15,7 @@
 #include "sim/flight.h"
 #include "sim/start.h"
 #include "study/executor.h"
+#include "study/fit.h"
 #include "study/optimize.h"
 #include "study/record.h"
 #include "study/sensitivity.h"
@@ -23,6 +24,9 @@
 #include "study/summary.h"
 #include "study/sweep.h"
 #include "study/text.h"
+#include "table/io.h"
+#include "table/measured.h"
+#include "table/reader.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -39,6 +43,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace py = pybind11;
@@ -724,4 +729,118 @@ PYBIND11_MODULE(_core, m) {
         },
         py::arg("base"), py::arg("field"), py::arg("label"), py::arg("maximize"), py::arg("from_"),
         py::arg("to"), py::arg("grid_points"), py::arg("separator"), py::arg("jobs"));
+    m.def(
+        "read_log",
+        [](const std::string& path, std::optional<double> timeOffset) {
+            table::MeasuredFlight flight;
+            try {
+                py::gil_scoped_release release;
+                const int fd = table::OpenForReading(path);
+                try {
+                    table::LineReader reader(fd, table::QuotedName(path));
+                    flight = table::ReadMeasuredFlight(reader, ClimbTime(1), timeOffset);
+                } catch (...) {
+                    close(fd);
+                    throw;
+                }
+                close(fd);
+            } catch (const table::IoError& e) {
+                PyErr_SetString(PyExc_OSError, e.what());
+                throw py::error_already_set();
+            } catch (const table::FormatError& e) {
+                throw py::value_error(std::string("measured flight ") + table::QuotedName(path) +
+                                      ": " + e.what());
+            }
+            std::vector<double> time, height;
+            std::vector<long long> line;
+            for (const table::MeasuredPoint& point : flight.points) {
+                time.push_back(point.time);
+                height.push_back(point.height);
+                line.push_back(point.line);
+            }
+            py::dict out;
+            out["time"] = Array(time);
+            out["height"] = Array(height);
+            out["line"] = Array(line);
+            out["description"] = flight.Description();
+            out["shift"] = flight.shift;
+            return out;
+        },
+        py::arg("path"), py::arg("time_offset"));
+
+    m.def(
+        "fit",
+        [](const Texts& base, const std::vector<std::size_t>& fitted,
+           const std::vector<std::pair<std::u16string, std::u16string>>& ranges,
+           const std::vector<double>& times, const std::vector<double>& heights,
+           const std::u16string& separator, std::optional<unsigned> jobs) {
+            const char16_t sep = Separator(separator);
+            if (fitted.empty() || fitted.size() > kMaxFitFields || ranges.size() != fitted.size())
+                throw py::value_error("fit one or two fields");
+            if (times.size() != heights.size())
+                throw py::value_error("as many times as heights wanted");
+            FitRequest request;
+            request.fields = fitted;
+            {
+                py::gil_scoped_release release;
+                RunScope scope(sep);
+                for (const auto& [from, to] : ranges)
+                    request.ranges.push_back(Usage([&] { return MakeRange(from, to); }));
+            }
+            for (std::size_t i = 0; i < times.size(); ++i)
+                request.points.push_back({times[i], heights[i]});
+            request.base = View(base);
+            const unsigned threads = Jobs(jobs);
+            const auto name = [&](std::size_t j) {
+                return std::string(kFields[request.fields[j]].name);
+            };
+            const FitOutcome outcome = Interruptible(sep, [&](std::stop_token stop) {
+                FitOutcome o = Fit(request, Execution{threads, stop});
+                if (o.kind == FitOutcome::Kind::Stopped)
+                    Stopped();
+                return o;
+            });
+            py::dict out;
+            out["found"] = outcome.kind == FitOutcome::Kind::Found;
+            if (outcome.kind == FitOutcome::Kind::OnEdge) {
+                const auto& [from, to] = ranges[outcome.edgeField];
+                out["message"] = "the best " + name(outcome.edgeField) +
+                                 " lies on the end of its range " + ToUtf8(from) + ":" +
+                                 ToUtf8(to) + ": widen the range";
+            } else if (outcome.kind == FitOutcome::Kind::NotConverged) {
+                out["message"] = "the fit does not converge";
+            } else if (outcome.kind == FitOutcome::Kind::RunFailed) {
+                std::string at;
+                for (std::size_t j = 0; j < outcome.failedTexts.size(); ++j)
+                    at += (j ? ", " : "") + name(j) + "=" + ToUtf8(outcome.failedTexts[j]);
+                out["message"] =
+                    "the run at " + at + " fails inside the range: " + ToUtf8(outcome.error);
+            }
+            if (outcome.kind != FitOutcome::Kind::Found)
+                return out;
+            std::string report = "fit";
+            {
+                py::gil_scoped_release release;
+                RunScope scope(sep);
+                for (std::size_t j = 0; j < request.fields.size(); ++j)
+                    report += " " + name(j) + "=" + ToUtf8(outcome.texts[j]) + " (95% " +
+                              ToUtf8(ShortestText(outcome.low[j])) + " to " +
+                              ToUtf8(ShortestText(outcome.high[j])) + ")";
+                report += ", residual RMS " + ToUtf8(ShortestText(outcome.rms)) + " m, max " +
+                          ToUtf8(ShortestText(outcome.maxAbs)) + " m, " +
+                          std::to_string(outcome.used) + " points";
+            }
+            out["values"] = outcome.values;
+            out["texts"] = outcome.texts;
+            out["low"] = outcome.low;
+            out["high"] = outcome.high;
+            out["rms"] = outcome.rms;
+            out["max_abs"] = outcome.maxAbs;
+            out["used"] = outcome.used;
+            out["runs"] = outcome.runs;
+            out["report"] = report;
+            return out;
+        },
+        py::arg("base"), py::arg("fields"), py::arg("ranges"), py::arg("times"), py::arg("heights"),
+        py::arg("separator"), py::arg("jobs"));
 }

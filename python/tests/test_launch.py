@@ -147,3 +147,20 @@ def test_help_names_every_field_with_caption_and_unit():
         assert "Luftdichte [kg/m³]" in doc and "Gravitation [m/s²]" in doc
     import inspect
     assert inspect.signature(vektrano.launch).parameters["gravity"].default == 9.80665
+
+
+def test_the_stub_types_every_function_with_its_parameters():
+    import ast
+    import inspect
+    import pathlib
+    stub = ast.parse((pathlib.Path(vektrano.__file__).with_suffix(".pyi")).read_text())
+    typed = {}
+    for node in stub.body:
+        if isinstance(node, ast.FunctionDef):
+            a = node.args
+            typed.setdefault(node.name, [p.arg for p in a.args + a.kwonlyargs])
+    for name in vektrano.__all__:
+        item = getattr(vektrano, name)
+        if inspect.isfunction(item):
+            assert name in typed, name
+            assert typed[name] == list(inspect.signature(item).parameters), name

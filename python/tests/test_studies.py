@@ -92,3 +92,30 @@ def test_solve_and_optimize_find_the_batch_tools_values(batch):
     assert best.text == out[1].split("\t")[0]
     with pytest.raises(vektrano.NoAnswer, match="does not reach"):
         vektrano.solve("mass_g", "climb_height_m", 5000, (10, 300))
+
+
+def test_fit_to_a_log_is_the_batch_tools(batch, tmp_path):
+    # A log made from the model itself at Cw 0,41, with a fixed pattern of noise and a clock
+    # that started 5 s early.
+    steps = vektrano.trajectory(every=100, drag_coefficient=0.41)
+    noise = [((i * 37) % 7 - 3) / 2 for i in range(len(steps))]
+    lines = ["Time (s);Height (m)"] + [f"{t + 5:.3f};{h + n:.3f}".replace(".", ",")
+                                       for t, h, n in zip(steps["time"], steps["height"], noise)]
+    path = tmp_path / "log.csv"
+    path.write_text("\n".join(lines) + "\n")
+    log = vektrano.read_log(path)
+    assert "columns separated by ';'" in log.description
+    assert len(log.points) == len(steps)
+    fitted = vektrano.fit(log, drag_coefficient=(0.2, 0.8))
+    assert fitted.low["drag_coefficient"] <= 0.41 <= fitted.high["drag_coefficient"]
+    done = batch("--separator", ",", "--fit", "Edit7", "--range", "0,2:0,8", "--measured",
+                 str(path), check=False)
+    assert done.decode().splitlines()[1].split("\t")[0] == fitted.texts["drag_coefficient"]
+    with pytest.raises(vektrano.NoAnswer, match="lies on the end of its range 0,5:0,8"):
+        vektrano.fit(log, drag_coefficient=(0.5, 0.8))
+    with pytest.raises(ValueError, match="measured flight"):
+        bad = tmp_path / "bad.csv"
+        bad.write_text("Time (s);Height (m)\n0;1\n")
+        vektrano.read_log(bad)
+    with pytest.raises(OSError):
+        vektrano.read_log(tmp_path / "missing.csv")

@@ -32,7 +32,8 @@ __all__ = [
     "FIELDS", "RESULTS", "Field", "ResultLabel", "Launch", "Found",
     "Error", "ConvertError", "ZeroDivide", "InvalidOp", "Overflow", "StepLimit", "NoAnswer",
     "launch", "trajectory", "evaluate", "sweep", "spread", "summary", "sensitivity", "solve",
-    "maximize", "minimize", "shortest_text", "table_text",
+    "maximize", "minimize", "fit", "read_log", "MeasuredLog", "Fitted", "shortest_text",
+    "table_text",
 ]
 
 #: The calculator's separator: its window is German.
@@ -532,6 +533,77 @@ def minimize(label: str, field: str, range: tuple[float, float], grid_points: in
     return _optimize("minimize", False, label, field, range, grid_points, jobs, separator, fields)
 
 
+@dataclass
+class MeasuredLog:
+    """A measured flight as read_log() read it: times on the model's clock (s), heights (m),
+    the line of the file each came from, and what was taken."""
+
+    points: np.ndarray  # structured: time, height, line
+    description: str  # "columns separated by ';', time in s, height in m (header), ..."
+    shift: float  # s added to every time of the file
+
+    @property
+    def time(self) -> np.ndarray:
+        return self.points["time"]
+
+    @property
+    def height(self) -> np.ndarray:
+        return self.points["height"]
+
+
+def read_log(path: Any, time_offset: float | None = None) -> MeasuredLog:
+    import os
+    offset = None if time_offset is None else float(time_offset)
+    read = _core.read_log(os.fsdecode(os.fspath(path)), offset)
+    points = np.empty(len(read["time"]), dtype=[("time", "f8"), ("height", "f8"),
+                                                 ("line", "i8")])
+    for name in ("time", "height", "line"):
+        points[name] = read[name]
+    return MeasuredLog(points, read["description"], read["shift"])
+
+
+@dataclass
+class Fitted:
+    """The fitted fields' values by keyword, the texts they are typed as, each value's 95%
+    interval, the residuals (m) and the launch at the values."""
+
+    values: dict[str, float]
+    texts: dict[str, str]
+    low: dict[str, float]
+    high: dict[str, float]
+    rms: float
+    max_abs: float
+    used: int
+    runs: int
+    report: str  # the batch tool's line for standard error
+    result: Launch
+
+
+def fit(log: Any, jobs: int | None = None, separator: str = DEFAULT_SEPARATOR,
+        **fields: Any) -> Fitted:
+    _check_separator(separator)
+    if not isinstance(log, MeasuredLog):
+        log = read_log(log)
+    base, ranges = _base("fit", fields, separator, (tuple, list))
+    if not 1 <= len(ranges) <= 2:
+        raise ValueError("fit: give one or two fields a range (FROM, TO)")
+    indices = list(ranges)
+    texts = [_range(_FIELD_KEYWORDS[i], ranges[i], separator) for i in indices]
+    outcome = _core.fit(base, indices, texts, log.time.tolist(), log.height.tolist(),
+                        separator, _jobs(jobs))
+    if not outcome["found"]:
+        raise NoAnswer(outcome["message"])
+    keys = [_FIELD_KEYWORDS[i] for i in indices]
+    launched = list(base)
+    for i, text in zip(indices, outcome["texts"]):
+        launched[i] = text
+    result = launch(separator=separator, **_inputs(launched))
+    return Fitted(dict(zip(keys, outcome["values"])), dict(zip(keys, outcome["texts"])),
+                  dict(zip(keys, outcome["low"])), dict(zip(keys, outcome["high"])),
+                  outcome["rms"], outcome["max_abs"], outcome["used"], outcome["runs"],
+                  outcome["report"], result)
+
+
 # -- help(): every function names the fields with their captions and units -------------------
 
 def _field_lines() -> str:
@@ -588,6 +660,13 @@ label, each label's rows by ST, largest first.""",
 vektrano-batch --solve: a grid, then bisection of its first crossing. NoAnswer otherwise.""",
     maximize: """The value of `field` in `range` where result `label` is largest, as
 vektrano-batch --maximize.""",
+    fit: """The values of one or two fields, each given as a range (FROM, TO), whose
+trajectory heights come nearest the measured flight's (a read_log() result or a file's path)
+in least squares, with 95% intervals, as vektrano-batch --fit. NoAnswer where the best value
+lies on an end of its range, the fit does not converge or a run fails inside the ranges.""",
+    read_log: """A measured flight (an altimeter's or a phone's export, or typed by hand), read
+as vektrano-batch --measured reads it: the launch put on the model's clock, or every time
+shifted by time_offset seconds.""",
     minimize: """The value of `field` in `range` where result `label` is smallest, as
 vektrano-batch --minimize.""",
 }
@@ -600,9 +679,9 @@ def _signature(function: Any, leading: Sequence[inspect.Parameter]) -> inspect.S
 
 
 for _function, _doc in _DOCS.items():
-    _own = [p for p in inspect.signature(_function).parameters.values()
-            if p.kind != inspect.Parameter.VAR_KEYWORD]
-    _function.__signature__ = _signature(_function, _own)  # type: ignore[attr-defined]
+    _own = list(inspect.signature(_function).parameters.values())
+    if _own[-1].kind == inspect.Parameter.VAR_KEYWORD:
+        _function.__signature__ = _signature(_function, _own[:-1])  # type: ignore[attr-defined]
     _function.__doc__ = (_doc + "\n\nFields (keyword, field, caption [unit], default):\n"
                          + _FIELDS_TEXT + "\n\nResults (keyword, label, caption):\n"
                          + _RESULTS_TEXT + "\n")
