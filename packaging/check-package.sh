@@ -223,6 +223,7 @@ if [ "$with_python" = yes ]; then
     pydir=usr/lib/python3/dist-packages/vektrano
     echo "$pydir/__init__.py
 $pydir/__init__.pyi
+$pydir/cluster.py
 $pydir/py.typed
 $pydir/_core$suffix
 usr/share/doc/python3-vektrano/copyright

@@ -74,12 +74,17 @@ def test_ctrl_c_stops_a_long_evaluate_within_a_second(tmp_path):
     """)
     child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True,
                              env=os.environ)
-    assert child.stdout.readline().strip() == "start"
-    time.sleep(1.0)
-    sent = time.monotonic()
-    child.send_signal(signal.SIGINT)
-    out, _ = child.communicate(timeout=30)
-    elapsed = time.monotonic() - sent
+    try:
+        assert child.stdout.readline().strip() == "start"
+        time.sleep(1.0)
+        sent = time.monotonic()
+        child.send_signal(signal.SIGINT)
+        out, _ = child.communicate(timeout=30)
+        elapsed = time.monotonic() - sent
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
     assert out.strip() == "interrupted"
     assert child.returncode == 0
     assert elapsed < 1.0, f"{elapsed:.2f} s after the signal"
