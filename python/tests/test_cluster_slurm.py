@@ -8,6 +8,7 @@ rows and its summary, byte for byte."""
 import os
 import pathlib
 import shutil
+import socket
 import subprocess
 import tempfile
 
@@ -43,7 +44,8 @@ def slurm():
                         None)
         if hardware is None:
             pytest.skip(f"slurmd -C does not describe this machine: {node}")
-        name = "vektrano-node"
+        # slurmctld runs only on the host that the configuration names as its controller.
+        name = socket.gethostname().split(".")[0]
         hardware = " ".join(f"NodeName={name}" if part.startswith("NodeName=") else part
                             for part in hardware.split()
                             if not part.startswith(("UpTime=", "RealMemory=")))
