@@ -215,7 +215,8 @@ if [ "$with_python" = yes ]; then
     [ "$(pyfield Section)" = python ] || fail "python3-vektrano: Section is '$(pyfield Section)'"
     pydepends=$(pyfield Depends)
     for p in python3 python3-numpy libstdc++6 libc6; do
-      echo "$pydepends" | tr ',' '\n' | grep -Eq "^ *$p( |$)" || fail "python3-vektrano: Depends lacks $p: $pydepends"
+      echo "$pydepends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -Fxq "$p" ||
+        fail "python3-vektrano: Depends lacks $p: $pydepends"
     done
     pyroot=$work/pyroot
     dpkg -x "$pydeb" "$pyroot"

@@ -44,6 +44,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace py = pybind11;
@@ -83,7 +84,7 @@ class RunScope {
 // Runs body(stop) on a thread of its own and waits for it with the GIL released; Ctrl-C (any
 // pending Python signal that raises) requests the stop, waits for the body to end and raises.
 template <class Body> auto Interruptible(char16_t separator, Body body) {
-    using Result = decltype(body(std::stop_token()));
+    using Result = decltype(body(std::declval<const std::stop_token&>()));
     std::optional<Result> result;
     std::exception_ptr failure;
     bool interrupted = false;
@@ -312,7 +313,7 @@ struct RowRun {
 
 // Runs count rows made by make(i) → (values, texts, FieldTexts) on the execution, in order.
 template <class Make>
-Rows RunRows(std::uint64_t count, std::size_t inputs, unsigned jobs, std::stop_token stop,
+Rows RunRows(std::uint64_t count, std::size_t inputs, unsigned jobs, const std::stop_token& stop,
              Make make) {
     Rows rows;
     rows.inputs = inputs;
@@ -454,7 +455,7 @@ PYBIND11_MODULE(_core, m) {
                                           std::to_string(i % k) + "] is not a finite number");
             const unsigned threads = Jobs(jobs);
             return Interruptible(Separator(separator),
-                                 [&](std::stop_token stop) {
+                                 [&](const std::stop_token& stop) {
                                      return RunRows(n, k, threads, stop,
                                                     [&](std::uint64_t i, std::vector<double>& set,
                                                         std::vector<std::u16string>& texts) {
@@ -487,6 +488,7 @@ PYBIND11_MODULE(_core, m) {
                 RunScope scope(sep);
                 plan = Usage([&] {
                     std::vector<SweepAxis> made;
+                    made.reserve(axes.size());
                     for (const auto& [field, from, to, step] : axes)
                         made.push_back(MakeSweepAxis(field, from, to, step));
                     return MakeSweepPlan(std::move(made));
@@ -494,7 +496,7 @@ PYBIND11_MODULE(_core, m) {
             }
             const unsigned threads = Jobs(jobs);
             return Interruptible(sep,
-                                 [&](std::stop_token stop) {
+                                 [&](const std::stop_token& stop) {
                                      return RunRows(plan.rowCount, plan.axes.size(), threads, stop,
                                                     [&](std::uint64_t i, std::vector<double>& set,
                                                         std::vector<std::u16string>& texts) {
@@ -518,6 +520,7 @@ PYBIND11_MODULE(_core, m) {
         RunScope scope(sep);
         return Usage([&] {
             std::vector<Spread> parsed;
+            parsed.reserve(spreads.size());
             for (const std::u16string& text : spreads)
                 parsed.push_back(ParseSpread(text));
             return MakeSpreadPlan(std::move(parsed));
@@ -533,7 +536,7 @@ PYBIND11_MODULE(_core, m) {
             const char16_t sep = Separator(separator);
             const SpreadPlan plan = planSpreads(spreads, sep);
             const unsigned threads = Jobs(jobs);
-            py::dict out = Interruptible(sep, [&](std::stop_token stop) {
+            py::dict out = Interruptible(sep, [&](const std::stop_token& stop) {
                                return RunRows(count, plan.spreads.size(), threads, stop,
                                               [&](std::uint64_t i, std::vector<double>& set,
                                                   std::vector<std::u16string>& texts) {
@@ -575,7 +578,7 @@ PYBIND11_MODULE(_core, m) {
             // Each row: field index, label index, S1, S1Low, S1High, ST, STLow, STHigh.
             using Row = std::tuple<std::size_t, std::size_t, double, double, double, double, double,
                                    double>;
-            return Interruptible(sep, [&](std::stop_token stop) {
+            return Interruptible(sep, [&](const std::stop_token& stop) {
                 using Results = std::array<double, kResultCount>;
                 std::array<std::vector<double>, kResultCount> results;
                 for (std::vector<double>& label : results)
@@ -668,7 +671,7 @@ PYBIND11_MODULE(_core, m) {
             }
             request.base = View(base);
             const unsigned threads = Jobs(jobs);
-            const SolveOutcome outcome = Interruptible(sep, [&](std::stop_token stop) {
+            const SolveOutcome outcome = Interruptible(sep, [&](const std::stop_token& stop) {
                 SolveOutcome o = Solve(request, Execution{threads, stop});
                 if (o.kind == SolveOutcome::Kind::Stopped)
                     Stopped();
@@ -709,7 +712,7 @@ PYBIND11_MODULE(_core, m) {
             }
             request.base = View(base);
             const unsigned threads = Jobs(jobs);
-            const OptimizeOutcome outcome = Interruptible(sep, [&](std::stop_token stop) {
+            const OptimizeOutcome outcome = Interruptible(sep, [&](const std::stop_token& stop) {
                 OptimizeOutcome o = Optimize(request, Execution{threads, stop});
                 if (o.kind == OptimizeOutcome::Kind::Stopped)
                     Stopped();
@@ -784,8 +787,9 @@ PYBIND11_MODULE(_core, m) {
             {
                 py::gil_scoped_release release;
                 RunScope scope(sep);
-                for (const auto& [from, to] : ranges)
-                    request.ranges.push_back(Usage([&] { return MakeRange(from, to); }));
+                for (const auto& range : ranges)
+                    request.ranges.push_back(
+                        Usage([&] { return MakeRange(range.first, range.second); }));
             }
             for (std::size_t i = 0; i < times.size(); ++i)
                 request.points.push_back({times[i], heights[i]});
@@ -794,7 +798,7 @@ PYBIND11_MODULE(_core, m) {
             const auto name = [&](std::size_t j) {
                 return std::string(kFields[request.fields[j]].name);
             };
-            const FitOutcome outcome = Interruptible(sep, [&](std::stop_token stop) {
+            const FitOutcome outcome = Interruptible(sep, [&](const std::stop_token& stop) {
                 FitOutcome o = Fit(request, Execution{threads, stop});
                 if (o.kind == FitOutcome::Kind::Stopped)
                     Stopped();

@@ -88,3 +88,21 @@ def test_ctrl_c_stops_a_long_evaluate_within_a_second(tmp_path):
     assert out.strip() == "interrupted"
     assert child.returncode == 0
     assert elapsed < 1.0, f"{elapsed:.2f} s after the signal"
+
+
+def test_python_threads_run_while_evaluate_computes():
+    import threading
+    x = np.full((4000, 1), 50.0)
+    done = threading.Event()
+    counted = 0
+
+    def compute():
+        vektrano.evaluate(x, "mass_g", jobs=1)
+        done.set()
+
+    worker = threading.Thread(target=compute)
+    worker.start()
+    while not done.is_set():
+        counted += 1  # this loop needs the GIL that evaluate has released
+    worker.join()
+    assert counted > 1000
