@@ -6,6 +6,7 @@
 #include "runtime/utf.h"
 #include "sim/start.h"
 #include "study/record.h"
+#include "study/saltelli.h"
 #include "study/summarytable.h"
 #include "study/text.h"
 
@@ -53,31 +54,16 @@ std::optional<RowInput> SampleRows::Next() {
 std::string SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows, std::uint64_t seed,
                              const Execution& execution, char16_t separator, bool withHeader) {
     const SaltelliPlan plan = MakeSaltelliPlan(rows, spreads.spreads.size(), seed);
-    using Results = std::array<double, kResultCount>;
-    std::array<std::vector<double>, kResultCount> results;
-    for (std::vector<double>& label : results)
-        label.resize(plan.EvaluationCount());
-    const FieldTexts base = DefaultFieldTexts();
-    RunOrdered(
-        plan.EvaluationCount(), execution,
-        [&](std::uint64_t j) {
-            const SampleRow sample = SaltelliSample(spreads, plan, j);
-            const RunRecord run = RecordRun(sample.Apply(base));
-            Results values{};
-            for (const ResultDescription& result : kResults)
-                values[Index(result.label)] = RunResult(run, result.label);
-            return values;
-        },
-        [&](std::uint64_t j, const Results& values) {
-            for (std::size_t label = 0; label < kResultCount; ++label)
-                results[label][j] = values[label];
-        });
+    const std::optional<SaltelliResults> results =
+        RunSaltelliDesign(spreads, plan, DefaultFieldTexts(), execution);
+    if (!results)
+        return {}; // stopped
 
     const std::string point = ToUtf8(std::u16string(1, separator));
     std::string table = withHeader ? JoinedColumns(kSensitivityColumns) : std::string();
     for (const ResultDescription& result : kResults) {
         const SensitivityEstimate estimate =
-            EstimateSensitivity(plan, results[Index(result.label)]);
+            EstimateSensitivity(plan, (*results)[Index(result.label)]);
         for (const SensitivityIndex& index : estimate.indices) {
             table += kFields[spreads.spreads[index.input].field].name;
             table += '\t';

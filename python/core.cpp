@@ -18,6 +18,7 @@
 #include "study/fit.h"
 #include "study/optimize.h"
 #include "study/record.h"
+#include "study/saltelli.h"
 #include "study/sensitivity.h"
 #include "study/solve.h"
 #include "study/spread.h"
@@ -579,33 +580,14 @@ PYBIND11_MODULE(_core, m) {
             using Row = std::tuple<std::size_t, std::size_t, double, double, double, double, double,
                                    double>;
             return Interruptible(sep, [&](const std::stop_token& stop) {
-                using Results = std::array<double, kResultCount>;
-                std::array<std::vector<double>, kResultCount> results;
-                for (std::vector<double>& label : results)
-                    label.resize(saltelli.EvaluationCount());
-                std::atomic<bool> cancel{false};
-                std::stop_callback onStop(stop, [&] { cancel = true; });
-                const bool complete = RunOrdered(
-                    saltelli.EvaluationCount(), Execution{threads, stop},
-                    [&](std::uint64_t j) {
-                        const SampleRow sample = SaltelliSample(plan, saltelli, j);
-                        const RunRecord run =
-                            RecordRun(sample.Apply(fields), CancelObserver{&cancel});
-                        Results values{};
-                        for (const ResultDescription& result : kResults)
-                            values[Index(result.label)] = RunResult(run, result.label);
-                        return values;
-                    },
-                    [&](std::uint64_t j, const Results& values) {
-                        for (std::size_t label = 0; label < kResultCount; ++label)
-                            results[label][j] = values[label];
-                    });
-                if (!complete || cancel)
+                const std::optional<SaltelliResults> results =
+                    RunSaltelliDesign(plan, saltelli, fields, Execution{threads, stop});
+                if (!results)
                     Stopped();
                 std::vector<Row> table;
                 for (const ResultDescription& result : kResults) {
                     const SensitivityEstimate estimate =
-                        EstimateSensitivity(saltelli, results[Index(result.label)]);
+                        EstimateSensitivity(saltelli, (*results)[Index(result.label)]);
                     for (const SensitivityIndex& index : estimate.indices)
                         table.emplace_back(plan.spreads[index.input].field, Index(result.label),
                                            index.s1, index.s1Low, index.s1High, index.st,
