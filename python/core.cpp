@@ -25,6 +25,7 @@
 #include "study/summary.h"
 #include "study/sweep.h"
 #include "study/text.h"
+#include "study/until.h"
 #include "table/io.h"
 #include "table/measured.h"
 #include "table/reader.h"
@@ -44,6 +45,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -295,6 +297,15 @@ struct Rows {
         ++count;
     }
 
+    void Append(const Rows& more) {
+        inputValues.insert(inputValues.end(), more.inputValues.begin(), more.inputValues.end());
+        inputTexts.insert(inputTexts.end(), more.inputTexts.begin(), more.inputTexts.end());
+        values.insert(values.end(), more.values.begin(), more.values.end());
+        texts.insert(texts.end(), more.texts.begin(), more.texts.end());
+        errors.insert(errors.end(), more.errors.begin(), more.errors.end());
+        count += more.count;
+    }
+
     py::dict Out() const {
         py::dict out;
         out["input_values"] = Matrix(inputValues, count, inputs);
@@ -532,34 +543,71 @@ PYBIND11_MODULE(_core, m) {
         "spread",
         [planSpreads](const Texts& base, const std::vector<std::u16string>& spreads,
                       std::uint64_t seed, std::uint64_t first, std::uint64_t count,
+                      std::optional<std::tuple<std::size_t, int, double>> until,
                       const std::u16string& separator, std::optional<unsigned> jobs) {
             const FieldTexts fields = View(base);
             const char16_t sep = Separator(separator);
             const SpreadPlan plan = planSpreads(spreads, sep);
             const unsigned threads = Jobs(jobs);
-            py::dict out = Interruptible(sep, [&](const std::stop_token& stop) {
-                               return RunRows(count, plan.spreads.size(), threads, stop,
-                                              [&](std::uint64_t i, std::vector<double>& set,
-                                                  std::vector<std::u16string>& texts) {
-                                                  const SampleRow row =
-                                                      SampleAt(plan, seed, first + i);
-                                                  FieldTexts applied = fields;
-                                                  set = row.values;
-                                                  for (const auto& [field, text] : row.set)
-                                                      texts.push_back(text);
-                                                  for (std::size_t j = 0; j < texts.size(); ++j)
-                                                      applied[row.set[j].first] = texts[j];
-                                                  return applied;
-                                              });
-                           }).Out();
+            std::uint64_t offset = first;
+            const auto block = [&](std::uint64_t rows, const std::stop_token& stop) {
+                return RunRows(rows, plan.spreads.size(), threads, stop,
+                               [&](std::uint64_t i, std::vector<double>& set,
+                                   std::vector<std::u16string>& texts) {
+                                   const SampleRow row = SampleAt(plan, seed, offset + i);
+                                   FieldTexts applied = fields;
+                                   set = row.values;
+                                   for (const auto& [field, text] : row.set)
+                                       texts.push_back(text);
+                                   for (std::size_t j = 0; j < texts.size(); ++j)
+                                       applied[row.set[j].first] = texts[j];
+                                   return applied;
+                               });
+            };
+            bool met = false;
+            py::dict out =
+                Interruptible(sep, [&](const std::stop_token& stop) {
+                    if (!until)
+                        return block(count, stop);
+                    // As vektrano-batch --until: whole blocks, the label summarised
+                    // from its texts.
+                    const UntilRule rule{kResults.at(std::get<0>(*until)).label,
+                                         static_cast<UntilStatistic>(std::get<1>(*until)),
+                                         std::get<2>(*until)};
+                    Rows rows;
+                    rows.inputs = plan.spreads.size();
+                    std::vector<double> values;
+                    std::uint64_t failed = 0;
+                    while (!met && offset < count) {
+                        const std::uint64_t next = UntilNextCheck(offset, count);
+                        const Rows drawn = block(next - offset, stop);
+                        for (std::size_t r = 0; r < drawn.count; ++r) {
+                            const std::optional<double> value =
+                                drawn.errors[r].empty()
+                                    ? ParseTableNumber(
+                                          ToUtf8(drawn.texts[r * kResultCount + Index(rule.label)]),
+                                          sep)
+                                    : std::nullopt;
+                            if (value && std::isfinite(*value))
+                                values.push_back(*value);
+                            else
+                                ++failed;
+                        }
+                        rows.Append(drawn);
+                        offset = next;
+                        met = UntilMet(rule, Summarize(values, failed));
+                    }
+                    return rows;
+                }).Out();
             std::vector<std::size_t> spreadFields;
             for (const Spread& s : plan.spreads)
                 spreadFields.push_back(s.field);
             out["fields"] = spreadFields;
+            out["met"] = met;
             return out;
         },
         py::arg("base"), py::arg("spreads"), py::arg("seed"), py::arg("first"), py::arg("count"),
-        py::arg("separator"), py::arg("jobs"));
+        py::arg("until"), py::arg("separator"), py::arg("jobs"));
 
     m.def(
         "sensitivity",

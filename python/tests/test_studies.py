@@ -119,3 +119,17 @@ def test_fit_to_a_log_is_the_batch_tools(batch, tmp_path):
         vektrano.read_log(bad)
     with pytest.raises(OSError):
         vektrano.read_log(tmp_path / "missing.csv")
+
+
+def test_until_draws_the_batch_tools_samples(batch):
+    out = batch("--separator", ",", *SPREAD_OPTIONS, "--samples", "3000", "--inputs",
+                "--until", "Label14:P50±2")
+    rows = vektrano.spread(samples=3000, texts=True, until=("climb_height_m", "p50", 2), jobs=3,
+                           **SPREADS)
+    assert 100 < len(rows) < 3000
+    assert tsv(rows, header(SPREADS)) == out
+    assert len(vektrano.spread(samples=300, until=("Label14", "mean", 1e-4), **SPREADS)) == 300
+    with pytest.raises(ValueError, match="the statistic is one of"):
+        vektrano.spread(until=("climb_height_m", "p25", 1), **SPREADS)
+    with pytest.raises(ValueError, match="sample_range does not go with it"):
+        vektrano.spread(until=("climb_height_m", "p50", 1), sample_range=(0, 10), **SPREADS)

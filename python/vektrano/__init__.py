@@ -404,7 +404,7 @@ def spread(samples: int = _core.DEFAULT_SAMPLES, seed: int = _core.DEFAULT_SEED,
            sample_range: tuple[int, int] | None = None,
            outputs: str | Sequence[str] | None = None, jobs: int | None = None,
            texts: bool = False, as_frame: bool = False, separator: str = DEFAULT_SEPARATOR,
-           **fields: Any) -> Any:
+           until: tuple[str, str, float] | None = None, **fields: Any) -> Any:
     _check_separator(separator)
     samples = _whole("samples", samples)
     seed = _whole("seed", seed)
@@ -418,9 +418,32 @@ def spread(samples: int = _core.DEFAULT_SAMPLES, seed: int = _core.DEFAULT_SEED,
         if first < 0 or count < 1 or first + count > samples:
             raise ValueError(f"sample_range {sample_range} reaches past the {samples} samples "
                              f"(0 to {samples - 1})")
+    rule = None
+    if until is not None:
+        if sample_range is not None:
+            raise ValueError("until decides how many samples to draw: sample_range does not go "
+                             "with it")
+        rule = _until(until)
     base, spreads = _spreads("spread", fields, separator)
-    rows = _core.spread(base, spreads, seed, first, count, separator, _jobs(jobs))
+    rows = _core.spread(base, spreads, seed, first, count, rule, separator, _jobs(jobs))
     return _table(rows, rows["fields"], _outputs(outputs), texts, as_frame)
+
+
+_UNTIL_STATISTICS = ("mean", "p5", "p50", "p95")
+
+
+def _until(until: Any) -> tuple[int, int, float]:
+    if not isinstance(until, (tuple, list)) or len(until) != 3:
+        raise TypeError("until: wanted (RESULT, STATISTIC, WIDTH), for example "
+                        "('climb_height_m', 'p50', 0.5)")
+    label, statistic, width = until
+    if not isinstance(statistic, str) or statistic.lower() not in _UNTIL_STATISTICS:
+        raise ValueError(f"until: the statistic is one of {', '.join(_UNTIL_STATISTICS)}")
+    if isinstance(width, bool) or not isinstance(width, numbers.Real):
+        raise TypeError(f"until: the width is a number, got {type(width).__name__}")
+    if not float(width) > 0:
+        raise ValueError("until: the width must be above zero")
+    return _result_index(label), _UNTIL_STATISTICS.index(statistic.lower()), float(width)
 
 
 _SUMMARY_COLUMNS = ("n", "failed", "mean", "sd", "min", "p5", "p25", "p50", "p75", "p95", "max",
@@ -649,7 +672,10 @@ fields as single values. Returns a structured array (or DataFrame) of the varied
 outputs and the error text; with texts=True the texts the batch tool writes.""",
     spread: """Sampled inputs, as vektrano-batch --spread: every field given as ('normal', MEAN,
 SD), ('uniform', FROM, TO) or ('triangular', LOW, MODE, HIGH). Sample i depends on the seed
-and i alone, so sample_range=(FIRST, COUNT) gives exact pieces of the same study.""",
+and i alone, so sample_range=(FIRST, COUNT) gives exact pieces of the same study.
+until=(RESULT, STATISTIC, WIDTH), for example ('climb_height_m', 'p50', 0.5), draws the samples
+in blocks until the 95% interval of the statistic (mean, p5, p50 or p95) is narrower than WIDTH
+or all samples are drawn, as vektrano-batch --until: always the study's first samples.""",
     summary: """The summary of the result columns of spread() or sweep(), as vektrano-batch
 --summary computes it from the label texts: n, failed, mean, sd, percentiles and their 95%
 intervals.""",

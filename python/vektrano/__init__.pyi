@@ -174,6 +174,7 @@ def spread(
     texts: bool = ...,
     as_frame: bool = ...,
     separator: str = ...,
+    until: tuple[str, str, float] | None = ...,
     *,
     chamber_volume_l: Value | SpreadSpec = ...,
     tube_length_cm: Value | SpreadSpec = ...,
