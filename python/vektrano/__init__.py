@@ -205,20 +205,20 @@ def _unknown_keyword(function: str, name: str) -> TypeError:
                      + _known("fields", FIELDS))
 
 
-def _field_index(ref: str) -> int:
+def _index(kind: str, ref: str, index: Mapping[str, int], names: Iterable[str]) -> int:
     if not isinstance(ref, str):
-        raise TypeError(f"a field is named by a text, got {type(ref).__name__}")
-    if ref not in _FIELD_INDEX:
-        raise ValueError(f"unknown field '{ref}'; " + _known("fields", FIELDS))
-    return _FIELD_INDEX[ref]
+        raise TypeError(f"a {kind} is named by a text, got {type(ref).__name__}")
+    if ref not in index:
+        raise ValueError(f"unknown {kind} '{ref}'; " + _known(f"{kind}s", names))
+    return index[ref]
+
+
+def _field_index(ref: str) -> int:
+    return _index("field", ref, _FIELD_INDEX, FIELDS)
 
 
 def _result_index(ref: str) -> int:
-    if not isinstance(ref, str):
-        raise TypeError(f"a result is named by a text, got {type(ref).__name__}")
-    if ref not in _RESULT_INDEX:
-        raise ValueError(f"unknown result '{ref}'; " + _known("results", RESULTS))
-    return _RESULT_INDEX[ref]
+    return _index("result", ref, _RESULT_INDEX, RESULTS)
 
 
 def _check_separator(separator: Any) -> str:

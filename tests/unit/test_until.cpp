@@ -75,6 +75,7 @@ TEST_F(Until, ChecksAtTheSameCountsWhateverRunsThem) {
 
 TEST_F(Until, MetOnlyByAnIntervalNarrowerThanTheWidth) {
     std::vector<double> values;
+    values.reserve(1000);
     for (int i = 0; i < 1000; ++i)
         values.push_back(i % 100);
     const Summary summary = Summarize(values, 0);
