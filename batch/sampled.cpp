@@ -34,9 +34,9 @@ SampleRange ParseSampleRange(std::u16string_view text, std::uint64_t samples) {
     const std::optional<std::uint64_t> count =
         colon == std::string::npos ? std::nullopt : WholeNumber(utf8.substr(colon + 1));
     if (!first || !count || *count == 0)
-        throw StudyUsageError("'" + utf8 + "': FIRST:COUNT, whole numbers, COUNT at least 1");
+        throw StudyUsageError(QuotedText(utf8) + ": FIRST:COUNT, whole numbers, COUNT at least 1");
     if (*first >= samples || *count > samples - *first)
-        throw StudyUsageError("'" + utf8 + "' reaches past the " + std::to_string(samples) +
+        throw StudyUsageError(QuotedText(utf8) + " reaches past the " + std::to_string(samples) +
                               " samples (0 to " + std::to_string(samples - 1) + ")");
     return {*first, *count};
 }
@@ -54,8 +54,9 @@ std::optional<RowInput> SampleRows::Next() {
 std::string SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows, std::uint64_t seed,
                              const Execution& execution, char16_t separator, bool withHeader) {
     const SaltelliPlan plan = MakeSaltelliPlan(rows, spreads.spreads.size(), seed);
+    const DefaultTexts defaults;
     const std::optional<SaltelliResults> results =
-        RunSaltelliDesign(spreads, plan, DefaultFieldTexts(), execution);
+        RunSaltelliDesign(spreads, plan, defaults.Views(), execution);
     if (!results)
         return {}; // stopped
 

@@ -3,6 +3,7 @@
 #include "plot/options.h"
 
 #include "numtext/numtext.h"
+#include "platform/cli.h"
 #include "runtime/version.h"
 
 #include <QCommandLineParser>
@@ -81,7 +82,7 @@ ParseResult ParseOptions(const QStringList& arguments, Options& options) {
     for (const QCommandLineOption* option :
          {&p.output, &p.format, &p.size, &p.x, &p.y, &p.hist, &p.measured, &p.separator})
         if (p.parser.values(*option).size() > 1)
-            return Failure("option '--" + option->names().back().toStdString() + "' given twice");
+            return Failure(cli::GivenTwice("--" + option->names().back().toStdString()));
 
     const QStringList positional = p.parser.positionalArguments();
     if (positional.size() > 1)

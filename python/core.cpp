@@ -419,6 +419,17 @@ PYBIND11_MODULE(_core, m) {
         py::arg("value"), py::arg("separator"));
 
     m.def(
+        "default_texts",
+        [](const std::u16string& separator) {
+            const DefaultTexts defaults(Separator(separator));
+            Texts texts;
+            for (std::size_t i = 0; i < kFieldCount; ++i)
+                texts.push_back(defaults[i]);
+            return texts;
+        },
+        py::arg("separator"));
+
+    m.def(
         "table_text",
         [](double value, const std::u16string& separator) {
             return FormatTableNumber(value, Separator(separator));

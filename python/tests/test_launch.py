@@ -37,10 +37,7 @@ def test_every_row_gives_the_batch_tools_line(table, expected, separator):
     wanted = (CASES / expected).read_text(encoding="utf-8").splitlines()[1:]
     assert len(rows) == len(wanted)
     for number, (row, line) in enumerate(zip(rows, wanted), start=1):
-        # The batch tool's rows hold the window's texts where the header names no field, as
-        # they stand, whatever the separator.
-        fields = {k: f.default_text for k, f in vektrano.FIELDS.items()}
-        fields.update({FIELD_BY_NAME[name]: text for name, text in zip(header, row)})
+        fields = {FIELD_BY_NAME[name]: text for name, text in zip(header, row)}
         assert results_line(fields, separator) == line, f"row {number}: {row}"
 
 

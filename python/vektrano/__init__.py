@@ -231,7 +231,7 @@ def _base(function: str, fields: Mapping[str, Any], separator: str,
           special: tuple[type, ...] = ()) -> tuple[list[str], dict[int, Any]]:
     """The ten texts of the fields given (the others the window's), and the values of the type
     `special` (the ranges of a sweep, the spreads) by field index, left out of the texts."""
-    texts = [f.default_text.replace(",", separator) for f in _FIELD_LIST]
+    texts = _core.default_texts(separator)
     held: dict[int, Any] = {}
     for name, value in fields.items():
         if name not in _FIELD_INDEX:
