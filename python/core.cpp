@@ -34,6 +34,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfenv>
 #include <chrono>
@@ -324,24 +325,39 @@ struct RowRun {
 };
 
 // Runs count rows made by make(i) → (values, texts, FieldTexts) on the execution, in order.
+// Rows computed a few at a time, so that RecordRuns steps their flights two in one loop, as the
+// batch tool runs its rows; a stop takes effect between chunks, a few milliseconds apart.
+inline constexpr std::uint64_t kRowsPerChunk = 8;
+
+// Runs count rows made by make(i, values, texts) → FieldTexts on the execution, in order.
 template <class Make>
 Rows RunRows(std::uint64_t count, std::size_t inputs, unsigned jobs, const std::stop_token& stop,
              Make make) {
     Rows rows;
     rows.inputs = inputs;
-    std::atomic<bool> cancel{false};
-    std::stop_callback onStop(stop, [&] { cancel = true; });
-    const Execution execution{jobs, stop};
+    const std::uint64_t chunks = (count + kRowsPerChunk - 1) / kRowsPerChunk;
     const bool complete = RunOrdered(
-        count, execution,
-        [&](std::uint64_t i) {
-            RowRun row;
-            const FieldTexts fields = make(i, row.values, row.texts);
-            row.run = RecordRun(fields, CancelObserver{&cancel});
-            return row;
+        chunks, Execution{jobs, stop},
+        [&](std::uint64_t chunk) {
+            const std::uint64_t first = chunk * kRowsPerChunk;
+            const std::uint64_t end = std::min(count, first + kRowsPerChunk);
+            std::vector<RowRun> made(end - first);
+            std::vector<FieldTexts> fields;
+            fields.reserve(made.size());
+            for (std::uint64_t i = first; i < end; ++i) {
+                RowRun& row = made[i - first];
+                fields.push_back(make(i, row.values, row.texts));
+            }
+            std::vector<RunRecord> runs = RecordRuns(fields);
+            for (std::size_t k = 0; k < made.size(); ++k)
+                made[k].run = std::move(runs[k]);
+            return made;
         },
-        [&](std::uint64_t, RowRun&& row) { rows.Add(row.values, row.texts, row.run); });
-    if (!complete || cancel)
+        [&](std::uint64_t, std::vector<RowRun>&& made) {
+            for (const RowRun& row : made)
+                rows.Add(row.values, row.texts, row.run);
+        });
+    if (!complete)
         throw std::runtime_error("stopped");
     return rows;
 }

@@ -104,7 +104,7 @@ void StudyWindow::AskLoadMeasurement() {
 }
 
 void StudyWindow::AskFit() {
-    if (studyRunning_ || !measured_ || CurrentRow() < 0)
+    if (StudyRunning() || !measured_ || CurrentRow() < 0)
         return;
     FitDialog dialog(this, CurrentRow(), measured_->points.size());
     if (dialog.exec() == QDialog::Accepted)

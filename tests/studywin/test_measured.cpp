@@ -34,25 +34,6 @@
 
 namespace {
 
-// Answers every message box while it is alive, keeping what each said.
-class BoxAnswerer {
-  public:
-    BoxAnswerer() {
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                said_ << box->text();
-                box->close();
-            }
-        });
-        timer_.start(20);
-    }
-    const QStringList& said() const { return said_; }
-
-  private:
-    QTimer timer_;
-    QStringList said_;
-};
-
 class MeasuredTest : public OpenWindowTest {
   protected:
     QString Write(const QString& name, const QByteArray& bytes) {
