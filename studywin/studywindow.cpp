@@ -517,7 +517,7 @@ FlightPlan StudyWindow::MakeFlightPlan(std::vector<std::shared_ptr<const RowCurv
         plan.band = &spreadPanel_->outcome()->bands;
     if (measured_ && plan.quantity == FlightQuantity::Height)
         for (const table::MeasuredPoint& point : measured_->points)
-            plan.measured.push_back({point.time, point.height});
+            plan.measured.push_back({point.time + measured_->offset, point.height});
     std::vector<int> rows;
     for (const int row : SelectedRows()) {
         if (!model_->IsComputing(row) && !model_->ErrorText(row).isEmpty())
