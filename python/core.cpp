@@ -392,6 +392,33 @@ py::dict EvaluationDict(const Evaluation& evaluation) {
     throw std::runtime_error("stopped");
 }
 
+// A measured flight read as vektrano-batch --measured reads it; OSError and ValueError with its
+// messages.
+table::MeasuredFlight ReadLog(const std::string& path, std::optional<double> timeOffset) {
+    table::MeasuredOptions options;
+    options.timeOffset = timeOffset;
+    options.maxPoints = kMaxFitPoints;
+    try {
+        py::gil_scoped_release release;
+        const int fd = table::OpenForReading(path);
+        try {
+            table::LineReader reader(fd, table::QuotedName(path));
+            table::MeasuredFlight flight = table::ReadMeasuredFlight(reader, ClimbTime(1), options);
+            close(fd);
+            return flight;
+        } catch (...) {
+            close(fd);
+            throw;
+        }
+    } catch (const table::IoError& e) {
+        PyErr_SetString(PyExc_OSError, e.what());
+        throw py::error_already_set();
+    } catch (const table::FormatError& e) {
+        throw py::value_error(std::string("measured flight ") + table::QuotedName(path) + ": " +
+                              e.what());
+    }
+}
+
 } // namespace
 
 PYBIND11_MODULE(_core, m) {
@@ -792,38 +819,20 @@ PYBIND11_MODULE(_core, m) {
     m.def(
         "read_log",
         [](const std::string& path, std::optional<double> timeOffset) {
-            table::MeasuredFlight flight;
-            try {
-                py::gil_scoped_release release;
-                const int fd = table::OpenForReading(path);
-                try {
-                    table::LineReader reader(fd, table::QuotedName(path));
-                    flight = table::ReadMeasuredFlight(reader, ClimbTime(1), timeOffset);
-                } catch (...) {
-                    close(fd);
-                    throw;
-                }
-                close(fd);
-            } catch (const table::IoError& e) {
-                PyErr_SetString(PyExc_OSError, e.what());
-                throw py::error_already_set();
-            } catch (const table::FormatError& e) {
-                throw py::value_error(std::string("measured flight ") + table::QuotedName(path) +
-                                      ": " + e.what());
-            }
+            table::MeasuredFlight flight = ReadLog(path, timeOffset);
             std::vector<double> time, height;
             std::vector<long long> line;
-            for (const table::MeasuredPoint& point : flight.points) {
-                time.push_back(point.time);
-                height.push_back(point.height);
-                line.push_back(point.line);
+            for (std::size_t i = flight.launch; i < flight.landing; ++i) {
+                time.push_back(flight.points[i].time + flight.offset);
+                height.push_back(flight.points[i].height);
+                line.push_back(flight.points[i].line);
             }
             py::dict out;
             out["time"] = Array(time);
             out["height"] = Array(height);
             out["line"] = Array(line);
             out["description"] = flight.Description();
-            out["shift"] = flight.shift;
+            out["offset"] = flight.offset;
             return out;
         },
         py::arg("path"), py::arg("time_offset"));
@@ -832,13 +841,11 @@ PYBIND11_MODULE(_core, m) {
         "fit",
         [](const Texts& base, const std::vector<std::size_t>& fitted,
            const std::vector<std::pair<std::u16string, std::u16string>>& ranges,
-           const std::vector<double>& times, const std::vector<double>& heights,
+           const std::string& path, std::optional<double> timeOffset, bool huber,
            const std::u16string& separator, std::optional<unsigned> jobs) {
             const char16_t sep = Separator(separator);
             if (fitted.empty() || fitted.size() > kMaxFitFields || ranges.size() != fitted.size())
                 throw py::value_error("fit one or two fields");
-            if (times.size() != heights.size())
-                throw py::value_error("as many times as heights wanted");
             FitRequest request;
             request.fields = fitted;
             {
@@ -848,12 +855,14 @@ PYBIND11_MODULE(_core, m) {
                     request.ranges.push_back(
                         Usage([&] { return MakeRange(range.first, range.second); }));
             }
-            for (std::size_t i = 0; i < times.size(); ++i)
-                request.points.push_back({times[i], heights[i]});
+            SetMeasuredFlight(request, ReadLog(path, timeOffset));
+            request.loss = huber ? FitLoss::Huber : FitLoss::Linear;
             request.base = View(base);
             const unsigned threads = Jobs(jobs);
+            const std::size_t p = request.fields.size();
             const auto name = [&](std::size_t j) {
-                return std::string(kFields[request.fields[j]].name);
+                return j < p ? std::string(kFields[request.fields[j]].name)
+                             : std::string("the time offset");
             };
             const FitOutcome outcome = Interruptible(sep, [&](const std::stop_token& stop) {
                 FitOutcome o = Fit(request, Execution{threads, stop});
@@ -863,45 +872,55 @@ PYBIND11_MODULE(_core, m) {
             });
             py::dict out;
             out["found"] = outcome.kind == FitOutcome::Kind::Found;
-            if (outcome.kind == FitOutcome::Kind::OnEdge) {
-                const auto& [from, to] = ranges[outcome.edgeField];
-                out["message"] = "the best " + name(outcome.edgeField) +
-                                 " lies on the end of its range " + ToUtf8(from) + ":" +
-                                 ToUtf8(to) + ": widen the range";
-            } else if (outcome.kind == FitOutcome::Kind::NotConverged) {
+            // The batch tool's messages.
+            switch (outcome.kind) {
+            case FitOutcome::Kind::Found:
+            case FitOutcome::Kind::Stopped:
+                break;
+            case FitOutcome::Kind::OnEdge:
+                if (outcome.edgeField == p)
+                    out["message"] = "the best time offset lies on the end of its window";
+                else
+                    out["message"] = "the best " + name(outcome.edgeField) +
+                                     " lies on the end of its range " +
+                                     ToUtf8(ranges[outcome.edgeField].first) + ":" +
+                                     ToUtf8(ranges[outcome.edgeField].second) + ": widen the range";
+                break;
+            case FitOutcome::Kind::NotConverged:
                 out["message"] = "the fit does not converge";
-            } else if (outcome.kind == FitOutcome::Kind::RunFailed) {
+                break;
+            case FitOutcome::Kind::RunFailed: {
                 std::string at;
                 for (std::size_t j = 0; j < outcome.failedTexts.size(); ++j)
                     at += (j ? ", " : "") + name(j) + "=" + ToUtf8(outcome.failedTexts[j]);
                 out["message"] =
                     "the run at " + at + " fails inside the range: " + ToUtf8(outcome.error);
+                break;
+            }
+            case FitOutcome::Kind::Insensitive:
+                out["message"] = "the log does not depend on " + name(outcome.edgeField);
+                break;
+            case FitOutcome::Kind::Indistinct:
+                out["message"] = "the log cannot tell " + name(outcome.edgeField) + " and " +
+                                 name(outcome.otherField) + " apart: fit one of them";
+                break;
+            case FitOutcome::Kind::TooFewPoints:
+                out["message"] = table::Points(request.points.size()) + " in the flight: too few";
+                break;
             }
             if (outcome.kind != FitOutcome::Kind::Found)
                 return out;
-            std::string report = "fit";
-            {
-                py::gil_scoped_release release;
-                RunScope scope(sep);
-                for (std::size_t j = 0; j < request.fields.size(); ++j)
-                    report += " " + name(j) + "=" + ToUtf8(outcome.texts[j]) + " (95% " +
-                              ToUtf8(ShortestText(outcome.low[j])) + " to " +
-                              ToUtf8(ShortestText(outcome.high[j])) + ")";
-                report += ", residual RMS " + ToUtf8(ShortestText(outcome.rms)) + " m, max " +
-                          ToUtf8(ShortestText(outcome.maxAbs)) + " m, " +
-                          std::to_string(outcome.used) + " points";
-            }
             out["values"] = outcome.values;
             out["texts"] = outcome.texts;
             out["low"] = outcome.low;
             out["high"] = outcome.high;
+            out["offset"] = outcome.offset;
             out["rms"] = outcome.rms;
             out["max_abs"] = outcome.maxAbs;
             out["used"] = outcome.used;
             out["runs"] = outcome.runs;
-            out["report"] = report;
             return out;
         },
-        py::arg("base"), py::arg("fields"), py::arg("ranges"), py::arg("times"), py::arg("heights"),
-        py::arg("separator"), py::arg("jobs"));
+        py::arg("base"), py::arg("fields"), py::arg("ranges"), py::arg("path"),
+        py::arg("time_offset"), py::arg("huber"), py::arg("separator"), py::arg("jobs"));
 }

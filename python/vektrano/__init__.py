@@ -558,12 +558,15 @@ def minimize(label: str, field: str, range: tuple[float, float], grid_points: in
 
 @dataclass
 class MeasuredLog:
-    """A measured flight as read_log() read it: times on the model's clock (s), heights (m),
-    the line of the file each came from, and what was taken."""
+    """A measured flight as read_log() read it, from its launch to its landing: times on the
+    model's clock (s), heights above the pad plus the model's start height (m), the line of the
+    file each came from, and what was taken."""
 
     points: np.ndarray  # structured: time, height, line
     description: str  # "columns separated by ';', time in s, height in m (header), ..."
-    shift: float  # s added to every time of the file
+    offset: float  # s added to the log's times: from the launch found, or time_offset
+    path: str
+    time_offset: float | None
 
     @property
     def time(self) -> np.ndarray:
@@ -576,35 +579,38 @@ class MeasuredLog:
 
 def read_log(path: Any, time_offset: float | None = None) -> MeasuredLog:
     import os
+    name = os.fsdecode(os.fspath(path))
     offset = None if time_offset is None else float(time_offset)
-    read = _core.read_log(os.fsdecode(os.fspath(path)), offset)
+    read = _core.read_log(name, offset)
     points = np.empty(len(read["time"]), dtype=[("time", "f8"), ("height", "f8"),
                                                  ("line", "i8")])
-    for name in ("time", "height", "line"):
-        points[name] = read[name]
-    return MeasuredLog(points, read["description"], read["shift"])
+    for key in ("time", "height", "line"):
+        points[key] = read[key]
+    return MeasuredLog(points, read["description"], read["offset"], name, offset)
 
 
 @dataclass
 class Fitted:
     """The fitted fields' values by keyword, the texts they are typed as, each value's 95%
-    interval, the residuals (m) and the launch at the values."""
+    interval, the clock offset (s), the residuals (m) and the launch at the values."""
 
     values: dict[str, float]
     texts: dict[str, str]
     low: dict[str, float]
     high: dict[str, float]
+    offset: float
     rms: float
     max_abs: float
     used: int
     runs: int
-    report: str  # the batch tool's line for standard error
     result: Launch
 
 
-def fit(log: Any, jobs: int | None = None, separator: str = DEFAULT_SEPARATOR,
-        **fields: Any) -> Fitted:
+def fit(log: Any, loss: str = "huber", jobs: int | None = None,
+        separator: str = DEFAULT_SEPARATOR, **fields: Any) -> Fitted:
     _check_separator(separator)
+    if loss not in ("huber", "linear"):
+        raise ValueError("loss is 'huber' or 'linear'")
     if not isinstance(log, MeasuredLog):
         log = read_log(log)
     base, ranges = _base("fit", fields, separator, (tuple, list))
@@ -612,7 +618,7 @@ def fit(log: Any, jobs: int | None = None, separator: str = DEFAULT_SEPARATOR,
         raise ValueError("fit: give one or two fields a range (FROM, TO)")
     indices = list(ranges)
     texts = [_range(_FIELD_KEYWORDS[i], ranges[i], separator) for i in indices]
-    outcome = _core.fit(base, indices, texts, log.time.tolist(), log.height.tolist(),
+    outcome = _core.fit(base, indices, texts, log.path, log.time_offset, loss == "huber",
                         separator, _jobs(jobs))
     if not outcome["found"]:
         raise NoAnswer(outcome["message"])
@@ -623,8 +629,8 @@ def fit(log: Any, jobs: int | None = None, separator: str = DEFAULT_SEPARATOR,
     result = launch(separator=separator, **_inputs(launched))
     return Fitted(dict(zip(keys, outcome["values"])), dict(zip(keys, outcome["texts"])),
                   dict(zip(keys, outcome["low"])), dict(zip(keys, outcome["high"])),
-                  outcome["rms"], outcome["max_abs"], outcome["used"], outcome["runs"],
-                  outcome["report"], result)
+                  outcome["offset"], outcome["rms"], outcome["max_abs"], outcome["used"],
+                  outcome["runs"], result)
 
 
 # -- help(): every function names the fields with their captions and units -------------------

@@ -268,7 +268,9 @@ def minimize(
 class MeasuredLog:
     points: np.ndarray
     description: str
-    shift: float
+    offset: float
+    path: str
+    time_offset: float | None
     @property
     def time(self) -> npt.NDArray[np.float64]: ...
     @property
@@ -282,15 +284,16 @@ class Fitted:
     texts: dict[str, str]
     low: dict[str, float]
     high: dict[str, float]
+    offset: float
     rms: float
     max_abs: float
     used: int
     runs: int
-    report: str
     result: Launch
 
 def fit(
     log: Any,
+    loss: str = ...,
     jobs: int | None = ...,
     separator: str = ...,
     *,
