@@ -19,6 +19,11 @@ inline constexpr int kExitNoAnswer = 3;  // a study without an answer
 // opens later takes its place: a closed input reads as empty, a closed output fails to write.
 void GuardStandardDescriptors();
 
+// The system's reasons (strerror) in English, as every message of the tools is, whatever the
+// locale: the C locale for LC_MESSAGES. Called once the application object (which sets the
+// locale from the environment) exists, before the first message.
+void UseEnglishSystemReasons();
+
 // Every byte of text to fd, retrying on EINTR; false when a write fails.
 bool WriteAll(int fd, std::string_view text);
 

@@ -775,6 +775,11 @@ TEST_F(FormTest, RealErrorBoxIsModalWithOneOkButtonAndPlainText) {
         EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(box->parentWidget(), nullptr);
         EXPECT_EQ(box->screen(), form->screen());
+        // The box names its face, as the window does, not the machine's default sans-serif.
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->font().families().value(0), QStringLiteral("Liberation Sans"));
+        EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("Liberation Sans"));
         // The window takes no click and no key while the box is open.
         form->Edit4->setText(QStringLiteral("10"));
         ClickStart();
