@@ -161,10 +161,11 @@ TEST_F(LayoutTest, TabOrderIsStartThenTheTenFields) {
                                   "Edit7", "Edit8", "Edit9", "Edit10"}));
 }
 
-// The layout writes the caption out, so that Qt Designer shows it; the project version in
-// CMakeLists.txt is the one source it must follow.
-TEST_F(LayoutTest, CaptionNamesTheProjectVersion) {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vektrano v" VEKTRANO_VERSION));
+// The layout writes the caption out, so that Qt Designer shows it. It is the calculator's given
+// text, not the suite's version (CMakeLists.txt), which --version and the package say.
+TEST_F(LayoutTest, CaptionIsTheCalculatorsOwnNotTheSuitesVersion) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vektrano v1.02"));
+    EXPECT_NE(form->windowTitle(), QStringLiteral("Vektrano v" VEKTRANO_VERSION));
 }
 
 TEST_F(LayoutTest, WindowAndCreditFonts) {
