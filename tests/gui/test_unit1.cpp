@@ -118,15 +118,15 @@ TEST_F(LayoutTest, HoldsExactlyTheDesignedControls) {
 TEST_F(LayoutTest, AgreesWithTheSharedListsOfFieldsAndResults) {
     for (const FieldDescription& field : kFields) {
         SCOPED_TRACE(std::string(field.name));
-        auto* edit =
-            form->findChild<TEdit*>(QString::fromLatin1(field.name.data(), field.name.size()));
+        auto* edit = form->findChild<TEdit*>(
+            QString::fromLatin1(field.name.data(), qsizetype(field.name.size())));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text().toStdU16String(), field.defaultText);
     }
     for (const ResultDescription& result : kResults) {
         SCOPED_TRACE(std::string(result.name));
-        auto* label =
-            form->findChild<TLabel*>(QString::fromLatin1(result.name.data(), result.name.size()));
+        auto* label = form->findChild<TLabel*>(
+            QString::fromLatin1(result.name.data(), qsizetype(result.name.size())));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text().toStdU16String(), kResultStartText);
     }
