@@ -126,7 +126,8 @@ Evaluation RunSolve(const batch::Options& options, const Execution& execution) {
     request.field = ParseOption("--solve", *options.solve, ParseFieldName);
     request.target = ParseOption("--target", *options.target, ParseTarget);
     request.range = ParseOption("--range", options.ranges.front(), ParseRange);
-    request.base = DefaultFieldTexts();
+    const DefaultTexts defaults;
+    request.base = defaults.Views();
     SolveOutcome outcome = Solve(request, execution);
     if (outcome.kind != SolveOutcome::Kind::Found)
         throw NoAnswer(outcome.message);
@@ -143,12 +144,20 @@ Evaluation RunOptimize(const batch::Options& options, const Execution& execution
         ParseOption(options.maximize ? "--maximize" : "--minimize", label, ParseLabelName);
     request.goal = options.maximize ? Goal::Maximize : Goal::Minimize;
     request.range = over.range;
-    request.base = DefaultFieldTexts();
+    const DefaultTexts defaults;
+    request.base = defaults.Views();
     OptimizeOutcome outcome = Optimize(request, execution);
     if (outcome.kind != OptimizeOutcome::Kind::Found)
         throw NoAnswer(outcome.message);
     Say(OptimizeReport(request, outcome));
     return std::move(outcome.refined);
+}
+
+// A user's text in a message without its quotes, control bytes as escapes.
+std::string Visible(std::string_view text) {
+    std::string visible;
+    AppendVisible(visible, text);
+    return visible;
 }
 
 std::string Number(double value) {
@@ -164,7 +173,8 @@ batch::RowInput RunFit(const batch::Options& options, const Execution& execution
         request.ranges.push_back(ParseOption("--range", options.ranges[i], ParseRange));
     }
     if (request.fields.size() == 2 && request.fields[0] == request.fields[1])
-        throw MalformedInput("option '--fit': field '" + options.fits[0] + "' fitted twice");
+        throw MalformedInput("option '--fit': field " + QuotedText(options.fits[0]) +
+                             " fitted twice");
     std::optional<double> offset;
     if (options.timeOffset)
         offset = double(ParseOption("--time-offset", *options.timeOffset, [](const auto& text) {
@@ -177,7 +187,8 @@ batch::RowInput RunFit(const batch::Options& options, const Execution& execution
     Say("measured flight " + table::QuotedName(*options.measured) + ": " + flight.Description());
     for (const table::MeasuredPoint& point : flight.points)
         request.points.push_back({point.time, point.height});
-    request.base = DefaultFieldTexts();
+    const DefaultTexts defaults;
+    request.base = defaults.Views();
 
     const FitOutcome outcome = Fit(request, execution);
     const auto name = [&](std::size_t j) { return std::string(kFields[request.fields[j]].name); };
@@ -186,7 +197,7 @@ batch::RowInput RunFit(const batch::Options& options, const Execution& execution
         break;
     case FitOutcome::Kind::OnEdge:
         throw NoAnswer("the best " + name(outcome.edgeField) + " lies on the end of its range " +
-                       options.ranges[outcome.edgeField] + ": widen the range");
+                       Visible(options.ranges[outcome.edgeField]) + ": widen the range");
     case FitOutcome::Kind::NotConverged:
         throw NoAnswer("the fit does not converge");
     case FitOutcome::Kind::RunFailed: {
@@ -247,7 +258,6 @@ struct StudyRows {
     std::optional<batch::RowInput> found;
     std::uint64_t next = 0;
 
-    bool Any() const { return sweep || samples || found; }
     std::optional<batch::RowInput> Next() {
         if (found)
             return std::exchange(found, std::nullopt);
@@ -266,25 +276,38 @@ struct StudyRows {
 // Runs the search of a study now; the input columns are the fields the study sets.
 StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
                     batch::RowSettings& settings) {
+    using batch::Mode;
     StudyRows rows;
-    if (!options.vary.empty()) {
+    switch (options.mode) {
+    case Mode::Sweep:
         rows.sweep = PlanSweep(options);
         if (options.inputs)
             for (const SweepAxis& axis : rows.sweep->axes)
                 settings.inputColumns.push_back(axis.field);
-    } else if (!options.spread.empty()) {
+        break;
+    case Mode::Spread: {
         SpreadStudy spread = PlanSpreads(options);
         if (options.inputs)
             for (const Spread& s : spread.plan.spreads)
                 settings.inputColumns.push_back(s.field);
         rows.samples.emplace(std::move(spread.plan), spread.seed, spread.range);
-    } else if (!options.fits.empty()) {
+        break;
+    }
+    case Mode::Fit:
         rows.found = RunFit(options, execution, settings);
-    } else if (options.solve || options.maximize || options.minimize) {
-        const Evaluation found =
-            options.solve ? RunSolve(options, execution) : RunOptimize(options, execution);
+        break;
+    case Mode::Solve:
+    case Mode::Optimize: {
+        const Evaluation found = options.mode == Mode::Solve ? RunSolve(options, execution)
+                                                             : RunOptimize(options, execution);
         rows.found = FoundRow(found);
         settings.inputColumns = {found.field};
+        break;
+    }
+    case Mode::Table:
+    case Mode::Sensitivity:
+    case Mode::Summarize:
+        break; // no rows of a study
     }
     return rows;
 }
@@ -349,14 +372,15 @@ int Run(const batch::Options& options) {
     else
         ReadDecimalSeparator();
 
-    if (options.summarize)
+    using batch::Mode;
+    if (options.mode == Mode::Summarize)
         return Summarize(options);
-    const Input input = OpenInput(options);
-    const bool fromTable = options.vary.empty() && !options.solve && !options.maximize &&
-                           !options.minimize && options.spread.empty();
+    // Only a table's rows come from the input: a study never reads it.
+    const bool fromTable = options.mode == Mode::Table;
+    const Input input = fromTable ? OpenInput(options) : Input{};
     if (options.trajectory) {
-        const std::string problem =
-            batch::SameFileProblem(*options.trajectory, fromTable ? input.fd : -1);
+        const std::string problem = batch::SameFileProblem(
+            *options.trajectory, fromTable ? input.fd : -1, options.measured);
         if (!problem.empty())
             throw MalformedInput(problem);
     }
@@ -368,16 +392,18 @@ int Run(const batch::Options& options) {
     settings.closedForm = options.closedForm;
     settings.every = options.every;
     settings.separator = ToUtf8(std::u16string(1, DecimalSeparator()));
-    if (!options.spread.empty())
+    if (options.mode == Mode::Spread || options.mode == Mode::Sensitivity)
         Say("seed " + std::to_string(PlanSpreads(options).seed));
-    if (options.sensitivity)
+    if (options.mode == Mode::Sensitivity)
         return Sensitivity(options, execution);
-    StudyRows study = PlanStudy(options, execution, settings);
-    TableRows tableRows(input);
-    if (!study.Any()) {
-        const table::Header& header = tableRows.ReadHeader();
+    std::optional<StudyRows> study;
+    std::optional<TableRows> tableRows;
+    if (fromTable) {
+        const table::Header& header = tableRows.emplace(input).ReadHeader();
         if (options.inputs)
             settings.inputColumns = header.fields;
+    } else {
+        study = PlanStudy(options, execution, settings);
     }
 
     // Opened once the input is known to be a table, so a bad one leaves the file as it was; it
@@ -412,7 +438,8 @@ int Run(const batch::Options& options) {
         const std::string header = batch::OutputHeader(settings);
         summaries.emplace(table::ParseResultsHeader(std::string_view(header).substr(
                               0, header.size() - 1)), // without its line feed
-                          DecimalSeparator(), study.samples ? study.samples->Count() : 0);
+                          DecimalSeparator(),
+                          study && study->samples ? study->samples->Count() : 0);
     }
     const auto sink = [&](batch::RowOutput& row) {
         if (trajectory)
@@ -424,8 +451,8 @@ int Run(const batch::Options& options) {
             out.Write(row.line);
         }
     };
-    const auto source = [&]() { return study.Any() ? study.Next() : tableRows.Next(); };
-    const bool mayWait = !study.Any() && MayWait(input.fd);
+    const auto source = [&]() { return fromTable ? tableRows->Next() : study->Next(); };
+    const bool mayWait = fromTable && MayWait(input.fd);
     RunInOrder(source, execution, compute, sink, SourceTraits{mayWait, Fatal});
     if (trajectoryFile)
         trajectoryFile->Commit();

@@ -4,10 +4,12 @@
 #include "batch/options.h"
 
 #include "numtext/numtext.h"
+#include "platform/cli.h"
 #include "runtime/utf.h"
 
 #include <charconv>
 #include <getopt.h>
+#include <set>
 #include <string_view>
 
 namespace batch {
@@ -169,12 +171,21 @@ std::string ReadSeparator(std::string_view text, Options& o) {
     return {};
 }
 
-// A text kept for the study module, which reads it; each at most once.
-std::string Keep(int code, std::string_view text, std::optional<std::string>& slot) {
-    if (slot)
-        return "option '" + Name(code) + "' given twice";
+// A text kept for the study module, which reads it.
+std::string Keep(std::string_view text, std::optional<std::string>& slot) {
     slot = std::string(text);
     return {};
+}
+
+// An option with a value that is not a list: given again, it is a usage error rather than a
+// silent choice of one of the two.
+bool TakesOneValue(int code) {
+    if (code == kVary || code == kSpread || code == kRange || code == kFit)
+        return false;
+    for (const option& o : kLongOptions)
+        if (o.name && o.val == code)
+            return o.has_arg == required_argument;
+    return false;
 }
 
 // One option with its value (if it takes one); a usage error's message, or empty.
@@ -220,6 +231,9 @@ std::string ReadOption(int code, std::string_view text, Options& o) {
     case kTrajectory:
         if (text.empty())
             return MissingValue(kTrajectory);
+        if (text == "-")
+            return "option '--trajectory': '-' would be standard output, which carries the "
+                   "results (a file named '-': './-')";
         o.trajectory = std::string(text);
         return {};
     case kVary:
@@ -229,9 +243,9 @@ std::string ReadOption(int code, std::string_view text, Options& o) {
         o.spread.emplace_back(text);
         return {};
     case kSolve:
-        return Keep(code, text, o.solve);
+        return Keep(text, o.solve);
     case kTarget:
-        return Keep(code, text, o.target);
+        return Keep(text, o.target);
     case kRange:
         o.ranges.emplace_back(text);
         return {};
@@ -243,25 +257,25 @@ std::string ReadOption(int code, std::string_view text, Options& o) {
     case kMeasured:
         if (text.empty())
             return "option '--measured' needs a file name";
-        return Keep(code, text, o.measured);
+        return Keep(text, o.measured);
     case kTimeOffset:
-        return Keep(code, text, o.timeOffset);
+        return Keep(text, o.timeOffset);
     case kMaximize:
-        return Keep(code, text, o.maximize);
+        return Keep(text, o.maximize);
     case kMinimize:
-        return Keep(code, text, o.minimize);
+        return Keep(text, o.minimize);
     case kOver:
-        return Keep(code, text, o.over);
+        return Keep(text, o.over);
     case kSamples:
-        return Keep(code, text, o.samples);
+        return Keep(text, o.samples);
     case kSeed:
-        return Keep(code, text, o.seed);
+        return Keep(text, o.seed);
     case kSampleRange:
-        return Keep(code, text, o.sampleRange);
+        return Keep(text, o.sampleRange);
     case kSummarize:
         if (text.empty())
             return "option '--summarize' needs a file name";
-        return Keep(code, text, o.summarize);
+        return Keep(text, o.summarize);
     default:
         return "unknown option";
     }
@@ -275,14 +289,14 @@ std::string Refusal(int result, int code, std::string_view argument) {
     if (name.starts_with("--")) {
         const std::size_t equals = name.find('=');
         if (code != 0 && equals != std::string_view::npos)
-            return "option '" + std::string(name.substr(0, equals)) + "' takes no value";
-        return "unknown option '" + std::string(name.substr(0, equals)) + "'";
+            return "option " + QuotedText(name.substr(0, equals)) + " takes no value";
+        return "unknown option " + QuotedText(name.substr(0, equals));
     }
-    return "unknown option '-" + std::string(1, static_cast<char>(code)) + "'";
+    return "unknown option " + QuotedText("-" + std::string(1, static_cast<char>(code)));
 }
 
-// The options that only make sense together, or apart.
-std::string CheckStudies(const Options& o) {
+// The options that only make sense together, or apart; and the one mode they give.
+std::string CheckStudies(Options& o) {
     const bool fitting = !o.fits.empty() || o.measured || o.timeOffset;
     const bool solving = o.solve || o.target || (!o.ranges.empty() && !fitting);
     const bool optimizing = o.maximize || o.minimize || o.over;
@@ -290,7 +304,7 @@ std::string CheckStudies(const Options& o) {
     if (solving && !(o.solve && o.target && !o.ranges.empty()))
         return "'--solve', '--target' and '--range' go together";
     if (solving && o.ranges.size() > 1)
-        return "option '--range' given twice";
+        return cli::GivenTwice("--range");
     if (fitting && (o.fits.empty() || !o.measured))
         return "'--fit' and '--measured' go together";
     if (fitting && o.ranges.size() != o.fits.size())
@@ -304,6 +318,13 @@ std::string CheckStudies(const Options& o) {
         1)
         return "one study at a time: '--vary', '--spread', '--solve', '--maximize'/'--minimize', "
                "'--fit' or '--summarize'";
+    o.mode = !o.vary.empty() ? Mode::Sweep
+             : spreading     ? (o.sensitivity ? Mode::Sensitivity : Mode::Spread)
+             : solving       ? Mode::Solve
+             : optimizing    ? Mode::Optimize
+             : fitting       ? Mode::Fit
+             : o.summarize   ? Mode::Summarize
+                             : Mode::Table;
     for (const auto& [given, name] : {std::pair{o.samples.has_value(), "--samples"},
                                       {o.seed.has_value(), "--seed"},
                                       {o.sampleRange.has_value(), "--sample-range"},
@@ -318,8 +339,7 @@ std::string CheckStudies(const Options& o) {
     if ((o.summary || o.sensitivity || o.summarize) && (o.inputs || o.closedForm || o.trajectory))
         return "'--summary', '--sensitivity' and '--summarize' write no rows: '--inputs', "
                "'--closed-form' and '--trajectory' do not go with them";
-    if ((!o.vary.empty() || solving || optimizing || spreading || o.summarize || fitting) &&
-        o.input)
+    if (o.mode != Mode::Table && o.input)
         return "a study makes its own rows: no input table goes with it";
     return {};
 }
@@ -330,6 +350,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     ParsedOptions parsed;
     Options& o = parsed.options;
     std::vector<std::string> files;
+    std::set<int> given;
     // "-": files in their place among the options, whatever POSIXLY_CORRECT says; ":": no
     // messages of getopt's own, and ':' for a missing value.
     static constexpr char kShort[] = "-:hvj:";
@@ -347,6 +368,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         if (result == '?' || result == ':') {
             const int at = optind > previous ? optind - 1 : previous;
             parsed.error = Refusal(result, optopt, at < argc && argv[at] ? argv[at] : "");
+            return parsed;
+        }
+        if (TakesOneValue(result) && !given.insert(result).second) {
+            parsed.error = cli::GivenTwice(Name(result));
             return parsed;
         }
         parsed.error = ReadOption(result, optarg ? optarg : "", o);

@@ -13,7 +13,12 @@
 
 namespace batch {
 
+// What a run does, decided once from the options before anything is read. Only Table reads
+// standard input for rows (and Summarize where its file is "-"); every study makes its own.
+enum class Mode { Table, Sweep, Spread, Sensitivity, Solve, Optimize, Fit, Summarize };
+
 struct Options {
+    Mode mode = Mode::Table;
     bool help = false;
     bool version = false;
     std::optional<char16_t> separator; // --separator, checked

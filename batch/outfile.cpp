@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -50,10 +51,41 @@ std::string RandomSuffix(unsigned attempt) {
     return suffix;
 }
 
+// The signals whose default action ends the tool and that a user, a pipe or a limit sends, as
+// sort(1) catches them; SIGKILL and SIGSTOP cannot be caught, and a fault of the tool's own
+// (SIGSEGV, SIGABRT) leaves the file for the post-mortem.
+constexpr int kEndingSignals[] = {SIGALRM, SIGHUP,  SIGINT,  SIGPIPE,   SIGPOLL, SIGPROF, SIGQUIT,
+                                  SIGTERM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGXCPU, SIGXFSZ};
+
+// The ending signals blocked in this thread for the object's lifetime.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : kEndingSignals)
+            sigaddset(&set, signal);
+        pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
+
+// Async-signal-safe: unlink, then the signal again with its default action (the handler was
+// reset on entry, SA_RESETHAND), unblocked so that it ends the process at once.
 void OnSignal(int signal) {
+    const int savedErrno = errno;
     RemovePendingOutput();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    raise(signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    errno = savedErrno;
 }
 
 } // namespace
@@ -85,9 +117,12 @@ OutputFile::OutputFile(const std::string& path) : path_(path), out_(-1, table::Q
         name += base;
         name += '.';
         name += RandomSuffix(attempt);
+        // No ending signal between the file's making and its becoming the one to remove.
+        const SignalsHeld held;
         fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             temporary_ = std::move(name);
+            SetPending(temporary_);
         } else if (errno != EEXIST || attempt == 100) {
             throw table::IoError("open", "a temporary file beside " + table::QuotedName(path),
                                  errno);
@@ -96,7 +131,6 @@ OutputFile::OutputFile(const std::string& path) : path_(path), out_(-1, table::Q
     // The file it replaces keeps its permissions.
     if (exists)
         fchmod(fd_, status.st_mode & 07777);
-    SetPending(temporary_);
     out_ = table::Output(fd_, table::QuotedName(path));
 }
 
@@ -115,6 +149,7 @@ void OutputFile::Commit() {
         throw table::IoError("write to", out_.Name(), errno);
     if (temporary_.empty())
         return;
+    const SignalsHeld held;
     if (rename(temporary_.c_str(), path_.c_str()) != 0)
         throw table::IoError("rename", table::QuotedName(temporary_) + " to " + out_.Name(), errno);
     ClearPending();
@@ -127,19 +162,24 @@ void RemovePendingOutput() noexcept {
 }
 
 void RemovePendingOutputOnSignals() {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESETHAND;
+    // While one handler runs, no other ending signal interrupts it.
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kEndingSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (const int signal : kEndingSignals) {
         struct sigaction old {};
-        // A signal the caller ignores (nohup) stays ignored.
+        // A signal the caller ignores (nohup, trap '' PIPE) stays ignored.
         if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
             continue;
-        struct sigaction action {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
     }
 }
 
-std::string SameFileProblem(const std::string& path, int inputFd) {
+std::string SameFileProblem(const std::string& path, int inputFd,
+                            const std::optional<std::string>& measured) {
     struct stat file {};
     if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
         return {};
@@ -150,6 +190,14 @@ std::string SameFileProblem(const std::string& path, int inputFd) {
     };
     if (same(inputFd))
         return "option '--trajectory': " + table::QuotedName(path) + " is the input table";
+    if (measured) {
+        const int fd = open(measured->c_str(), O_RDONLY | O_CLOEXEC);
+        const bool isMeasured = same(fd);
+        if (fd >= 0)
+            close(fd);
+        if (isMeasured)
+            return "option '--trajectory': " + table::QuotedName(path) + " is the measured flight";
+    }
     if (same(STDOUT_FILENO))
         return "option '--trajectory': " + table::QuotedName(path) + " is also standard output";
     return {};

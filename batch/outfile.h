@@ -36,12 +36,16 @@ class OutputFile {
 // Removes the temporary file of an OutputFile not yet committed; async-signal-safe, for a fatal
 // failure's exit and for the signals that end the tool.
 void RemovePendingOutput() noexcept;
-// Catches SIGINT, SIGTERM and SIGHUP to remove the temporary file, then dies of the signal.
+// Catches every signal that ends the tool and can be caught (SIGINT, SIGTERM, SIGHUP, SIGPIPE,
+// SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ …) but those the caller ignores, to remove
+// the temporary file; then the tool dies of the same signal.
 void RemovePendingOutputOnSignals();
 
 // Refuses, as a usage error's text, an output file that is the same file as one the tool reads or
-// writes otherwise (the input table, standard output): writing it would destroy what is read or
-// mix two tables. Empty where path is none of them (or not a regular file).
-std::string SameFileProblem(const std::string& path, int inputFd);
+// writes otherwise (the input table, the measured flight of a fit, standard output): writing it
+// would destroy what is read or mix two tables. Empty where path is none of them (or not a
+// regular file).
+std::string SameFileProblem(const std::string& path, int inputFd,
+                            const std::optional<std::string>& measured = {});
 
 } // namespace batch

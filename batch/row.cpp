@@ -4,6 +4,7 @@
 #include "batch/row.h"
 
 #include "batch/trajectory.h"
+#include "numtext/numtext.h"
 #include "runtime/utf.h"
 #include "sim/start.h"
 #include "study/record.h"
@@ -15,8 +16,9 @@ namespace batch {
 RowInput DefaultRow(long number) {
     RowInput row;
     row.number = number;
+    const char16_t separator = DecimalSeparator();
     for (std::size_t i = 0; i < kFieldCount; ++i)
-        row.texts[i] = kFields[i].defaultText;
+        row.texts[i] = DefaultText(kFields[i], separator);
     return row;
 }
 

@@ -20,7 +20,7 @@ struct RowInput {
     std::array<std::u16string, kFieldCount> texts;
 };
 
-// A row holding the texts of a fresh window.
+// A row holding every field's default value, typed with the decimal separator in use.
 RowInput DefaultRow(long number);
 
 struct RowSettings {

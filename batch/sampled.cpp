@@ -33,9 +33,9 @@ SampleRange ParseSampleRange(std::u16string_view text, std::uint64_t samples) {
     const std::optional<std::uint64_t> count =
         colon == std::string::npos ? std::nullopt : WholeNumber(utf8.substr(colon + 1));
     if (!first || !count || *count == 0)
-        throw StudyUsageError("'" + utf8 + "': FIRST:COUNT, whole numbers, COUNT at least 1");
+        throw StudyUsageError(QuotedText(utf8) + ": FIRST:COUNT, whole numbers, COUNT at least 1");
     if (*first >= samples || *count > samples - *first)
-        throw StudyUsageError("'" + utf8 + "' reaches past the " + std::to_string(samples) +
+        throw StudyUsageError(QuotedText(utf8) + " reaches past the " + std::to_string(samples) +
                               " samples (0 to " + std::to_string(samples - 1) + ")");
     return {*first, *count};
 }
@@ -57,7 +57,8 @@ std::string SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows, std:
     std::array<std::vector<double>, kResultCount> results;
     for (std::vector<double>& label : results)
         label.resize(plan.EvaluationCount());
-    const FieldTexts base = DefaultFieldTexts();
+    const DefaultTexts defaults;
+    const FieldTexts base = defaults.Views();
     RunOrdered(
         plan.EvaluationCount(), execution,
         [&](std::uint64_t j) {

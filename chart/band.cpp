@@ -44,11 +44,14 @@ class Grid {
     explicit Grid(std::size_t columns)
         : budget_(std::clamp<std::size_t>(columns, 16, kBandColumns)) {}
 
+    // The slack may take a time just past the largest double: the one inside then.
     long long First(double t) const {
-        return static_cast<long long>(std::ceil(t / width_ - kSlack));
+        const auto k = static_cast<long long>(std::ceil(t / width_ - kSlack));
+        return std::isfinite(Time(k)) ? k : k + 1;
     }
     long long Last(double t) const {
-        return static_cast<long long>(std::floor(t / width_ + kSlack));
+        const auto k = static_cast<long long>(std::floor(t / width_ + kSlack));
+        return std::isfinite(Time(k)) ? k : k - 1;
     }
     double Time(long long k) const { return double(k) * width_; }
     unsigned generation() const { return generation_; }
@@ -57,6 +60,11 @@ class Grid {
     // than twice the budget.
     void Hold(double from, double to) {
         for (;;) {
+            // Grid indices stay whole doubles, far within a long long, whatever the times.
+            if (std::max(std::abs(from), std::abs(to)) / width_ > 0x1p52) {
+                Coarsen();
+                continue;
+            }
             const long long a = First(from), b = Last(to);
             if (b < a)
                 return;
@@ -236,11 +244,13 @@ BandBuilder::Order BandBuilder::Add(long long number, double time, double height
         } else if (const std::uint64_t j = s.random() % (s.rows + 1); j < kBandSample) {
             row.sampled = true;
             row.slot = std::size_t(j);
-            grid.ClearSlot(row.slot);
         }
         ++s.rows;
         s.inRow = true;
         if (row.sampled) {
+            // Every slot holds a value per grid time from its row's first line on, even where
+            // that line is off the grid and gives it none.
+            grid.ClearSlot(row.slot);
             grid.Hold(time, time);
             row.next = grid.First(time);
             row.generation = grid.generation();

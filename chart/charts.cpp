@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -66,6 +67,25 @@ struct AxisPlan {
     char16_t separator;
 };
 
+// Qt Charts places a value by its distance from the axis's start, which is no double for an axis
+// over more than a double's range (-1e308 to 1e308), and drops an axis whose range is narrower
+// than 1e-12: an axis over such values draws them times a power of two (exact), this one's
+// exponent, its labels still the values.
+int AxisScale(Range data) {
+    const double largest = std::max(std::abs(data.low), std::abs(data.high));
+    if (largest >= 1e300)
+        return -16;
+    const double span = data.high - data.low;
+    if (span > 0 && span < 1e-9)
+        return std::min(-std::ilogb(span), std::ilogb(1e300) - std::ilogb(largest));
+    return 0;
+}
+
+// The width of a range, at most the largest double.
+double Width(Range range) {
+    return std::min(range.high - range.low, std::numeric_limits<double>::max());
+}
+
 // As many ticks as fit along `length` pixels without Qt eliding a label: from plan.most down to
 // two, the first whose labels fit their share of the axis.
 Ticks FittedTicks(const AxisPlan& plan, double length, const QFont& font) {
@@ -91,14 +111,34 @@ Ticks FittedTicks(const AxisPlan& plan, double length, const QFont& font) {
 }
 
 // Labels sit at the upper ends of categories, so the first tick needs one below it too.
-void ApplyTicks(QCategoryAxis* axis, const Ticks& ticks, char16_t separator) {
+void ApplyTicks(QCategoryAxis* axis, const Ticks& ticks, const AxisPlan& plan) {
     for (const QString& label : axis->categoriesLabels())
         axis->remove(label);
-    const double start = std::min(ticks.low, ticks.first - (ticks.high - ticks.low) * 1e-9);
+    const int scale = AxisScale(plan.data);
+    const double start =
+        std::ldexp(std::min(ticks.low, ticks.first - Width({ticks.low, ticks.high}) * 1e-9), scale);
     axis->setStartValue(start);
     for (int i = 0; i < ticks.count; ++i)
-        axis->append(Utf8(TickLabel(ticks, i, separator)), ticks.at(i));
-    axis->setRange(start, ticks.high);
+        axis->append(Utf8(TickLabel(ticks, i, plan.separator)), std::ldexp(ticks.at(i), scale));
+    axis->setRange(start, std::ldexp(ticks.high, scale));
+}
+
+// The scale an axis draws its values at (AxisScale), for the series put on it.
+constexpr const char* kScaleProperty = "vektranoScale";
+
+int ScaleOf(const QAbstractAxis* axis) {
+    return axis->property(kScaleProperty).toInt();
+}
+
+// A series' points as its axes draw them (AxisScale).
+void ScalePoints(QXYSeries* series, const QAbstractAxis* x, const QAbstractAxis* y) {
+    const int sx = ScaleOf(x), sy = ScaleOf(y);
+    if (series == nullptr || (sx == 0 && sy == 0))
+        return;
+    QList<QPointF> points = series->points();
+    for (QPointF& p : points)
+        p = QPointF(std::ldexp(p.x(), sx), std::ldexp(p.y(), sy));
+    series->replace(points);
 }
 
 // A value axis whose labels are ours: QValueAxis can only format with a QLocale, and the table's
@@ -111,7 +151,8 @@ QCategoryAxis* MakeAxis(const AxisPlan& plan, double length) {
     titleFont.setPointSizeF(10);
     titleFont.setBold(false);
     axis->setTitleFont(titleFont);
-    ApplyTicks(axis, FittedTicks(plan, length, axis->labelsFont()), plan.separator);
+    axis->setProperty(kScaleProperty, AxisScale(plan.data));
+    ApplyTicks(axis, FittedTicks(plan, length, axis->labelsFont()), plan);
     return axis;
 }
 
@@ -125,8 +166,8 @@ void FollowPlotArea(QChart* chart, QCategoryAxis* xAxis, const AxisPlan& x, QCat
         if (fitted == *shown)
             return;
         *shown = fitted;
-        ApplyTicks(xAxis, fitted[0], x.separator);
-        ApplyTicks(yAxis, fitted[1], y.separator);
+        ApplyTicks(xAxis, fitted[0], x);
+        ApplyTicks(yAxis, fitted[1], y);
     });
 }
 
@@ -175,6 +216,12 @@ AxisPlan YPlan(const QString& title, Range data, char16_t separator, bool whole 
 }
 
 void Attach(const Frame& frame, QAbstractSeries* series) {
+    if (auto* area = qobject_cast<QAreaSeries*>(series)) {
+        ScalePoints(area->upperSeries(), frame.x, frame.y);
+        ScalePoints(area->lowerSeries(), frame.x, frame.y);
+    } else {
+        ScalePoints(qobject_cast<QXYSeries*>(series), frame.x, frame.y);
+    }
     frame.chart->addSeries(series);
     series->attachAxis(frame.x);
     series->attachAxis(frame.y);
@@ -201,7 +248,7 @@ std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QStrin
         const int columns = std::max(style.columns, 1);
         const std::vector<Point> shown =
             Simplify(ReduceToColumns(*curves[i].points, x.low, x.high, std::size_t(columns)),
-                     (x.high - x.low) / columns / 5, (y.high - y.low) / columns / 5);
+                     Width(x) / columns / 5, Width(y) / columns / 5);
         QList<QPointF> points;
         points.reserve(qsizetype(shown.size()));
         for (const Point& p : shown)
@@ -233,11 +280,13 @@ QString ValueText(double value, double resolution, char16_t separator) {
         Ticks one;
         one.first = value;
         one.count = 1;
-        one.step = std::max(std::abs(resolution) / 100, magnitude * 1e-4);
+        one.step = std::max({std::abs(resolution) / 100, magnitude * 1e-4,
+                             std::numeric_limits<double>::denorm_min()});
         return Utf8(TickLabel(one, 0, separator));
     }
-    const int places =
-        resolution > 0 ? std::max(0, 2 - static_cast<int>(std::floor(std::log10(resolution)))) : 2;
+    const int places = resolution > 0 && std::isfinite(resolution)
+                           ? std::max(0, 2 - static_cast<int>(std::floor(std::log10(resolution))))
+                           : 2;
     return Utf8(FixedText(value, std::min(places, 12), separator));
 }
 
@@ -256,6 +305,7 @@ void AddMeasuredPoints(QChart& chart, const std::vector<Point>& points, const QS
     dots->setBorderColor(QColor(kMeasuredColour));
     for (const Point& point : points)
         dots->append(point.x, point.y);
+    ScalePoints(dots, chart.axes(Qt::Horizontal).front(), chart.axes(Qt::Vertical).front());
     chart.addSeries(dots);
     for (QAbstractAxis* axis : chart.axes())
         dots->attachAxis(axis);
@@ -324,9 +374,8 @@ std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajec
     std::vector<KeyEntry> entries;
     for (std::size_t i = 0; i < trajectories.flights.size(); ++i) {
         const FlightCurves& flight = trajectories.flights[i];
-        const QColor colour =
-            mapped ? MapColour((colouring.values[i] - ticks.low) / (ticks.high - ticks.low))
-                   : QColor(kPalette[i % kPalette.size()]);
+        const QColor colour = mapped ? MapColour(ticks.share(colouring.values[i]))
+                                     : QColor(kPalette[i % kPalette.size()]);
         const QString name = CurveName(trajectories, varied, flight);
         heights.push_back({name, &flight.height, colour});
         speeds.push_back({name, &flight.speed, colour});
@@ -396,8 +445,8 @@ std::unique_ptr<QChart> MakeHistogramChart(const Histogram& histogram, const std
     QList<QPointF> outline;
     outline.append(QPointF(histogram.low, 0));
     for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
-        const double left = histogram.low + histogram.width * double(i);
-        const double right = left + histogram.width;
+        const double left = histogram.edge(i);
+        const double right = histogram.edge(i + 1);
         const double count = double(histogram.counts[i]);
         outline.append(QPointF(left, count));
         outline.append(QPointF(right, count));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace chart {
@@ -63,15 +64,19 @@ Histogram MakeHistogram(std::vector<double> values, std::size_t mostBins) {
     h.p50 = SortedQuantile(values, 0.50);
     h.p95 = SortedQuantile(values, 0.95);
     mostBins = std::max<std::size_t>(mostBins, 1);
-    const double span = h.max - h.min;
-    if (!(span > 0)) {
-        // One value throughout: one bin around it.
+    if (!(h.max > h.min)) {
+        // One value throughout: one bin around it, within a double's range.
         h.width = std::max(std::abs(h.min), 1.0) * 0.1;
-        h.low = h.min - h.width / 2;
+        h.low = std::clamp(h.min - h.width / 2, -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::max() - h.width);
         h.counts.assign(1, static_cast<long long>(h.n));
         return h;
     }
-    const double iqr = SortedQuantile(values, 0.75) - SortedQuantile(values, 0.25);
+    // A span beyond a double's range (-1e308 to 1e308) is taken from the halves of the values,
+    // which are exact there.
+    const double scale = std::isfinite(h.max - h.min) ? 1 : 0.5;
+    const double span = h.max * scale - h.min * scale;
+    const double iqr = SortedQuantile(values, 0.75) * scale - SortedQuantile(values, 0.25) * scale;
     std::size_t bins = 0;
     if (h.n >= kFreedmanDiaconisFrom && iqr > 0) {
         h.rule = BinRule::FreedmanDiaconis;
@@ -82,12 +87,17 @@ Histogram MakeHistogram(std::vector<double> values, std::size_t mostBins) {
         bins = std::size_t(std::ceil(std::log2(double(h.n)))) + 1;
     }
     bins = std::min(bins, mostBins);
+    if (scale < 1)
+        bins = std::max<std::size_t>(bins, 2);
+    // A span of a few subnormals has no narrower bins.
+    if (!(span / double(bins) > 0))
+        bins = 1;
     h.low = h.min;
-    h.width = span / double(bins);
+    h.width = span / double(bins) / scale;
     h.counts.assign(bins, 0);
     for (const double v : values) {
-        const auto at = static_cast<std::size_t>(std::floor((v - h.low) / h.width));
-        ++h.counts[std::min(at, bins - 1)];
+        const double at = std::floor((v * scale - h.low * scale) / (h.width * scale));
+        ++h.counts[at >= double(bins - 1) ? bins - 1 : at > 0 ? std::size_t(at) : 0];
     }
     return h;
 }

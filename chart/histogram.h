@@ -6,7 +6,10 @@
 
 #include "table/reader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,11 +39,20 @@ struct Histogram {
     std::vector<long long> counts;   // one per bin
     double min = 0, max = 0;         // of the values
     double p5 = 0, p50 = 0, p95 = 0; // numpy's default percentiles (SortedQuantile)
-    double high() const { return low + width * double(counts.size()); }
+    // low + i·width, within a double's range even where i·width alone is not.
+    double edge(std::size_t i) const {
+        constexpr double kLargest = std::numeric_limits<double>::max();
+        const double at = low + width * double(i);
+        if (std::isfinite(at))
+            return at;
+        return std::clamp((low / 2 + width / 2 * double(i)) * 2, -kLargest, kLargest);
+    }
+    double high() const { return edge(counts.size()); }
 };
 
 // At most `mostBins` bins (a rule asking for more gets that many): a bin is never narrower than a
-// few pixels. Needs two values at least.
+// few pixels; but two at least where the values span more than a double holds (-1e308 to 1e308),
+// so that a bin's width is one. Needs two finite values at least.
 Histogram MakeHistogram(std::vector<double> values, std::size_t mostBins);
 
 } // namespace chart

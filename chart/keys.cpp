@@ -47,7 +47,7 @@ ColourBar::ColourBar(QGraphicsItem* parent, QString title, Ticks ticks, char16_t
     : QGraphicsItem(parent), title_(std::move(title)), ticks_(ticks), separator_(separator) {}
 
 QColor ColourBar::ColourOf(double value) const {
-    return MapColour((value - ticks_.low) / (ticks_.high - ticks_.low));
+    return MapColour(ticks_.share(value));
 }
 
 void ColourBar::Place(const QRectF& span) {
@@ -74,7 +74,7 @@ void ColourBar::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         const double at = ticks_.at(i);
         if (at < ticks_.low - 1e-9 * ticks_.step || at > ticks_.high + 1e-9 * ticks_.step)
             continue;
-        const double y = height_ * (1 - (at - ticks_.low) / (ticks_.high - ticks_.low));
+        const double y = height_ * (1 - ticks_.share(at));
         painter->drawLine(QPointF(kBarWidth, y), QPointF(kBarWidth + 4, y));
         const QString text = Label(ticks_, i, separator_);
         widest = std::max(widest, metrics.horizontalAdvance(text));

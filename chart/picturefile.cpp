@@ -3,9 +3,12 @@
 #include "chart/picturefile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,27 +27,56 @@ std::string Folder(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The name a symbolic link's text leads to; nothing where the name is no link.
+std::optional<std::string> Followed(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return std::nullopt;
+    std::string text(4096, '\0');
+    const ssize_t length = readlink(path.c_str(), text.data(), text.size());
+    if (length <= 0 || std::size_t(length) >= text.size())
+        return std::nullopt;
+    text.resize(std::size_t(length));
+    return text.front() == '/' ? text : Folder(path) + '/' + text;
+}
+
+constexpr int kMostHops = 40;
+
 // The file a chain of symbolic links ends at, by their texts; the name itself where it is none.
 std::string LinkTarget(std::string path) {
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat status {};
-        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+    for (int hop = 0; hop < kMostHops; ++hop) {
+        std::optional<std::string> next = Followed(path);
+        if (!next)
             return path;
-        std::string text(4096, '\0');
-        const ssize_t length = readlink(path.c_str(), text.data(), text.size());
-        if (length <= 0 || std::size_t(length) >= text.size())
-            return path;
-        text.resize(std::size_t(length));
-        if (text.front() == '/') {
-            path = text;
-        } else {
-            std::string joined = Folder(path);
-            joined += '/';
-            joined += text;
-            path = std::move(joined);
-        }
+        path = std::move(*next);
     }
     return path;
+}
+
+// The descriptor of this process that a name, or a link along its chain, opens again
+// (/dev/stdout, /dev/fd/1, /proc/self/fd/1): -1 where it is none, or not open.
+int OwnDescriptor(std::string path) {
+    char* own = realpath(("/proc/" + std::to_string(getpid()) + "/fd").c_str(), nullptr);
+    if (own == nullptr)
+        return -1;
+    const std::string descriptors = own;
+    std::free(own);
+    for (int hop = 0; hop < kMostHops; ++hop) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        char* folder = realpath(Folder(path).c_str(), nullptr);
+        const bool inDescriptors = folder != nullptr && folder == descriptors;
+        std::free(folder);
+        if (inDescriptors && !name.empty() && name.size() < 10 &&
+            name.find_first_not_of("0123456789") == std::string::npos) {
+            const int fd = std::stoi(name);
+            return fcntl(fd, F_GETFD) != -1 ? fd : -1;
+        }
+        std::optional<std::string> next = Followed(path);
+        if (!next)
+            return -1;
+        path = std::move(*next);
+    }
+    return -1;
 }
 
 std::string WriteAll(int fd, std::string_view bytes) {
@@ -97,6 +129,10 @@ int OpenTemporary(const std::string& target, std::string& name) {
 } // namespace
 
 std::string WritePictureFile(const std::string& path, std::string_view bytes) {
+    // Written through the descriptor itself, not opened again: a standard output that was closed
+    // (and so holds /dev/null, read only) fails to take the picture instead of swallowing it.
+    if (const int fd = OwnDescriptor(path); fd >= 0)
+        return WriteAll(fd, bytes);
     struct stat named {};
     const bool exists = stat(path.c_str(), &named) == 0;
     if (exists && S_ISDIR(named.st_mode))

@@ -9,6 +9,19 @@
 
 namespace chart {
 
+namespace {
+
+// (a - b) / width, also where a - b lies beyond a double's range (from -1e308 to 1e308): from
+// the halves then, which are exact there.
+double Intervals(double a, double b, double width) {
+    const double difference = a - b;
+    if (std::isfinite(difference))
+        return difference / width;
+    return (a / 2 - b / 2) / (width / 2);
+}
+
+} // namespace
+
 void Cell::Add(double x, double y, std::uint64_t order) {
     const Kept point{x, y, order};
     if (count_++ == 0) {
@@ -72,8 +85,7 @@ void StreamingReducer::Add(double x, double y) {
 void StreamingReducer::StartGrid() {
     const auto [lowest, highest] = std::minmax_element(
         raw_.begin(), raw_.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
-    const double extent = highest->x - lowest->x;
-    if (!(extent > 0)) {
+    if (!(highest->x > lowest->x)) {
         // All at one x so far: one interval's worth of points is all there is to keep.
         Cell cell;
         const std::uint64_t first = order_ - raw_.size();
@@ -85,7 +97,7 @@ void StreamingReducer::StartGrid() {
     }
     grid_ = true;
     origin_ = lowest->x;
-    width_ = extent / static_cast<double>(columns_);
+    width_ = Intervals(highest->x, lowest->x, static_cast<double>(columns_));
     low_ = 0;
     cells_.assign(columns_ + 1, Cell{});
     const std::uint64_t first = order_ - raw_.size();
@@ -98,7 +110,7 @@ void StreamingReducer::StartGrid() {
 void StreamingReducer::Place(double x, double y, std::uint64_t order) {
     const std::size_t limit = 2 * columns_;
     for (;;) {
-        const double at = std::floor((x - origin_) / width_);
+        const double at = std::floor(Intervals(x, origin_, width_));
         const double lowest = std::min(at, static_cast<double>(low_));
         const double highest =
             std::max(at, static_cast<double>(low_) + static_cast<double>(cells_.size()) - 1);
@@ -149,8 +161,10 @@ std::vector<Point> ReduceToColumns(const std::vector<Point>& points, double xMin
         return points;
     std::vector<Cell> cells(columns);
     const double scale = static_cast<double>(columns) / (xMax - xMin);
+    const double width = Intervals(xMax, xMin, static_cast<double>(columns));
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const double at = std::floor((points[i].x - xMin) * scale);
+        const double at = std::floor(scale > 0 ? (points[i].x - xMin) * scale
+                                               : Intervals(points[i].x, xMin, width));
         const auto index =
             static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(columns - 1)));
         cells[index].Add(points[i].x, points[i].y, i);

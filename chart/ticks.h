@@ -4,6 +4,7 @@
 // decimal separator, whatever character it is.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,19 @@ struct Ticks {
     double step = 1;
     int count = 2;
     int decimals = 0; // places after the separator that tell the ticks apart
-    double at(int i) const { return first + step * i; }
+    // Within a double's range even where step·i alone is not (ticks from -1e308 to 1e308).
+    double at(int i) const {
+        const double tick = first + step * i;
+        return std::isfinite(tick) ? tick : (first / 2 + step / 2 * i) * 2;
+    }
+    // Where value lies along the axis: 0 at low, 1 at high; also for an axis over more than a
+    // double's range (-1e308 to 1e308), from the halves, which are exact there.
+    double share(double value) const {
+        const double span = high - low;
+        if (std::isfinite(span))
+            return (value - low) / span;
+        return (value / 2 - low / 2) / (high / 2 - low / 2);
+    }
     bool operator==(const Ticks&) const = default;
 };
 

@@ -16,8 +16,9 @@ void GuardStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
-        // open() returns the lowest free descriptor, which is this one.
-        const int opened = open("/dev/null", O_RDONLY);
+        // open() returns the lowest free descriptor, which is this one. Open the wrong way round,
+        // it fails every read or write with EBADF, as the closed descriptor would have.
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
         if (opened != fd && opened >= 0)
             close(opened);
     }
@@ -46,6 +47,13 @@ void Say(std::string_view program, std::string_view message) {
     line += message;
     line += '\n';
     WriteAll(STDERR_FILENO, line);
+}
+
+std::string GivenTwice(std::string_view option) {
+    std::string message = "option '";
+    message += option;
+    message += "' given twice";
+    return message;
 }
 
 int UsageError(std::string_view program, std::string_view message) {

@@ -3,6 +3,7 @@
 #include "plot/options.h"
 
 #include "numtext/numtext.h"
+#include "platform/cli.h"
 #include "runtime/version.h"
 
 #include <QCommandLineParser>
@@ -17,7 +18,8 @@ constexpr int kLargest = 8000;
 
 struct Parser {
     Parser() {
-        parser.addOptions({help, version, output, size, x, y, hist, band, measured, separator});
+        parser.addOptions(
+            {help, version, output, format, size, x, y, hist, band, measured, separator});
     }
     // The help text is written out (HelpText): Qt's would list --x as -x, and its --help-all
     // Qt's own options, which this tool never reads. The descriptions here are never shown.
@@ -28,6 +30,9 @@ struct Parser {
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("Picture <file>, .png or .svg (default: flight.png)."),
                               QStringLiteral("file")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("Picture format where the name has no suffix."),
+                              QStringLiteral("png|svg")};
     QCommandLineOption size{QStringLiteral("size"),
                             QStringLiteral("Picture size in pixels (default: 1200x800)."),
                             QStringLiteral("WxH")};
@@ -53,6 +58,15 @@ ParseResult Failure(const std::string& error) {
     return {Action::Fail, error};
 }
 
+// The format a name's suffix gives ("png", "svg"), empty for none; a suffix alone is no name.
+std::string Suffix(const QString& file) {
+    for (const char* format : {"png", "svg"})
+        if (file.size() > 4 &&
+            file.endsWith(QLatin1Char('.') + QLatin1String(format), Qt::CaseInsensitive))
+            return format;
+    return {};
+}
+
 } // namespace
 
 ParseResult ParseOptions(const QStringList& arguments, Options& options) {
@@ -64,21 +78,38 @@ ParseResult ParseOptions(const QStringList& arguments, Options& options) {
     if (p.parser.isSet(p.version))
         return {Action::Version, {}};
 
+    // An option that takes a value takes one: given twice, which one was meant is not known.
+    for (const QCommandLineOption* option :
+         {&p.output, &p.format, &p.size, &p.x, &p.y, &p.hist, &p.measured, &p.separator})
+        if (p.parser.values(*option).size() > 1)
+            return Failure(cli::GivenTwice("--" + option->names().back().toStdString()));
+
     const QStringList positional = p.parser.positionalArguments();
     if (positional.size() > 1)
         return Failure("one input file at most");
     if (!positional.isEmpty())
         options.input = positional.front().toLocal8Bit().toStdString();
 
+    std::string format;
+    if (p.parser.isSet(p.format)) {
+        format = p.parser.value(p.format).toStdString();
+        if (format != "png" && format != "svg")
+            return Failure("--format takes png or svg");
+        options.output = "flight." + format;
+    }
     if (p.parser.isSet(p.output)) {
         const QString file = p.parser.value(p.output);
-        const bool png = file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
-        const bool svg = file.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-        if ((!png && !svg) || file.size() <= 4)
-            return Failure("-o takes a file name ending in .png or .svg");
+        const std::string suffix = Suffix(file);
+        if (suffix.empty() && format.empty())
+            return Failure("-o takes a file name ending in .png or .svg, or --format png or svg");
+        if (!suffix.empty() && !format.empty() && suffix != format)
+            return Failure("--format " + format + " and a name ending in ." + suffix +
+                           ": one format");
         options.output = file.toLocal8Bit().toStdString();
-        options.svg = svg;
+        if (format.empty())
+            format = suffix;
     }
+    options.svg = format == "svg";
 
     if (p.parser.isSet(p.size)) {
         static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
@@ -128,7 +159,7 @@ std::string HelpText() {
     return "Usage: vektrano-plot [-o FILE.png|FILE.svg] [--size WxH]\n"
            "                     [--x COLUMN --y COLUMN | --hist COLUMN | --band |\n"
            "                      --measured LOG]\n"
-           "                     [--separator C] [FILE]\n"
+           "                     [--format png|svg] [--separator C] [FILE]\n"
            "Draws a trajectory table of vektrano-batch (height and speed over time, one\n"
            "curve per row) or, with --x and --y, any two columns of a table (one curve per\n"
            "value of the other varied input columns) as a PNG or SVG picture.\n"
@@ -137,7 +168,11 @@ std::string HelpText() {
            "Options:\n"
            "  -o, --output FILE  picture to write, .png or .svg (default: flight.png); a\n"
            "                     file is replaced whole, a link's target beside it, a FIFO\n"
-           "                     or a device (/dev/stdout) written directly\n"
+           "                     or a device written directly, /dev/stdout through\n"
+           "                     standard output itself\n"
+           "  --format png|svg   the picture's format, for a name that ends in neither\n"
+           "                     .png nor .svg (-o /dev/stdout --format svg); without\n"
+           "                     -o the picture is flight.png or flight.svg\n"
            "  --size WxH         picture size in pixels (default: 1200x800)\n"
            "  --x COLUMN         column along the x axis\n"
            "  --y COLUMN         column along the y axis\n"

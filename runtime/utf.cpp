@@ -79,3 +79,40 @@ std::optional<std::u16string> FromUtf8(std::string_view bytes) {
     }
     return out;
 }
+
+void AppendVisible(std::string& to, std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            to += c;
+            continue;
+        }
+        to += '\\';
+        switch (byte) {
+        case 0:
+            to += '0';
+            break;
+        case '\t':
+            to += 't';
+            break;
+        case '\n':
+            to += 'n';
+            break;
+        case '\r':
+            to += 'r';
+            break;
+        default:
+            to += 'x';
+            to += kHex[byte >> 4];
+            to += kHex[byte & 0xF];
+        }
+    }
+}
+
+std::string QuotedText(std::string_view bytes) {
+    std::string quoted(1, '\'');
+    AppendVisible(quoted, bytes);
+    quoted += '\'';
+    return quoted;
+}

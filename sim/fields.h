@@ -36,6 +36,17 @@ inline constexpr std::array<FieldDescription, kFieldCount> kFields{{
     {"Edit10", u"Gravitation", u"m/s²", u"9,80665", u"Gravity"},
 }};
 
+// A field's default value typed with `separator`: the layout's text with its decimal comma (its
+// only character that is not a digit) replaced. What a study or a table leaves unset holds this in
+// every tool; the calculator window keeps the layout's own texts.
+inline std::u16string DefaultText(const FieldDescription& field, char16_t separator) {
+    std::u16string text(field.defaultText);
+    for (char16_t& c : text)
+        if (c == u',')
+            c = separator;
+    return text;
+}
+
 // The result labels in the order a run writes them.
 enum class ResultLabel { Label11, Label8, Label9, Label14, Label20, Label22, Label24 };
 

@@ -12,6 +12,18 @@ FieldTexts DefaultFieldTexts() {
     return texts;
 }
 
+DefaultTexts::DefaultTexts(char16_t separator) {
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        texts_[i] = DefaultText(kFields[i], separator);
+}
+
+FieldTexts DefaultTexts::Views() const {
+    FieldTexts views;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        views[i] = texts_[i];
+    return views;
+}
+
 double ReadField(std::u16string_view text) {
     return Store(ParseNumberText(text));
 }

@@ -18,8 +18,20 @@
 // The texts of Edit1 .. Edit10, exactly as typed: FieldTexts[0] is Edit1.
 using FieldTexts = std::array<std::u16string_view, kFieldCount>;
 
-// The texts a fresh window holds.
+// The texts a fresh calculator window holds, as its layout gives them (the decimal comma).
 FieldTexts DefaultFieldTexts();
+
+// Every field's default value typed with a decimal separator (DefaultText), held: what a tool's
+// run has in each field that its table or study does not set.
+class DefaultTexts {
+  public:
+    explicit DefaultTexts(char16_t separator = DecimalSeparator());
+    FieldTexts Views() const;
+    const std::u16string& operator[](std::size_t field) const { return texts_[field]; }
+
+  private:
+    std::array<std::u16string, kFieldCount> texts_;
+};
 
 // A field's text as a number, stored as a double at once.
 double ReadField(std::u16string_view text);

@@ -169,10 +169,7 @@ std::string ShortestForm(bool negative, std::string digits, int power) {
 }
 
 std::string Quoted(std::u16string_view text) {
-    std::string quoted(1, '\'');
-    quoted += ToUtf8(text);
-    quoted += '\'';
-    return quoted;
+    return QuotedText(ToUtf8(text));
 }
 
 std::vector<std::u16string_view> SplitColons(std::u16string_view text, std::u16string_view option) {

@@ -6,6 +6,7 @@
 
 #include "chart/language.h"
 #include "numtext/numtext.h"
+#include "sim/start.h"
 
 #include <QBrush>
 #include <QColor>
@@ -112,9 +113,9 @@ LaunchTableModel::~LaunchTableModel() {
 
 LaunchTexts LaunchTableModel::DefaultTexts() {
     LaunchTexts texts;
-    const QChar separator(DecimalSeparator());
+    const ::DefaultTexts defaults;
     for (std::size_t i = 0; i < kFieldCount; ++i)
-        texts[i] = FromView(kFields[i].defaultText).replace(QLatin1Char(','), separator);
+        texts[i] = FromView(defaults[i]);
     return texts;
 }
 

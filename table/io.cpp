@@ -3,6 +3,8 @@
 
 #include "table/io.h"
 
+#include "runtime/utf.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,10 +28,7 @@ IoError::IoError(std::string_view verb, std::string_view name, int error)
     : std::runtime_error(IoMessage(verb, name, error)), verb_(verb), name_(name), error_(error) {}
 
 std::string QuotedName(std::string_view path) {
-    std::string quoted = "'";
-    quoted += path;
-    quoted += '\'';
-    return quoted;
+    return QuotedText(path);
 }
 
 int OpenForReading(const std::string& path) {

@@ -24,7 +24,7 @@ class IoError : public std::runtime_error {
     int error_;
 };
 
-// The name of a file as messages quote it: 'results.tsv'.
+// The name of a file as messages quote it: 'results.tsv' (control bytes as escapes, QuotedText).
 std::string QuotedName(std::string_view path);
 
 // Opens a file by its name's bytes; IoError "cannot open 'x': No such file or directory".

@@ -5,6 +5,8 @@
 
 #include "table/io.h"
 
+#include "runtime/utf.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -63,17 +65,14 @@ FormatError BadValueError(long long line, std::string_view column, std::string_v
 }
 
 std::string QuoteHead(std::string_view text) {
-    // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) on "literal" + std::string.
-    std::string quoted(1, '\'');
-    if (text.size() <= kQuotedHead) {
-        quoted += text;
-        quoted += '\'';
-        return quoted;
-    }
+    if (text.size() <= kQuotedHead)
+        return QuotedText(text);
     const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     });
-    quoted += text.substr(0, Utf8Boundary(text, kQuotedHead));
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) on "literal" + std::string.
+    std::string quoted(1, '\'');
+    AppendVisible(quoted, text.substr(0, Utf8Boundary(text, kQuotedHead)));
     quoted += "\xE2\x80\xA6' (" + std::to_string(characters) + " characters)";
     return quoted;
 }

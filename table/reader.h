@@ -61,7 +61,8 @@ FormatError BadValueError(long long line, std::string_view column, std::string_v
                           std::string_view why);
 
 // A text for a message: quoted, and cut to a short head with its length where it is long
-// ("'xxxxxxxx…' (5000000 characters)"), so a huge field never makes a huge message.
+// ("'xxxxxxxx…' (5000000 characters)"), so a huge field never makes a huge message; control bytes
+// shown as escapes (QuotedText).
 std::string QuoteHead(std::string_view text);
 
 // Strict UTF-8: no overlong form, no surrogate, nothing above U+10FFFF.

@@ -94,6 +94,30 @@ wait "$killed"
 killedCode=$?
 exec 3>&-
 check trajectory-killed 0 "" "$((128 + 15))" -- sh -c 'echo "$0"; ls -A | grep killed.tsv; exit 0' "$killedCode"
+# Every signal that ends the tool removes the temporary file first, then ends it as it would have
+# (the shell sees 128 + the signal's number). env resets the signals a script's background jobs
+# ignore (SIGINT, SIGQUIT).
+for signal in HUP INT QUIT PIPE ALRM TERM USR1 USR2 XCPU XFSZ; do
+  rm -f signal.out
+  env --default-signal "$tool" --separator , --trajectory signalled.tsv rows.fifo > signal.out 2>&1 &
+  signalled=$!
+  exec 3> rows.fifo
+  printf 'Edit4\n10\n' >&3
+  for _ in $(seq 100); do [ "$(wc -l < signal.out)" -ge 2 ] && break; sleep 0.1; done
+  kill -s "$signal" "$signalled"
+  wait "$signalled" 2> /dev/null
+  signalledCode=$?
+  exec 3>&-
+  check "trajectory-signal-$signal" 0 "" "$((128 + $(kill -l "$signal")))" -- \
+    sh -c 'echo "$0"; ls -A | grep signalled; exit 0' "$signalledCode"
+done
+# The real thing: a reader that goes away, and a file size limit.
+check trajectory-reader-gone 0 "" "141" -- bash -c '{ printf "Edit4\n10\n"; sleep 1; printf "10\n"; } |
+  env --default-signal=PIPE "$0" --separator , --jobs 1 --trajectory gone.tsv | head -n 1 > /dev/null
+  echo "${PIPESTATUS[1]}"; ls -A | grep gone; exit 0' "$tool"
+check trajectory-size-limit 0 "" "$((128 + $(kill -l XFSZ)))" -- bash -c 'ulimit -f 64
+  env --default-signal=XFSZ "$0" --separator , --trajectory limited.tsv one.tsv > /dev/null
+  echo $?; ls -A | grep limited; exit 0' "$tool"
 check trajectory-replaced 0 "" "$(head -c 4 <<< "Row	")" -- \
   sh -c '"$0" --separator , --trajectory kept.tsv one.tsv > /dev/null && head -c 4 kept.tsv' "$tool"
 
@@ -104,6 +128,9 @@ check trajectory-is-input 2 "option '--trajectory': 'self.tsv' is the input tabl
 check trajectory-is-input-kept 0 "" "$(cat one.tsv)" -- cat self.tsv
 check trajectory-is-stdout 2 "'same.tsv' is also standard output" "" -- \
   sh -c '"$0" --separator , --trajectory same.tsv one.tsv > same.tsv; code=$?; cat same.tsv; exit $code' "$tool"
+check trajectory-dash 2 "option '--trajectory': '-' would be standard output, which carries the results" "" -- \
+  run --trajectory - one.tsv
+check trajectory-dash-no-file 0 "" "" -- sh -c 'ls -A | grep -x -e - -e "\.-\..*"; exit 0'
 check trajectory-device 0 "" "$header"$'\n'"$default" -- run --trajectory /dev/null one.tsv > /dev/null
 
 # A read that fails is an error, the header's included; messages name the file and the reason.
@@ -113,11 +140,25 @@ check missing-raw-name 1 $'cannot open \'\xff.tsv\': No such file' "" -- run $'\
 check directory-stdin 1 "cannot read standard input: Is a directory" "" -- sh -c '"$0" --separator , < folder' "$tool"
 check unwritable-trajectory 1 "cannot open 'folder': Is a directory" "" -- run --trajectory folder one.tsv
 
-# A closed standard input is an empty input; an empty input has no header.
-check stdin-closed 2 "the input is empty" "" -- sh -c '"$0" --separator , <&-' "$tool"
+# A closed standard input is a failed read, with the system's reason; an empty input has no header.
+check stdin-closed 1 "cannot read standard input: Bad file descriptor" "" -- sh -c '"$0" --separator , <&-' "$tool"
+check stdin-closed-dash 1 "cannot read standard input: Bad file descriptor" "" -- sh -c '"$0" --separator , - <&-' "$tool"
 check empty 2 "the input is empty" "" -- run /dev/null
 
-# Usage errors: exit 2, and nothing on standard output.
+# Usage errors: exit 2, and nothing on standard output. An option that takes one value is given
+# once; the lists (--vary, --spread, --fit, --range) repeat.
+for twice in "--trajectory|--trajectory a.tsv --trajectory b.tsv" "--separator|--separator . --separator ," \
+    "--jobs|--jobs 2 -j3" "--every|--trajectory a.tsv --every 2 --every=3" \
+    "--samples|--spread Edit7=uniform:0,3:0,4 --samples 5 --samples 5" \
+    "--seed|--spread Edit7=uniform:0,3:0,4 --seed 1 --seed 2" \
+    "--measured|--fit Edit7 --range 0,2:0,8 --measured a --measured b" \
+    "--over|--maximize Label14 --over Edit5=10:20 --over Edit5=10:30" "--summarize|--summarize a --summarize b"; do
+  rm -f a.tsv b.tsv
+  # shellcheck disable=SC2086
+  check "twice${twice%%|*}" 2 "option '${twice%%|*}' given twice" "" -- "$tool" ${twice#*|} one.tsv
+  if [ -e a.tsv ] || [ -e b.tsv ]; then echo "FAIL twice${twice%%|*}: a file was made"; failures=$((failures + 1)); fi
+done
+check twice-vary 0 "" "$(printf '4\n')" -- sh -c '"$0" --separator , --no-header --vary Edit5=10:20:10 --vary Edit4=5:10:5 | wc -l' "$tool"
 check unknown-option 2 "unknown option '--frobnicate'" "" -- run --frobnicate one.tsv
 check two-files 2 "one input file at most" "" -- run one.tsv one.tsv
 check jobs-zero 2 "--jobs" "" -- run --jobs 0 one.tsv
@@ -136,6 +177,17 @@ for separator in 5 E + ' ' $'\t' $'\n' $'\r' $'\x01' '' ',,' $'\xff' $'\xf0\x9f\
 done
 check unknown-field 2 "line 1: unknown field 'Edit0'" "" -- sh -c 'printf "Edit0\n1\n" | "$0" --separator ,' "$tool"
 check field-twice 2 "line 1: field 'Edit4' named twice" "" -- sh -c 'printf "Edit4\tEdit4\n1\t1\n" | "$0" --separator ,' "$tool"
+
+# Messages show control bytes as escapes: a NUL does not cut them, a CR or an escape sequence
+# does not rewrite the terminal.
+check quoted-nul 2 "vektrano-batch: line 1: unknown field 'Edit4\\0x'" "" -- \
+  sh -c 'printf "Edit4\000x\n1\n" | "$0" --separator ,' "$tool"
+check quoted-cr 2 "line 1: unknown field 'Ed\\rit4'" "" -- sh -c 'printf "Ed\rit4\n1\n" | "$0" --separator ,' "$tool"
+check quoted-nothing-raw 0 "" "0" -- \
+  sh -c 'printf "Ed\rit4\n1\n" | "$0" --separator , 2>&1 > /dev/null | LC_ALL=C grep -c "[[:cntrl:]]"; exit 0' "$tool"
+check quoted-file-name 1 "cannot open 'a\\x1b[2J.tsv': No such file or directory" "" -- run $'a\x1b[2J.tsv'
+check quoted-option 2 "unknown option '--fr\\x01ob'" "" -- run $'--fr\x01ob' one.tsv
+check quoted-study 2 "option '--vary': 'Edit5=1\\t0:20:1'" "" -- run --vary $'Edit5=1\t0:20:1'
 
 # Texts reach the calculator exactly as their bytes say.
 check separator-option-forms 0 "" "$header"$'\n'"$default" -- "$tool" --separator=, one.tsv
@@ -167,6 +219,17 @@ check sweep-zero-step 2 "option '--vary': 'Edit5=10:20:0': the step is zero" "" 
 check solve-half 2 "'--solve', '--target' and '--range' go together" "" -- run --solve Edit4 --range 1:50
 check solve-no-crossing 3 "Label14 does not reach 2500" "" -- run --solve Edit4 --target Label14=2500 --range 1:50
 check solve-found 0 "" "*" -- run --solve Edit4 --target Label14=250 --range 1:50
+# Under a point locale the fields a study or table leaves alone hold their default values typed
+# with the point, so every row runs.
+point_header=$'Label11\tLabel8\tLabel9\tLabel14\tLabel20\tLabel22\tLabel24\tError'
+for study in "--vary Edit5=50:50:1" "--spread Edit5=uniform:50:50.0000001 --samples 1" "--maximize Label14 --over Edit5=49:51" "-"; do
+  # shellcheck disable=SC2086
+  check "point-locale-${study%% *}" 0 "" "*" -- sh -c 'printf "Edit4\n10\n" | env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 "$@"' sh "$tool" $study
+  if [ "$(tail -n 1 out | cut -f 4,8)" != $'211.39\t' ] && [ "${study%% *}" != --maximize ]; then
+    echo "FAIL point-locale-${study%% *} row: $(tail -n 1 out)"; failures=$((failures + 1))
+  fi
+  grep -q "valid floating point" out && { echo "FAIL point-locale-${study%% *}: $(cat out)"; failures=$((failures + 1)); }
+done
 check maximize-both 2 "exclude each other" "" -- run --maximize Label14 --minimize Label14 --over Edit5=10:300
 
 echo "$passes passed, $failures failed"

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -165,6 +166,63 @@ TEST(Ticks, RoomEndsTheAxisOnATickBeyondTheData) {
     }
 }
 
+// Ranges at the ends of a double's range and of a few subnormals, which a span or a rounded tick
+// beyond them would make infinite, and ends that are no numbers.
+TEST(Ticks, AnyFiniteRangeGetsFiniteTicksAndNumberLabels) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+    const std::pair<double, double> ranges[] = {
+        {-1.7e308, 1.7e308}, {-kMax, kMax}, {0, kMax},      {kMax, kMax},     {-kMax, -kMax},
+        {1e308, kMax},       {0, kTiny},    {kTiny, kTiny}, {1e-320, 2e-320}, {-kTiny, 5 * kTiny},
+    };
+    const chart::TickFit fits[] = {{}, {0.015, false}, {0.015, true}, {0, true}};
+    for (const auto& [low, high] : ranges)
+        for (const chart::TickFit& fit : fits)
+            for (int wanted = 2; wanted <= 11; ++wanted) {
+                SCOPED_TRACE(testing::Message()
+                             << low << " .. " << high << ", " << wanted << " ticks, room "
+                             << fit.room << ", whole " << fit.whole);
+                const chart::Ticks ticks = chart::MakeTicks(low, high, wanted, fit);
+                ASSERT_GE(ticks.count, 1);
+                EXPECT_LE(ticks.count, 2 * wanted + 2);
+                EXPECT_TRUE(std::isfinite(ticks.low) && std::isfinite(ticks.high));
+                EXPECT_LE(ticks.low, low);
+                EXPECT_GE(ticks.high, high);
+                EXPECT_GT(ticks.step, 0);
+                // Where the colour bar puts a value, the curve's colour of the map.
+                EXPECT_EQ(ticks.share(ticks.low), 0);
+                EXPECT_EQ(ticks.share(ticks.high), 1);
+                EXPECT_TRUE(ticks.share(low) >= 0 && ticks.share(high) <= 1);
+                // A tick is a sum of steps: within rounding of the axis's ends.
+                const double rounding = ticks.step * 1e-9;
+                for (int i = 0; i < ticks.count; ++i) {
+                    EXPECT_TRUE(std::isfinite(ticks.at(i)));
+                    EXPECT_GE(ticks.at(i), ticks.low - rounding);
+                    EXPECT_LE(ticks.at(i), ticks.high + rounding);
+                    if (i > 0) {
+                        EXPECT_GT(ticks.at(i), ticks.at(i - 1));
+                    }
+                    const std::string label = chart::TickLabel(ticks, i, u',');
+                    EXPECT_EQ(label.find_first_not_of("0123456789,-e"), std::string::npos) << label;
+                }
+            }
+    const chart::Ticks widest = chart::MakeTicks(-1.7e308, 1.7e308, 5);
+    std::vector<std::string> labels;
+    for (int i = 0; i < widest.count; ++i)
+        labels.push_back(chart::TickLabel(widest, i, u','));
+    EXPECT_EQ(labels, (std::vector<std::string>{"-1e308", "0", "1e308"}));
+    EXPECT_EQ(widest.low, -1.7e308);
+    EXPECT_EQ(widest.high, 1.7e308);
+    // No numbers: the unit axis.
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const auto& [low, high] : {std::pair{kNaN, 1.0}, {0.0, kInf}, {-kInf, kInf}})
+        EXPECT_EQ(chart::MakeTicks(low, high, 5), chart::Ticks{});
+    const std::string largest = chart::FixedText(-kMax, 2, u',');
+    EXPECT_EQ(largest.size(), 1 + 309 + 3);
+    EXPECT_TRUE(largest.starts_with("-17976931348623157") && largest.ends_with(",00")) << largest;
+}
+
 std::vector<chart::Point> Reduced(const std::vector<chart::Point>& points, std::size_t columns) {
     chart::StreamingReducer reducer(columns);
     for (const chart::Point& p : points)
@@ -204,6 +262,25 @@ TEST(Reduction, KeepsExtremesEndsAndOrderInBoundedSize) {
         std::max_element(columns.begin(), columns.end(), [](auto& a, auto& b) { return a.y < b.y; })
             ->y,
         40);
+}
+
+// x from one end of a double's range to the other: the intervals are from the halves, which are
+// doubles where the span is none.
+TEST(Reduction, XAcrossADoublesWholeRange) {
+    std::vector<chart::Point> points;
+    for (int i = 0; i <= 10'000; ++i)
+        points.push_back({-1.7e308 * (1 - i / 5000.0), double(i % 7)});
+    points.back().x = std::numeric_limits<double>::max();
+    const std::vector<chart::Point> kept = Reduced(points, 100);
+    EXPECT_LE(kept.size(), 4u * 2 * 100 + 4);
+    EXPECT_GE(kept.size(), 100u);
+    EXPECT_EQ(kept.front().x, points.front().x);
+    EXPECT_EQ(kept.back().x, points.back().x);
+    const std::vector<chart::Point> columns =
+        chart::ReduceToColumns(points, points.front().x, points.back().x, 100);
+    EXPECT_LE(columns.size(), 400u);
+    EXPECT_GE(columns.size(), 100u);
+    EXPECT_EQ(columns.back().x, points.back().x);
 }
 
 // The largest distance, in units of the tolerances, of an original point from the polyline.

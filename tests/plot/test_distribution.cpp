@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -63,6 +64,51 @@ TEST(Histogram, PercentilesAsNumpyAndTheStatedRule) {
     ASSERT_EQ(same.counts.size(), 1u);
     EXPECT_LT(same.low, 3);
     EXPECT_GT(same.high(), 3);
+}
+
+// Values at and beyond the ends of a double's range, and a few subnormals: every bin a double,
+// every value in one, the percentiles numbers.
+TEST(Histogram, ValuesAtTheEndsOfADoublesRange) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+    struct Case {
+        std::vector<double> values;
+        std::size_t mostBins;
+    } cases[] = {
+        {{-1.7e308, 0, 1.7e308}, 100},
+        {{-kMax, kMax}, 100},
+        {{-kMax, kMax}, 1},
+        {{kMax, kMax, kMax}, 100},
+        {{-kMax, -kMax}, 100},
+        {{0, kTiny}, 100},
+        {{kTiny, 2 * kTiny, 3 * kTiny}, 100},
+        {{-1e308, -5e307, 0, 1e300, 1e308, 1.5e308, 1.7e308, kMax}, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.values.front() << " .. " << c.values.back() << ", "
+                                        << c.mostBins << " bins at most");
+        std::vector<double> values = c.values;
+        for (int copies = 0; copies < 5; ++copies) // enough for Freedman–Diaconis too
+            values.insert(values.end(), c.values.begin(), c.values.end());
+        for (const std::vector<double>& v : {c.values, values}) {
+            const chart::Histogram h = chart::MakeHistogram(v, c.mostBins);
+            EXPECT_TRUE(std::isfinite(h.width) && h.width > 0) << h.width;
+            EXPECT_LE(h.low, h.min);
+            EXPECT_GE(h.high(), h.max);
+            EXPECT_TRUE(std::isfinite(h.low) && std::isfinite(h.high()));
+            for (std::size_t i = 1; i <= h.counts.size(); ++i)
+                EXPECT_GT(h.edge(i), h.edge(i - 1)) << "bin " << i;
+            EXPECT_EQ(std::accumulate(h.counts.begin(), h.counts.end(), 0LL),
+                      static_cast<long long>(v.size()));
+            for (const double p : {h.p5, h.p50, h.p95})
+                EXPECT_TRUE(p >= h.min && p <= h.max) << p;
+        }
+    }
+    // The span of two bins' worth beyond a double: three bins by Sturges, a value in each.
+    const chart::Histogram wide = chart::MakeHistogram({-1.7e308, 0, 1.7e308}, 100);
+    EXPECT_EQ(wide.counts, (std::vector<long long>{1, 1, 1}));
+    EXPECT_DOUBLE_EQ(wide.width, 1.7e308 / 3 * 2);
+    EXPECT_DOUBLE_EQ(wide.p5, -1.53e308);
 }
 
 chart::ColumnValues ReadValues(const std::string& text, const std::string& column) {
@@ -190,6 +236,40 @@ TEST(Band, BoundedGridForALongTableAndASampleOfManyRows) {
     EXPECT_DOUBLE_EQ(many.speed.p50[at], many.height.p50[at] / 2);
 }
 
+// Rows of one line each, as the batch tool writes a flight that fails at its first step: at
+// rising times the grid coarsens past lines that fall between its times.
+TEST(Band, RowsOfOneLineEachAtRisingTimes) {
+    std::string text(fixture::kTrajectoryHeader);
+    for (int r = 1; r <= 30; ++r)
+        text += std::to_string(r) + "\tascent\t0\t" + std::to_string(r) + "\t2\t10\t\n";
+    const chart::Bands bands = ReadBandText(text);
+    EXPECT_EQ(bands.rows, 30u);
+    EXPECT_EQ(bands.sampled, 30u);
+    ASSERT_FALSE(bands.time.empty());
+    for (std::size_t i = 0; i < bands.time.size(); ++i) {
+        EXPECT_EQ(bands.height.p50[i], 2);
+        EXPECT_EQ(bands.speed.p95[i], 10);
+    }
+}
+
+// Times far beyond a flight's, as a table made by hand may hold: the grid stays bounded and its
+// times span the row's.
+TEST(Band, TimesAtTheEndOfADoublesRange) {
+    for (const double end : {1e20, 1e300, std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(end);
+        const std::string text = std::string(fixture::kTrajectoryHeader) +
+                                 "1\tascent\t0\t0\t0\t1\t\n1\tascent\t1\t" +
+                                 FormatTableNumber(end, u',') + "\t100\t1\t0\n";
+        const chart::Bands bands = ReadBandText(text, 100);
+        ASSERT_GE(bands.time.size(), 100u);
+        EXPECT_LE(bands.time.size(), 201u);
+        EXPECT_EQ(bands.time.front(), 0);
+        EXPECT_GT(bands.time.back(), 0.98 * end);
+        EXPECT_LE(bands.time.back(), end);
+        EXPECT_NEAR(bands.height.p50.back(), bands.time.back() / end * 100, 1e-9);
+    }
+}
+
 TEST(Band, RowsOutOfOrderAndTimeRunningBackAreFaults) {
     const std::string head(fixture::kTrajectoryHeader);
     struct Case {
@@ -268,6 +348,30 @@ TEST_F(PictureFile, ALinkStaysALinkAndItsTargetIsReplaced) {
     EXPECT_EQ(Read(Path("real/g.png")), "made");
     ASSERT_EQ(lstat(Path("dangling.png").c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
+}
+
+// A name of one of the process's own descriptors is written through it, not opened again: a
+// descriptor open for reading only (as a closed standard output is kept) fails with the system's
+// reason, where opening its name again would write into /dev/null and report success.
+TEST_F(PictureFile, ADescriptorsNameIsWrittenThroughTheDescriptor) {
+    const int readOnly = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(readOnly, 0);
+    ASSERT_EQ(symlink(("/dev/fd/" + std::to_string(readOnly)).c_str(), Path("out.png").c_str()), 0);
+    for (const std::string& name : {"/dev/fd/" + std::to_string(readOnly),
+                                    "/proc/self/fd/" + std::to_string(readOnly), Path("out.png")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(chart::WritePictureFile(name, "picture"), "Bad file descriptor");
+    }
+    close(readOnly);
+
+    // A file open for appending: the picture goes where the descriptor stands.
+    { std::ofstream(Path("log")) << "before "; }
+    const int append = open(Path("log").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(append, 0);
+    EXPECT_EQ(chart::WritePictureFile("/dev/fd/" + std::to_string(append), "picture"), "");
+    close(append);
+    EXPECT_EQ(Read(Path("log")), "before picture");
+    EXPECT_EQ(Entries(), 2) << "a temporary file was left";
 }
 
 TEST_F(PictureFile, AFifoAndALinkToOneAreWrittenThrough) {

@@ -265,7 +265,15 @@ TEST_F(PlotProgram, FailuresExitWithTheirCodeAndDrawNothing) {
          "vektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
         {{"-o", Path("out.jpg"), Path("flight.tsv")},
          2,
-         "vektrano-plot: -o takes a file name ending in .png or .svg\n"
+         "vektrano-plot: -o takes a file name ending in .png or .svg, or --format png or svg\n"
+         "vektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
+        {{"--format", "jpg", "-o", Path("out"), Path("flight.tsv")},
+         2,
+         "vektrano-plot: --format takes png or svg\n"
+         "vektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
+        {{"--format", "svg", "-o", Path("out.png"), Path("flight.tsv")},
+         2,
+         "vektrano-plot: --format svg and a name ending in .png: one format\n"
          "vektrano-plot: Try 'vektrano-plot --help' for more information.\n"},
         {{"--size", "800", "-o", Path("out.png"), Path("flight.tsv")},
          2,
@@ -293,6 +301,29 @@ TEST_F(PlotProgram, FailuresExitWithTheirCodeAndDrawNothing) {
         EXPECT_EQ(run.exitCode, c.code);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
+    }
+    // An option that takes a value takes one, the last no more than the first.
+    const struct Twice {
+        QStringList arguments;
+        const char* name;
+    } twice[] = {
+        {{"-o", Path("a.png"), "--output", Path("out.png")}, "output"},
+        {{"--format", "png", "--format", "svg"}, "format"},
+        {{"--size", "800x600", "--size", "640x480"}, "size"},
+        {{"--x", "Edit5", "--y", "Label14", "--x", "Edit4"}, "x"},
+        {{"--x", "Edit5", "--y", "Label14", "--y", "Label11"}, "y"},
+        {{"--hist", "Label14", "--hist", "Label14"}, "hist"},
+        {{"--measured", Path("log.tsv"), "--measured", Path("log.tsv")}, "measured"},
+        {{"--separator", ",", "--separator", "."}, "separator"},
+    };
+    for (const Twice& c : twice) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun run = Plot(c.arguments + QStringList{Path("flight.tsv")});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, QStringLiteral("vektrano-plot: option '--%1' given twice\n"
+                                          "vektrano-plot: Try 'vektrano-plot --help' for more "
+                                          "information.\n")
+                               .arg(QLatin1String(c.name)));
     }
     EXPECT_FALSE(QFile::exists(Path("out.png"))) << "drew from a table it rejected";
 
@@ -527,6 +558,140 @@ TEST_F(PlotProgram, AFifoStaysAFifoAndALinkALink) {
     EXPECT_EQ(QImage(Path("flight.png")).size(), QSize(1200, 800));
 }
 
+// Runs the tool through the shell, which sets up its standard output as `redirection` says.
+ProgramRun PlotThroughShell(const QString& folder, const QStringList& arguments,
+                            const QString& redirection) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("/bin/sh"), QStringList{"-c", "exec \"$0\" \"$@\" " + redirection,
+                                                         QStringLiteral(VEKTRANO_PLOT_PATH)} +
+                                                 arguments);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// /dev/stdout has no suffix: --format names the picture's; standard output is written as it is,
+// and a write that fails (standard output closed, a full device) is exit 1 with the reason.
+TEST_F(PlotProgram, StandardOutputTakesTheFormatNamedAndAFailedWriteIsExitOne) {
+    const QStringList table{"--separator", ",", Path("flight.tsv")};
+    ASSERT_EQ(PlotThroughShell(dir.path(),
+                               QStringList{"-o", "/dev/stdout", "--format", "png"} + table,
+                               "> picture")
+                  .exitCode,
+              0);
+    EXPECT_EQ(QImage(Path("picture"), "PNG").size(), QSize(1200, 800));
+    ASSERT_EQ(PlotThroughShell(dir.path(),
+                               QStringList{"-o", "/dev/stdout", "--format", "svg"} + table,
+                               "> picture")
+                  .exitCode,
+              0);
+    EXPECT_TRUE(SvgTexts(Path("picture")).contains("Height in m"));
+    // Without -o the format names the default picture.
+    ASSERT_EQ(PlotThroughShell(dir.path(), QStringList{"--format", "svg"} + table, "").exitCode, 0);
+    EXPECT_FALSE(SvgTexts(Path("flight.svg")).isEmpty());
+
+    const ProgramRun unnamed =
+        PlotThroughShell(dir.path(), QStringList{"-o", "/dev/stdout"} + table, "> picture");
+    EXPECT_EQ(unnamed.exitCode, 2);
+    EXPECT_TRUE(unnamed.err.startsWith("vektrano-plot: -o takes a file name ending in .png or "
+                                       ".svg, or --format png or svg\n"));
+
+    const struct Failed {
+        const char* redirection;
+        const char* reason;
+    } failed[] = {{">&-", "Bad file descriptor"}, {"> /dev/full", "No space left on device"}};
+    for (const Failed& c : failed) {
+        SCOPED_TRACE(c.redirection);
+        const ProgramRun run = PlotThroughShell(
+            dir.path(), QStringList{"-o", "/dev/stdout", "--format", "png"} + table,
+            QString::fromUtf8(c.redirection));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, QStringLiteral("vektrano-plot: cannot write '/dev/stdout': %1\n")
+                               .arg(QString::fromUtf8(c.reason)));
+    }
+}
+
+// A column from one end of a double's range to the other: bins, percentiles and ticks are
+// numbers, and the bars and the curve are drawn across the whole plot. Subnormal values: Qt
+// Charts drops an axis narrower than 1e-12, so they are drawn scaled too.
+TEST_F(PlotProgram, ValuesAtTheEndsOfADoublesRange) {
+    const QByteArray subnormal = "Edit5\tLabel14\n1e-320\t5e-324\n2e-320\t1e-323\n3e-320\t0\n";
+    ASSERT_EQ(Plot({"--separator", ",", "--x", "Edit5", "--y", "Label14", "-o", Path("t.svg"), "-"},
+                   subnormal)
+                  .exitCode,
+              0);
+    const QStringList tiny = SvgTexts(Path("t.svg"));
+    for (const char* text : {"Rakete Masse in Gramm", "1,0e-320", "2,0e-320", "1e-323"})
+        EXPECT_TRUE(tiny.contains(QString::fromUtf8(text)))
+            << text << " in " << tiny.join('|').toStdString();
+    ASSERT_EQ(Plot({"--separator", ",", "--hist", "Label14", "-o", Path("t.svg"), "-"}, subnormal)
+                  .exitCode,
+              0);
+    EXPECT_EQ(SvgTexts(Path("t.svg"))
+                  .filter(QString::fromUtf8("Anzahl je Klasse: 3 Klassen zu 5e-324"))
+                  .size(),
+              1)
+        << SvgTexts(Path("t.svg")).join('|').toStdString();
+
+    const QByteArray table = "Edit5\tLabel14\n-1,7e308\t-1,7e308\n0\t0\n1,7e308\t1,7e308\n";
+    const ProgramRun hist =
+        Plot({"--separator", ",", "--hist", "Label14", "-o", Path("h.svg"), "-"}, table);
+    ASSERT_EQ(hist.exitCode, 0) << hist.err.toStdString();
+    const QStringList texts = SvgTexts(Path("h.svg"));
+    for (const char* text : {"P5 = -1,53e308", "P50 = 0", "P95 = 1,53e308", "-1,5e308", "1,5e308"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text)))
+            << text << " in " << texts.join('|').toStdString();
+    EXPECT_EQ(texts.filter(QString::fromUtf8("Anzahl je Klasse: 3 Klassen zu 1,13e308")).size(), 1)
+        << texts.join('|').toStdString();
+    const QStringList xy = [&] {
+        EXPECT_EQ(
+            Plot({"--separator", ",", "--x", "Edit5", "--y", "Label14", "-o", Path("x.svg"), "-"},
+                 table)
+                .exitCode,
+            0);
+        return SvgTexts(Path("x.svg"));
+    }();
+    EXPECT_TRUE(xy.contains("-1e308") && xy.contains("1e308")) << xy.join('|').toStdString();
+    for (const QStringList& all : {texts, xy})
+        EXPECT_TRUE(all.filter("nan", Qt::CaseInsensitive).isEmpty() &&
+                    all.filter("inf", Qt::CaseInsensitive).isEmpty())
+            << all.join('|').toStdString();
+
+    // The bars' fill and the curve reach both ends of the plot.
+    const QColor bars(0x9e, 0xc5, 0xe6);
+    ASSERT_EQ(Plot({"--separator", ",", "--hist", "Label14", "--size", "600x400", "-o",
+                    Path("h.png"), "-"},
+                   table)
+                  .exitCode,
+              0);
+    ASSERT_EQ(Plot({"--separator", ",", "--x", "Edit5", "--y", "Label14", "--size", "600x400", "-o",
+                    Path("x.png"), "-"},
+                   table)
+                  .exitCode,
+              0);
+    const QImage histogram(Path("h.png")), curve(Path("x.png"));
+    const auto columns = [](const QImage& image, const QColor& colour) {
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (NearColour(image.pixel(x, y), colour)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair{left, right};
+    };
+    for (const auto& [image, colour] : {std::pair{histogram, bars}, {curve, kFirstCurve}}) {
+        const auto [left, right] = columns(image, colour);
+        EXPECT_LT(left, image.width() / 5);
+        EXPECT_GT(right, image.width() * 4 / 5);
+    }
+}
+
 TEST(PlotProgramInfo, VersionAndHelp) {
     const ProgramRun version = Plot({"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -539,6 +704,7 @@ TEST(PlotProgramInfo, VersionAndHelp) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: vektrano-plot [-o FILE.png|FILE.svg] [--size WxH]"));
     EXPECT_TRUE(help.out.contains("--separator C"));
+    EXPECT_TRUE(help.out.contains("--format png|svg"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 // The batch tool's parts without the program: the trajectory of a row, and rows through the
 // ordered executor on several threads.
+#include "batch/options.h"
 #include "batch/row.h"
 #include "batch/spool.h"
 #include "batch/trajectory.h"
@@ -11,6 +12,7 @@
 #include "sim/start.h"
 #include "study/executor.h"
 #include "table/io.h"
+#include "tests/support/separator.h"
 
 #include <gtest/gtest.h>
 
@@ -312,3 +314,80 @@ TEST(Executor, HandsRowsOnInInputOrderWhateverTheirCost) {
 }
 
 } // namespace
+
+namespace {
+
+batch::ParsedOptions Parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "vektrano-batch");
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return batch::ParseOptions(static_cast<int>(words.size()), argv.data());
+}
+
+} // namespace
+
+TEST(DefaultRow, TypesTheDefaultValuesWithTheSeparatorInUse) {
+    for (const char16_t separator : {u',', u'.', u'/'}) {
+        SeparatorScope scope(separator);
+        std::string want = "0,00098175\t458,59\t134,71\t211,39\t5,301\t13,28\t39,00\t\n";
+        std::replace(want.begin(), want.end(), ',', static_cast<char>(separator));
+        EXPECT_EQ(batch::RunRow(batch::DefaultRow(1), batch::RowSettings{}).line, want)
+            << static_cast<char>(separator);
+        const DefaultTexts defaults(separator);
+        EXPECT_EQ(defaults[5], separator == u',' ? u"1,18" : separator == u'.' ? u"1.18" : u"1/18");
+        EXPECT_EQ(defaults.Views()[9], DefaultText(kFields[9], separator));
+    }
+}
+
+TEST(Options, TheModeIsDecidedOnceFromTheOptions) {
+    using batch::Mode;
+    const struct {
+        std::vector<std::string> words;
+        Mode mode;
+    } cases[] = {
+        {{}, Mode::Table},
+        {{"table.tsv", "--inputs"}, Mode::Table},
+        {{"--vary", "Edit5=10:30:10"}, Mode::Sweep},
+        {{"--spread", "Edit7=normal:0,33:0,03", "--summary"}, Mode::Spread},
+        {{"--spread", "Edit7=normal:0,33:0,03", "--sensitivity"}, Mode::Sensitivity},
+        {{"--solve", "Edit4", "--target", "Label14=250", "--range", "1:50"}, Mode::Solve},
+        {{"--maximize", "Label14", "--over", "Edit5=10:300"}, Mode::Optimize},
+        {{"--minimize", "Label14", "--over", "Edit5=10:300"}, Mode::Optimize},
+        {{"--fit", "Edit7", "--range", "0,2:0,8", "--measured", "log.csv"}, Mode::Fit},
+        {{"--summarize", "-"}, Mode::Summarize},
+    };
+    for (const auto& c : cases) {
+        const batch::ParsedOptions parsed = Parse(c.words);
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.mode, c.mode) << (c.words.empty() ? "" : c.words.front());
+    }
+}
+
+TEST(Options, AnOptionOfOneValueGivenTwiceIsAUsageErrorAListRepeats) {
+    const struct {
+        std::vector<std::string> words;
+        std::string error;
+    } cases[] = {
+        {{"--trajectory", "a", "--trajectory", "b"}, "option '--trajectory' given twice"},
+        {{"--separator", ".", "--separator=,"}, "option '--separator' given twice"},
+        {{"-j2", "--jobs", "3"}, "option '--jobs' given twice"},
+        {{"--trajectory", "a", "--every", "2", "--every", "2"}, "option '--every' given twice"},
+        {{"--spread", "Edit7=uniform:0:1", "--seed", "1", "--seed", "1"},
+         "option '--seed' given twice"},
+        {{"--solve", "Edit4", "--solve", "Edit5"}, "option '--solve' given twice"},
+        {{"--trajectory", "-"},
+         "option '--trajectory': '-' would be standard output, which carries the results (a file "
+         "named '-': './-')"},
+        {{"--vary", "Edit5=1:2:1", "--vary", "Edit4=1:2:1"}, ""},
+        {{"--spread", "Edit5=uniform:0:1", "--spread", "Edit4=uniform:0:1"}, ""},
+        {{"--fit", "Edit7", "--range", "0:1", "--fit", "Edit5", "--range", "0:1", "--measured",
+          "m"},
+         ""},
+        {{"--no-header", "--no-header", "--inputs", "--inputs"}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Parse(c.words).error, c.error) << c.words.front();
+}

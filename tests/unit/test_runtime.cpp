@@ -6,6 +6,7 @@
 #include "runtime/extended.h"
 #include "runtime/fpenv.h"
 #include "runtime/power.h"
+#include "runtime/utf.h"
 #include "tests/support/x87_control_word.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -196,3 +198,20 @@ TEST(FloatingPointEnvironment, FaultMaskLeavesAMaskedEnvironmentAlone) {
 }
 
 } // namespace
+
+TEST(QuotedText, ShowsControlBytesAsEscapesAndKeepsEveryOtherByte) {
+    const struct {
+        std::string_view text, quoted;
+    } cases[] = {
+        {"Edit4", "'Edit4'"},
+        {std::string_view("1\0x", 3), "'1\\0x'"},
+        {"a\rb", "'a\\rb'"},
+        {"a\tb\nc", "'a\\tb\\nc'"},
+        {"\x1b[2J", "'\\x1b[2J'"},
+        {"\x01\x1f\x7f", "'\\x01\\x1f\\x7f'"},
+        {"H\xC3\xB6he \xFF", "'H\xC3\xB6he \xFF'"}, // UTF-8 and a stray byte of a file name as is
+        {"", "''"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuotedText(c.text), c.quoted) << c.quoted;
+}
