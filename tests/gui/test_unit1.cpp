@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeySequence>
@@ -954,6 +955,12 @@ QStringList RightClickMenu(QWidget* widget, const QString& choose) {
     QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {},
                       widget->mapTo(widget->window(), widget->rect().center()));
     QTest::qWait(50);
+    // Until an awaited menu has been answered and no menu is open: a busy machine takes longer.
+    QElapsedTimer waited;
+    waited.start();
+    while ((QApplication::activePopupWidget() || (!choose.isEmpty() && !opened)) &&
+           waited.elapsed() < 5000)
+        QTest::qWait(10);
     return offered;
 }
 
