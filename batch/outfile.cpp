@@ -7,15 +7,11 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace batch {
 
@@ -34,21 +30,6 @@ void SetPending(const std::string& path) {
 
 void ClearPending() {
     gHasPending.store(false);
-}
-
-// A name no other process is likely to pick; O_EXCL makes sure.
-std::string RandomSuffix(unsigned attempt) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::uint64_t bits = std::uint64_t(now.tv_nsec) * 0x9E3779B97F4A7C15ULL ^
-                         std::uint64_t(getpid()) << 32 ^ std::uint64_t(now.tv_sec) ^ attempt;
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix;
-    for (int i = 0; i < 8; ++i) {
-        suffix += kDigits[bits % 36];
-        bits /= 36;
-    }
-    return suffix;
 }
 
 // The signals whose default action ends the tool and that a user, a pipe or a limit sends, as
@@ -90,70 +71,27 @@ void OnSignal(int signal) {
 
 } // namespace
 
-OutputFile::OutputFile(const std::string& path) : path_(path), out_(-1, table::QuotedName(path)) {
-    struct stat status {};
-    const bool exists = stat(path.c_str(), &status) == 0;
-    if (exists && !S_ISREG(status.st_mode)) {
-        fd_ = table::OpenForWriting(path);
-        out_ = table::Output(fd_, table::QuotedName(path));
-        return;
-    }
-    // A link stays a link: its target is replaced.
-    struct stat link {};
-    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (char* resolved = realpath(path.c_str(), nullptr)) {
-            path_ = resolved;
-            std::free(resolved);
-        }
-    }
-    const std::size_t slash = path_.rfind('/');
-    const std::string directory = slash == std::string::npos ? "."
-                                  : slash == 0               ? "/"
-                                                             : path_.substr(0, slash);
-    const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    for (unsigned attempt = 0; fd_ < 0; ++attempt) {
-        std::string name = directory;
-        name += "/.";
-        name += base;
-        name += '.';
-        name += RandomSuffix(attempt);
-        // No ending signal between the file's making and its becoming the one to remove.
-        const SignalsHeld held;
-        fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            temporary_ = std::move(name);
-            SetPending(temporary_);
-        } else if (errno != EEXIST || attempt == 100) {
-            throw table::IoError("open", "a temporary file beside " + table::QuotedName(path),
-                                 errno);
-        }
-    }
-    // The file it replaces keeps its permissions.
-    if (exists)
-        fchmod(fd_, status.st_mode & 07777);
-    out_ = table::Output(fd_, table::QuotedName(path));
+// The ending signals blocked while the temporary file is made and recorded as the one to remove.
+struct OutputFile::Held {
+    SignalsHeld signals;
+};
+
+OutputFile::OutputFile(const std::string& path) : held_(std::make_unique<Held>()), file_(path) {
+    if (!file_.Temporary().empty())
+        SetPending(file_.Temporary());
+    held_.reset();
 }
 
 OutputFile::~OutputFile() {
-    if (fd_ >= 0)
-        close(fd_);
-    if (!temporary_.empty()) {
-        ClearPending();
-        unlink(temporary_.c_str());
-    }
+    ClearPending();
 }
 
 void OutputFile::Commit() {
-    const int fd = std::exchange(fd_, -1);
-    if (close(fd) != 0)
-        throw table::IoError("write to", out_.Name(), errno);
-    if (temporary_.empty())
-        return;
+    // The wait for the disk with the signals free to end the tool; the rename and its record held.
+    file_.Flush();
     const SignalsHeld held;
-    if (rename(temporary_.c_str(), path_.c_str()) != 0)
-        throw table::IoError("rename", table::QuotedName(temporary_) + " to " + out_.Name(), errno);
+    file_.Commit();
     ClearPending();
-    temporary_.clear();
 }
 
 void RemovePendingOutput() noexcept {

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// An output file that is either complete or absent: a regular file (or a new one) is written
-// under a temporary name beside it and renamed over it once everything is written, so a run that
-// fails or is killed never leaves a file that looks whole. A FIFO or a device is written directly.
+// An output file that is either complete or absent (table::ReplacingFile), whose temporary file
+// is also removed when a signal ends the tool.
 #pragma once
 
-#include "table/io.h"
+#include "table/replacingfile.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,15 +22,14 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    table::Output& Out() { return out_; }
-    // Closes the file and gives it its name; IoError when that fails.
+    table::Output& Out() { return file_.Out(); }
+    // Flushes and closes the file and gives it its name; IoError when that fails.
     void Commit();
 
   private:
-    std::string path_;      // the name asked for (a symbolic link's target where it is one)
-    std::string temporary_; // empty when written directly
-    int fd_ = -1;
-    table::Output out_;
+    struct Held;
+    std::unique_ptr<Held> held_; // made first: the signals held until the file is recorded
+    table::ReplacingFile file_;
 };
 
 // Removes the temporary file of an OutputFile not yet committed; async-signal-safe, for a fatal

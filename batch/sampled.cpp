@@ -9,7 +9,10 @@
 #include "study/summarytable.h"
 #include "study/text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <vector>
 
 namespace batch {
 
@@ -50,46 +53,73 @@ std::optional<RowInput> SampleRows::Next() {
     return row;
 }
 
-std::string SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows, std::uint64_t seed,
-                             const Execution& execution, char16_t separator, bool withHeader) {
+SensitivityResult SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows,
+                                   std::uint64_t seed, const Execution& execution,
+                                   char16_t separator, bool withHeader) {
     const SaltelliPlan plan = MakeSaltelliPlan(rows, spreads.spreads.size(), seed);
-    using Results = std::array<double, kResultCount>;
+    struct Results {
+        std::array<double, kResultCount> values{};
+        std::optional<std::u16string> error; // the run failed
+    };
     std::array<std::vector<double>, kResultCount> results;
     for (std::vector<double>& label : results)
         label.resize(plan.EvaluationCount());
+    SensitivityResult result;
+    result.runs = plan.EvaluationCount();
     const DefaultTexts defaults;
     const FieldTexts base = defaults.Views();
+    // A few evaluations a task, their flights stepped two in one loop (RecordRuns).
+    const std::uint64_t count = plan.EvaluationCount();
+    const std::uint64_t chunks = (count + kRowsPerChunk - 1) / kRowsPerChunk;
     RunOrdered(
-        plan.EvaluationCount(), execution,
-        [&](std::uint64_t j) {
-            const SampleRow sample = SaltelliSample(spreads, plan, j);
-            const RunRecord run = RecordRun(sample.Apply(base));
-            Results values{};
-            for (const ResultDescription& result : kResults)
-                values[Index(result.label)] = RunResult(run, result.label);
-            return values;
+        chunks, execution,
+        [&](std::uint64_t chunk) {
+            const std::uint64_t first = chunk * kRowsPerChunk;
+            const std::uint64_t end = std::min(count, first + kRowsPerChunk);
+            std::vector<SampleRow> samples;
+            std::vector<FieldTexts> fields;
+            samples.reserve(end - first);
+            fields.reserve(end - first);
+            for (std::uint64_t j = first; j < end; ++j)
+                samples.push_back(SaltelliSample(spreads, plan, j));
+            for (const SampleRow& sample : samples)
+                fields.push_back(sample.Apply(base));
+            std::vector<RunRecord> runs = RecordRuns(fields);
+            std::vector<Results> out(runs.size());
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                for (const ResultDescription& description : kResults)
+                    out[i].values[Index(description.label)] = RunResult(runs[i], description.label);
+                if (runs[i].failed)
+                    out[i].error = std::move(runs[i].error);
+            }
+            return out;
         },
-        [&](std::uint64_t j, const Results& values) {
-            for (std::size_t label = 0; label < kResultCount; ++label)
-                results[label][j] = values[label];
+        [&](std::uint64_t chunk, std::vector<Results>&& out) {
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                for (std::size_t label = 0; label < kResultCount; ++label)
+                    results[label][chunk * kRowsPerChunk + i] = out[i].values[label];
+                if (out[i].error && result.failedRuns++ == 0)
+                    result.firstError = std::move(*out[i].error);
+            }
         });
 
     const std::string point = ToUtf8(std::u16string(1, separator));
-    std::string table = withHeader ? JoinedColumns(kSensitivityColumns) : std::string();
-    for (const ResultDescription& result : kResults) {
+    result.table = withHeader ? JoinedColumns(kSensitivityColumns) : std::string();
+    for (const ResultDescription& description : kResults) {
         const SensitivityEstimate estimate =
-            EstimateSensitivity(plan, results[Index(result.label)]);
+            EstimateSensitivity(plan, results[Index(description.label)]);
         for (const SensitivityIndex& index : estimate.indices) {
-            table += kFields[spreads.spreads[index.input].field].name;
-            table += '\t';
-            table += result.name;
+            result.anyIndex = result.anyIndex || !std::isnan(index.st);
+            result.table += kFields[spreads.spreads[index.input].field].name;
+            result.table += '\t';
+            result.table += description.name;
             for (const double value :
                  {index.s1, index.s1Low, index.s1High, index.st, index.stLow, index.stHigh})
-                AppendStatistic(table, value, point, false);
-            table += '\n';
+                AppendStatistic(result.table, value, point, false);
+            result.table += '\n';
         }
     }
-    return table;
+    return result;
 }
 
 } // namespace batch

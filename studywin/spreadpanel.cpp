@@ -11,7 +11,6 @@
 #include "study/summary.h"
 #include "studywin/dialogs.h"
 #include "studywin/studychart.h"
-#include "studywin/tablefile.h"
 #include "table/reader.h"
 
 #include <QChartView>
@@ -180,8 +179,8 @@ void SpreadPanel::DrawHistogram() {
 bool SpreadPanel::ExportSamples(const QString& path) {
     if (!outcome_)
         return false;
-    QString error;
-    if (!WriteFileAtomically(path, QByteArray::fromStdString(outcome_->table), error)) {
+    const QString error = writeFile_(path, QByteArray::fromStdString(outcome_->table));
+    if (!error.isEmpty()) {
         QMessageBox::critical(
             this, tr("Vektrano Studie"),
             tr("Cannot export the samples to %1: %2").arg(QDir::toNativeSeparators(path), error));

@@ -5,11 +5,13 @@
 // samples to export as the batch tool writes them.
 #pragma once
 
+#include "studywin/document.h"
 #include "studywin/spreadrun.h"
 
 #include <QDockWidget>
 
 #include <memory>
+#include <utility>
 
 class QChartView;
 class QComboBox;
@@ -34,6 +36,8 @@ class SpreadPanel : public QDockWidget {
 
     // The samples' table to path; false with the reason shown in a box.
     bool ExportSamples(const QString& path);
+    // How ExportSamples writes its file.
+    void SetFileWriter(FileWriter write) { writeFile_ = std::move(write); }
 
   private:
     void DrawHistogram();
@@ -46,4 +50,5 @@ class SpreadPanel : public QDockWidget {
     QComboBox* result_ = nullptr;
     QChartView* histogram_ = nullptr;
     QPushButton* export_ = nullptr;
+    FileWriter writeFile_ = WriteWholeFile;
 };

@@ -11,6 +11,7 @@
 #include "runtime/fpenv.h"
 #include "sim/start.h"
 #include "studywin/dialogs.h"
+#include "studywin/document.h"
 #include "studywin/spreaddialog.h"
 #include "studywin/spreadpanel.h"
 #include "studywin/tablefile.h"
@@ -124,6 +125,9 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     cancel_->setAccessibleName(tr("Cancel the study"));
     cancel_->hide();
     connect(cancel_, &QPushButton::clicked, this, &StudyWindow::CancelStudy);
+    runner_ = new StudyRunner(this);
+    connect(runner_, &StudyRunner::Started, this, &StudyWindow::UpdateStatus);
+    connect(runner_, &StudyRunner::Finished, this, &StudyWindow::StudyEnded);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
     statusBar()->addPermanentWidget(rowsLabel_);
@@ -206,10 +210,15 @@ StudyWindow::~StudyWindow() {
     // ~QWidget hides the panel after this window has stopped being a StudyWindow: its signal
     // must not reach ScheduleChart then.
     disconnect(spreadPanel_, nullptr, this, nullptr);
-    studyStop_.request_stop();
-    // The searches and curve runs hold no pointer to the window beyond their queued deliveries,
-    // which Qt drops with it; wait for them so no run outlives the process's objects.
+    runner_->Shutdown();
+    // The curve runs hold no pointer to the window beyond their queued deliveries, which Qt
+    // drops with it; wait for them so no run outlives the process's objects.
     QThreadPool::globalInstance()->waitForDone();
+}
+
+void StudyWindow::SetFileWriter(FileWriter write) {
+    spreadPanel_->SetFileWriter(write);
+    writeFile_ = std::move(write);
 }
 
 QAction* StudyWindow::action(const QString& objectName) const {
@@ -388,15 +397,15 @@ void StudyWindow::UpdateStatus() {
     QString text = tr("Rows: %1").arg(model_->rowCount());
     if (computing > 0)
         text += QStringLiteral(", ") + tr("computing: %1").arg(computing);
-    if (studyRunning_)
+    if (StudyRunning())
         text +=
             QStringLiteral(", ") + (spreadSamples_ > 0 ? tr("drawing samples…") : tr("searching…"));
     rowsLabel_->setText(text);
-    if (studyRunning_ && spreadSamples_ > 0) {
+    if (StudyRunning() && spreadSamples_ > 0) {
         progress_->setRange(0, int(spreadSamples_));
         progress_->setValue(int(spreadDone_));
         progress_->setFormat(tr("Spread: %v of %m samples"));
-    } else if (studyRunning_) {
+    } else if (StudyRunning()) {
         progress_->setRange(0, 0); // a search does not know how far it is
         progress_->setFormat(QString());
     } else if (seriesRunning_) {
@@ -404,17 +413,26 @@ void StudyWindow::UpdateStatus() {
         progress_->setValue(seriesRows_ - std::min(seriesRows_, computing));
         progress_->setFormat(tr("Series: %v of %m rows"));
     }
-    const bool busy = studyRunning_ || seriesRunning_;
+    const bool busy = StudyRunning() || seriesRunning_;
     progress_->setVisible(busy);
     cancel_->setVisible(busy);
+    cancel_->setEnabled(!runner_->Cancelling());
+}
+
+void StudyWindow::StudyEnded(bool cancelled) {
+    UpdateStatus();
+    if (cancelled)
+        statusBar()->showMessage(cancelledText_, 4000);
+    Q_EMIT StudyFinished();
 }
 
 void StudyWindow::CancelStudy() {
-    if (studyRunning_) {
-        studyStop_.request_stop();
-        studyStop_ = std::stop_source(); // the next search gets a token of its own
-        statusBar()->showMessage(
-            spreadSamples_ > 0 ? tr("Spread cancelled") : tr("Search cancelled"), 4000);
+    if (runner_->Running()) {
+        // Said once the study has returned: until then it still holds its cores.
+        if (!runner_->Cancelling())
+            cancelledText_ = spreadSamples_ > 0 ? tr("Spread cancelled") : tr("Search cancelled");
+        runner_->Cancel();
+        cancel_->setEnabled(false);
         return;
     }
     if (!seriesRunning_ || !series_)
@@ -503,7 +521,7 @@ FlightPlan StudyWindow::MakeFlightPlan(std::vector<std::shared_ptr<const RowCurv
         plan.band = &spreadPanel_->outcome()->bands;
     if (measured_ && plan.quantity == FlightQuantity::Height)
         for (const table::MeasuredPoint& point : measured_->points)
-            plan.measured.push_back({point.time, point.height});
+            plan.measured.push_back({point.time + measured_->offset, point.height});
     std::vector<int> rows;
     for (const int row : SelectedRows()) {
         if (!model_->IsComputing(row) && !model_->ErrorText(row).isEmpty())
@@ -642,10 +660,15 @@ bool StudyWindow::MayDiscard() {
 }
 
 void StudyWindow::closeEvent(QCloseEvent* event) {
-    if (MayDiscard())
-        event->accept();
-    else
+    if (!MayDiscard()) {
         event->ignore();
+        return;
+    }
+    // Closing (Quit too) ends the study with the window, not when it would have ended.
+    runner_->Shutdown();
+    spreadSamples_ = 0;
+    UpdateStatus();
+    event->accept();
 }
 
 void StudyWindow::NewTable() {
@@ -731,9 +754,8 @@ void StudyWindow::CompareStored(int row) {
 }
 
 bool StudyWindow::SaveFile(const QString& path) {
-    QByteArray bytes;
-    QString error;
-    if (!FormatTable(*model_, bytes, error) || !WriteFileAtomically(path, bytes, error)) {
+    const QString error = SaveTable(*model_, path, writeFile_);
+    if (!error.isEmpty()) {
         ShowError(tr("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
@@ -750,8 +772,8 @@ bool StudyWindow::ExportResults(const QString& path) {
                      "done."));
         return false;
     }
-    QString error;
-    if (!WriteFileAtomically(path, FormatResults(*model_), error)) {
+    const QString error = ExportResultsTable(*model_, path, writeFile_);
+    if (!error.isEmpty()) {
         ShowError(tr("Cannot export to %1: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
@@ -962,34 +984,26 @@ QString RunFailedText(std::size_t field, ResultLabel label, const Evaluation& at
 template <class Outcome>
 void StudyWindow::RunSearch(std::function<Outcome(const FieldTexts&, const Execution&)> search,
                             std::function<void(StudyWindow&, const Outcome&)> done) {
-    if (studyRunning_)
+    if (StudyRunning())
         return;
     // The search reads the current row's texts; they are copied, as the row may change meanwhile.
     std::array<std::u16string, kFieldCount> storage;
     BaseTexts(storage);
-    studyRunning_ = true;
-    UpdateStatus();
     QPointer<StudyWindow> self(this);
-    const Execution execution{unsigned(std::max(QThread::idealThreadCount(), 1)),
-                              studyStop_.get_token()};
-    QThreadPool::globalInstance()->start([self, search, done, storage, execution] {
+    const unsigned jobs = unsigned(std::max(QThread::idealThreadCount(), 1));
+    runner_->Start([self, search, done, storage, jobs](std::stop_token stop) {
         SetFloatingPointEnvironment();
         FieldTexts base;
         for (std::size_t i = 0; i < kFieldCount; ++i)
             base[i] = storage[i];
         // The outcome's evaluations own their texts: it outlives the views of base.
-        const Outcome outcome = search(base, execution);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, done, outcome] {
-                if (!self)
-                    return;
-                self->studyRunning_ = false;
-                self->UpdateStatus();
-                done(*self, outcome);
-                Q_EMIT self->StudyFinished();
-            },
-            Qt::QueuedConnection);
+        const Outcome outcome = search(base, Execution{jobs, std::move(stop)});
+        return StudyRunner::Delivery([self, done, outcome] {
+            if (!self)
+                return;
+            self->UpdateStatus();
+            done(*self, outcome);
+        });
     });
 }
 
@@ -1050,7 +1064,7 @@ void StudyWindow::StartTargetValue(SolveRequest request) {
 }
 
 void StudyWindow::StartSpread(const SpreadRequest& request) {
-    if (studyRunning_)
+    if (StudyRunning())
         return;
     spreadSamples_ = request.samples;
     spreadDone_ = 0;
@@ -1091,7 +1105,7 @@ void StudyWindow::StartSpread(const SpreadRequest& request) {
 }
 
 void StudyWindow::AskSpread() {
-    if (studyRunning_)
+    if (StudyRunning())
         return;
     const int row = CurrentRow();
     SpreadDialog dialog(this, row,
@@ -1107,7 +1121,7 @@ void StudyWindow::AskSeries() {
 }
 
 void StudyWindow::AskBestValue() {
-    if (studyRunning_)
+    if (StudyRunning())
         return;
     BestValueDialog dialog(this, CurrentRow());
     if (dialog.exec() == QDialog::Accepted)
@@ -1115,7 +1129,7 @@ void StudyWindow::AskBestValue() {
 }
 
 void StudyWindow::AskTargetValue() {
-    if (studyRunning_)
+    if (StudyRunning())
         return;
     TargetValueDialog dialog(this, CurrentRow());
     if (dialog.exec() == QDialog::Accepted)

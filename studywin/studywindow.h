@@ -7,10 +7,12 @@
 #include "study/optimize.h"
 #include "study/solve.h"
 #include "study/sweep.h"
+#include "studywin/document.h"
 #include "studywin/fitpanel.h"
 #include "studywin/launchtable.h"
 #include "studywin/spreadrun.h"
 #include "studywin/studychart.h"
+#include "studywin/studyrunner.h"
 #include "studywin/tablefile.h"
 #include "table/measured.h"
 
@@ -24,7 +26,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 
 class QChartView;
 class QDialog;
@@ -61,6 +62,8 @@ class StudyWindow : public QMainWindow {
     bool ExportResults(const QString& path);
     bool SaveChart(const QString& path);
     QString filePath() const { return filePath_; }
+    // How the table, the results and the samples are written (WriteWholeFile unless replaced).
+    void SetFileWriter(FileWriter write);
 
     // The study actions with their requests already made (the dialogs make them).
     void AddSeries(const SweepPlan& plan, ResultLabel label);
@@ -70,7 +73,9 @@ class StudyWindow : public QMainWindow {
     // their band on the flight chart.
     void StartSpread(const SpreadRequest& request);
     SpreadPanel* spreadPanel() { return spreadPanel_; }
-    bool StudyRunning() const { return studyRunning_; }
+    bool StudyRunning() const { return runner_->Running(); }
+    // The one study at a time that the window runs, cancels and joins.
+    StudyRunner* studies() { return runner_; }
 
     enum class ChartMode { Height, Speed, Series };
     void SetChartMode(ChartMode mode);
@@ -157,10 +162,12 @@ class StudyWindow : public QMainWindow {
     QTimer* chartTimer_ = nullptr;
     QPointer<QDialog> help_;
     QString filePath_;
+    FileWriter writeFile_ = WriteWholeFile;
     ChartMode chartMode_ = ChartMode::Height;
     std::optional<SeriesPlan> series_;
-    bool studyRunning_ = false;
-    std::stop_source studyStop_;
+    StudyRunner* runner_ = nullptr;
+    QString cancelledText_; // what the status bar says once the cancelled study has returned
+    void StudyEnded(bool cancelled);
     SpreadPanel* spreadPanel_ = nullptr;
     std::uint64_t spreadSamples_ = 0; // of the spread study running, else 0
     std::uint64_t spreadDone_ = 0;
@@ -192,6 +199,7 @@ class StudyWindow : public QMainWindow {
     void UpdateFitAction();
     void AskLoadMeasurement();
     void AskFit();
+    void TakeMeasurement(const QString& path, table::MeasuredFlight flight);
     void ShowFit(const FitReport& report);
     std::optional<table::MeasuredFlight> measured_;
     QString measuredPath_;

@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 #include <string_view>
@@ -175,15 +174,6 @@ QByteArray FormatResults(const LaunchTableModel& model) {
         bytes += '\n';
     }
     return bytes;
-}
-
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString& error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 int TextsOfOtherSeparator(std::vector<LaunchEntry>& entries, char16_t other, bool convert) {

@@ -50,6 +50,3 @@ bool SameResults(const StoredResults& stored, const std::array<QString, kResultC
 bool FormatTable(const LaunchTableModel& model, QByteArray& bytes, QString& error);
 // The ten field texts, then Label11 .. Label24 and Error, as "vektrano-batch --inputs" writes them.
 QByteArray FormatResults(const LaunchTableModel& model);
-
-// Writes under a temporary name and renames when complete, so a failed write leaves the old file.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString& error);

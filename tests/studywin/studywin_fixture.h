@@ -1,18 +1,24 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Helpers of the study window suites: the comma as separator for every test, and waiting for a
-// table's runs to end while the event loop turns.
+// Helpers of the study window suites: the comma as separator for every test, waiting for a
+// table's runs to end while the event loop turns, and answering the boxes a test makes.
 #pragma once
 
 #include "numtext/numtext.h"
 #include "studywin/launchtable.h"
+#include "studywin/spreaddialog.h"
 #include "studywin/studywindow.h"
 #include "tests/support/separator.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +40,25 @@ inline bool WaitUntilComputed(const LaunchTableModel& model, int milliseconds = 
     return model.ComputingCount() == 0;
 }
 
+// Answers every message box while it is alive, keeping what each said.
+class BoxAnswerer {
+  public:
+    BoxAnswerer() {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                said_ << box->text();
+                box->close();
+            }
+        });
+        timer_.start(20);
+    }
+    const QStringList& said() const { return said_; }
+
+  private:
+    QTimer timer_;
+    QStringList said_;
+};
+
 // A study window shown, active and computed, closed without a question afterwards.
 class OpenWindowTest : public StudyTest {
   protected:
@@ -53,6 +78,17 @@ class OpenWindowTest : public StudyTest {
     LaunchTableModel& model() { return *window_->model(); }
     std::unique_ptr<StudyWindow> window_;
 };
+
+// The spread dialog's request for Edit5 normal ± 8 % around texts, with `samples` samples.
+inline SpreadRequest Edit5Spread(const LaunchTexts& texts, const QString& samples) {
+    SpreadDialog dialog(nullptr, 0, texts);
+    dialog.tolerance(4)->setText(QStringLiteral("8"));
+    dialog.percent(4)->setChecked(true);
+    dialog.samples()->setText(samples);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << dialog.problem().toStdString();
+    return dialog.request();
+}
 
 inline LaunchEntry EntryWith(std::initializer_list<std::pair<std::size_t, QString>> changes) {
     LaunchEntry entry{LaunchTableModel::DefaultTexts(), {}};

@@ -3,6 +3,7 @@
 // The table model: the results it shows against vektrano-batch on the same rows, Qt's model
 // checks through edits and row operations, undo, superseded runs and the table files.
 
+#include "studywin/document.h"
 #include "studywin/launchtable.h"
 #include "studywin/tablefile.h"
 #include "studywin_fixture.h"
@@ -48,7 +49,7 @@ TEST_F(StudyTest, ResultsAreTheBatchToolsForTheSameRows) {
     QByteArray table;
     QString error;
     ASSERT_TRUE(FormatTable(model, table, error));
-    ASSERT_TRUE(WriteFileAtomically(input, table, error));
+    ASSERT_EQ(WriteWholeFile(input, table), QString());
     QProcess batch;
     batch.start(QStringLiteral(VEKTRANO_BATCH_PATH),
                 {QStringLiteral("--separator"), QStringLiteral(","), input});

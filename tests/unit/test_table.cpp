@@ -4,14 +4,21 @@
 // The table format: the line reader's checks and the headers of the three kinds of table.
 #include "table/io.h"
 #include "table/reader.h"
+#include "table/replacingfile.h"
 #include "table/tables.h"
+#include "tests/support/filesizelimit.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -220,6 +227,97 @@ TEST(TableRow, HasAsManyTextsAsTheHeaderNames) {
         } catch (const table::FormatError& e) {
             EXPECT_STREQ(e.what(), error);
         }
+    }
+}
+
+// A directory of its own for the files a test replaces, with what it holds.
+class ReplacingFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/replacing.XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+        path_ = dir_ + "/t.tsv";
+    }
+    void TearDown() override {
+        for (const std::string& name : Names())
+            std::remove((dir_ + '/' + name).c_str());
+        rmdir(dir_.c_str());
+    }
+    void Put(const std::string& bytes) {
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    std::string Held() const {
+        std::string bytes;
+        if (std::FILE* file = std::fopen(path_.c_str(), "rb")) {
+            char buffer[256];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                bytes.append(buffer, n);
+            std::fclose(file);
+        }
+        return bytes;
+    }
+    Strings Names() const {
+        Strings names;
+        if (DIR* directory = opendir(dir_.c_str())) {
+            while (const dirent* entry = readdir(directory))
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                    names.emplace_back(entry->d_name);
+            closedir(directory);
+        }
+        return names;
+    }
+    std::string dir_, path_;
+};
+
+TEST_F(ReplacingFileTest, ReplacesTheFileWholeKeepingItsPermissions) {
+    Put("Edit5\n50\n");
+    ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
+    table::ReplaceFile(path_, "Edit5\tEdit6\n60\t1,2\n");
+    EXPECT_EQ(Held(), "Edit5\tEdit6\n60\t1,2\n");
+    struct stat status {};
+    ASSERT_EQ(stat(path_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640U);
+    EXPECT_EQ(Names(), Strings{"t.tsv"});
+}
+
+// A write the system refuses part way (here past the file size limit; on a full disk the same
+// with ENOSPC) leaves the old file as it was and no temporary file, and says the reason.
+TEST_F(ReplacingFileTest, AFailedWriteKeepsTheOldFile) {
+    const std::string old = "Edit5\tEdit10\n50\t9,80665\n51\t9,8\n";
+    Put(old);
+    const std::string table = "Edit5\tEdit10\n" + std::string(200, '7') + "\t9,8\n";
+    try {
+        const FileSizeLimit limit(16);
+        table::ReplaceFile(path_, table);
+        ADD_FAILURE() << "no failure";
+    } catch (const table::IoError& error) {
+        EXPECT_EQ(error.error(), EFBIG);
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot write to '" + path_ + "': " + std::strerror(EFBIG));
+    }
+    EXPECT_EQ(Held(), old);
+    EXPECT_EQ(Names(), Strings{"t.tsv"});
+}
+
+TEST_F(ReplacingFileTest, NoTemporaryFileIsLeftWhenItIsNotCommitted) {
+    Put("old\n");
+    {
+        table::ReplacingFile file(path_);
+        file.Out().Write("new\n");
+        EXPECT_EQ(Names().size(), 2U);
+    }
+    EXPECT_EQ(Held(), "old\n");
+    EXPECT_EQ(Names(), Strings{"t.tsv"});
+    try {
+        table::ReplaceFile(dir_ + "/missing/t.tsv", "x");
+        ADD_FAILURE() << "no failure";
+    } catch (const table::IoError& error) {
+        EXPECT_EQ(std::string(error.what()), "cannot open a temporary file beside '" + dir_ +
+                                                 "/missing/t.tsv': " + std::strerror(ENOENT));
     }
 }
 
