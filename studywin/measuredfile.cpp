@@ -18,6 +18,7 @@
 
 namespace {
 
+// Each text is marked with QT_TRANSLATE_NOOP where it is written, so that lupdate finds it.
 QString Translate(const char* text) {
     return QCoreApplication::translate("MeasuredFile", text);
 }
@@ -47,25 +48,37 @@ QString MeasuredFaultText(const table::FormatError& error) {
     const QString value = Quoted(error.text);
     switch (measured->measured) {
     case table::MeasuredFault::UnknownTimeUnit:
-        return Translate("line %1: unknown unit %2 of the time (s or ms)").arg(line, value);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "line %1: unknown unit %2 of the time (s or ms)"))
+            .arg(line, value);
     case table::MeasuredFault::UnknownHeightUnit:
-        return Translate("line %1: unknown unit %2 of the height (m or ft)").arg(line, value);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "line %1: unknown unit %2 of the height (m or ft)"))
+            .arg(line, value);
     case table::MeasuredFault::NoHeightUnit:
-        return Translate("line %1: the file says nowhere in which unit the height (%2) is")
+        return Translate(QT_TRANSLATE_NOOP(
+                             "MeasuredFile",
+                             "line %1: the file says nowhere in which unit the height (%2) is"))
             .arg(line, QString::fromStdString(error.name));
     case table::MeasuredFault::NotATime:
-        return Translate("line %1: %2 is not a time").arg(line, value);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "line %1: %2 is not a time"))
+            .arg(line, value);
     case table::MeasuredFault::NotAHeight:
-        return Translate("line %1: %2 is not a height").arg(line, value);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "line %1: %2 is not a height"))
+            .arg(line, value);
     case table::MeasuredFault::TimeNotAfter:
-        return Translate("line %1: the time %2 is not after the line before's").arg(line, value);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "line %1: the time %2 is not after the line before's"))
+            .arg(line, value);
     case table::MeasuredFault::TooFewPoints:
-        return Translate("line %1: %2 points, a fit needs %3")
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "line %1: %2 points, a fit needs %3"))
             .arg(line)
             .arg(error.count)
             .arg(error.expected);
     case table::MeasuredFault::NeverRises:
-        return Translate("line %1: the height never rises above the pad's noise: no flight")
+        return Translate(QT_TRANSLATE_NOOP(
+                             "MeasuredFile",
+                             "line %1: the height never rises above the pad's noise: no flight"))
             .arg(line);
     case table::MeasuredFault::NoData:
     case table::MeasuredFault::NoTimeColumn:
@@ -104,24 +117,29 @@ MeasuredReadResult ReadMeasuredFile(const QString& path, const table::MeasuredOp
 QString MeasuredDescription(const table::MeasuredFlight& flight) {
     const QString columns =
         flight.columnSeparator == '\t'
-            ? Translate("columns separated by tabs")
-            : Translate("columns separated by \u201c%1\u201d").arg(QChar(flight.columnSeparator));
+            ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "columns separated by tabs"))
+            : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "columns separated by \u201c%1\u201d"))
+                  .arg(QChar(flight.columnSeparator));
     const QString units =
-        Translate("time in %1, height in %2")
+        Translate(QT_TRANSLATE_NOOP("MeasuredFile", "time in %1, height in %2"))
             .arg(flight.timeUnit == table::TimeUnit::Seconds ? QStringLiteral("s")
                                                              : QStringLiteral("ms"),
                  flight.heightUnit == table::HeightUnit::Metres ? QStringLiteral("m")
                                                                 : QStringLiteral("ft"));
     const QString shift = FromView(ShortestText(flight.offset));
-    QString clock = flight.padFound ? Translate("pad baseline %1 m, launch at line %2")
-                                          .arg(FromView(ShortestText(flight.baseline)))
-                                          .arg(flight.points[flight.launch].line)
-                                    : Translate("no pad");
+    QString clock =
+        flight.padFound
+            ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "pad baseline %1 m, launch at line %2"))
+                  .arg(FromView(ShortestText(flight.baseline)))
+                  .arg(flight.points[flight.launch].line)
+            : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "no pad"));
+    clock +=
+        QStringLiteral(", ") +
+        (flight.groundFound ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "landing at line %1"))
+                                  .arg(flight.points[flight.landing].line)
+                            : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "no landing")));
     clock += QStringLiteral(", ") +
-             (flight.groundFound
-                  ? Translate("landing at line %1").arg(flight.points[flight.landing].line)
-                  : Translate("no landing"));
-    clock += QStringLiteral(", ") + Translate("times shifted by %1 s").arg(shift);
-    return Translate("%1 points; %2, %3; %4")
+             Translate(QT_TRANSLATE_NOOP("MeasuredFile", "times shifted by %1 s")).arg(shift);
+    return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "%1 points; %2, %3; %4"))
         .arg(QString::number(flight.points.size()), columns, units, clock);
 }

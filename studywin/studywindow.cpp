@@ -7,6 +7,7 @@
 #include "chart/language.h"
 #include "chart/render.h"
 #include "numtext/numtext.h"
+#include "platform/fonts.h"
 #include "runtime/fpenv.h"
 #include "sim/start.h"
 #include "studywin/dialogs.h"
@@ -75,6 +76,9 @@ chart::ChartStyle Style() {
 
 StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("StudyWindow"));
+    // The window's program draws in the face it names: its dialogs, menus and message boxes are
+    // windows of their own, which inherit the application's font, not this one's.
+    QApplication::setFont(SansFont(QApplication::font()));
     model_ = new LaunchTableModel(this);
 
     table_ = new QTableView;
