@@ -136,6 +136,7 @@ std::vector<Evaluation> RunSolve(const batch::Options& options, const Execution&
         throw NoAnswer(found.front().message);
     Say(SolveAllReport(request, found));
     std::vector<Evaluation> answers;
+    answers.reserve(found.size());
     for (SolveOutcome& outcome : found)
         answers.push_back(std::move(outcome.best));
     return answers;
