@@ -9,6 +9,7 @@
 #include "batch/sampled.h"
 #include "batch/trajectory.h"
 #include "numtext/numtext.h"
+#include "numtext/table_number.h"
 #include "platform/cli.h"
 #include "platform/separator.h"
 #include "runtime/fpenv.h"
@@ -22,11 +23,13 @@
 #include "study/summarytable.h"
 #include "study/sweep.h"
 #include "study/text.h"
+#include "study/until.h"
 #include "table/io.h"
 #include "table/measured.h"
 #include "table/reader.h"
 #include "table/tables.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -443,6 +446,54 @@ int Sensitivity(const batch::Options& options, const Execution& execution) {
     return cli::kExitSuccess;
 }
 
+// --until: the samples in blocks, each run to its end before the rule is checked, so the rows
+// drawn are the same first samples for every number of jobs. The rule's label is summarised from
+// the rows' texts, as --summary does.
+template <class Compute, class Sink>
+void RunUntil(const batch::Options& options, const UntilRule& rule, const StudyRows& study,
+              const batch::RowSettings& settings, const Execution& execution, Compute& compute,
+              Sink& sink) {
+    const SpreadStudy spread = PlanSpreads(options);
+    const std::size_t column = settings.inputColumns.size() + Index(rule.label);
+    const char16_t separator = DecimalSeparator();
+    std::vector<double> values;
+    std::uint64_t failed = 0;
+    std::vector<std::string_view> texts;
+    const auto watch = [&](batch::RowOutput& row) {
+        table::SplitFields(std::string_view(row.line).substr(0, row.line.size() - 1), texts);
+        const std::optional<double> value =
+            texts.back().empty() ? ParseTableNumber(texts[column], separator) : std::nullopt;
+        if (value && std::isfinite(*value))
+            values.push_back(*value);
+        else
+            ++failed;
+        sink(row);
+    };
+    std::uint64_t drawn = 0;
+    bool met = false;
+    Summary summary;
+    while (!met && drawn < spread.samples) {
+        const std::uint64_t next = UntilNextCheck(drawn, spread.samples);
+        batch::SampleRows block(study.samples->Plan(), spread.seed, {drawn, next - drawn});
+        RunInOrder([&] { return block.Next(); }, execution, compute, watch,
+                   SourceTraits{false, nullptr});
+        drawn = next;
+        summary = ::Summarize(values, failed);
+        met = UntilMet(rule, summary);
+    }
+    const UntilInterval interval = RuleInterval(rule, summary);
+    std::string report = "until " + *options.until + ": ";
+    report += met ? "met" : "not met";
+    report += " after " + std::to_string(drawn) + " samples, 95% ";
+    if (std::isnan(interval.low)) {
+        report += "interval not yet there";
+    } else {
+        report += FormatTableNumber(interval.low, separator) + " to " +
+                  FormatTableNumber(interval.high, separator);
+    }
+    Say(report);
+}
+
 int Run(const batch::Options& options) {
     if (options.help || options.version)
         return cli::WriteInformation(kProgram,
@@ -486,6 +537,9 @@ int Run(const batch::Options& options) {
     } else {
         study = PlanStudy(options, execution, settings);
     }
+    std::optional<UntilRule> until;
+    if (options.until)
+        until = ParseOption("--until", *options.until, ParseUntil);
 
     // Opened once the input is known to be a table, so a bad one leaves the file as it was; it
     // takes its name only once every row is written.
@@ -533,24 +587,28 @@ int Run(const batch::Options& options) {
             out.Write(row.line);
         }
     };
-    const auto source = [&]() { return fromTable ? tableRows->Next() : study->Next(); };
-    const bool mayWait = fromTable && MayWait(input.fd);
-    if (mayWait || trajectory) {
-        RunInOrder(source, execution, compute, sink, SourceTraits{mayWait, Fatal});
+    if (until) {
+        RunUntil(options, *until, *study, settings, execution, compute, sink);
     } else {
-        // Rows that need not be handed on the moment they arrive go a few at a time, so that
-        // their flights can be stepped two in one loop.
-        auto chunks = Chunked(source, batch::kRowsPerChunk);
-        RunInOrder(
-            chunks, execution,
-            [&](const std::vector<batch::RowInput>& rows) {
-                return batch::RunRows(rows, settings);
-            },
-            [&](std::vector<batch::RowOutput>& rows) {
-                for (batch::RowOutput& row : rows)
-                    sink(row);
-            },
-            SourceTraits{false, Fatal});
+        const auto source = [&]() { return fromTable ? tableRows->Next() : study->Next(); };
+        const bool mayWait = fromTable && MayWait(input.fd);
+        if (mayWait || trajectory) {
+            RunInOrder(source, execution, compute, sink, SourceTraits{mayWait, Fatal});
+        } else {
+            // Rows that need not be handed on the moment they arrive go a few at a time, so that
+            // their flights can be stepped two in one loop.
+            auto chunks = Chunked(source, batch::kRowsPerChunk);
+            RunInOrder(
+                chunks, execution,
+                [&](const std::vector<batch::RowInput>& rows) {
+                    return batch::RunRows(rows, settings);
+                },
+                [&](std::vector<batch::RowOutput>& rows) {
+                    for (batch::RowOutput& row : rows)
+                        sink(row);
+                },
+                SourceTraits{false, Fatal});
+        }
     }
     if (trajectoryFile)
         trajectoryFile->Commit();

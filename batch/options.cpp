@@ -50,6 +50,9 @@ const char* const kHelpText =
     "  --seed S           with --spread: the generator's seed (default 12345)\n"
     "  --sample-range FIRST:COUNT  only samples FIRST (from 0) to FIRST+COUNT-1,\n"
     "                     the same as in the whole run, so pieces can be joined\n"
+    "  --until LABEL:STAT±WIDTH  with --spread: draw samples in blocks until the\n"
+    "                     95% interval of the label's STAT (Mean, P5, P50, P95) is\n"
+    "                     narrower than WIDTH, or all --samples are drawn\n"
     "  --summary          with --spread: one row per result label (N, Failed, Mean,\n"
     "                     SD, Min, percentiles, 95% intervals) instead of the rows\n"
     "  --sensitivity      with --spread: first-order and total indices of each\n"
@@ -112,6 +115,7 @@ enum Code : int {
     kSamples,
     kSeed,
     kSampleRange,
+    kUntil,
     kSummary,
     kSensitivity,
     kSummarize,
@@ -147,6 +151,7 @@ constexpr option kLongOptions[] = {
     {"samples", required_argument, nullptr, kSamples},
     {"seed", required_argument, nullptr, kSeed},
     {"sample-range", required_argument, nullptr, kSampleRange},
+    {"until", required_argument, nullptr, kUntil},
     {"summary", no_argument, nullptr, kSummary},
     {"sensitivity", no_argument, nullptr, kSensitivity},
     {"summarize", required_argument, nullptr, kSummarize},
@@ -308,6 +313,8 @@ std::string ReadOption(int code, std::string_view text, Options& o) {
         return Keep(text, o.seed);
     case kSampleRange:
         return Keep(text, o.sampleRange);
+    case kUntil:
+        return Keep(text, o.until);
     case kSummarize:
         if (text.empty())
             return "option '--summarize' needs a file name";
@@ -364,12 +371,16 @@ std::string CheckStudies(Options& o) {
     for (const auto& [given, name] : {std::pair{o.samples.has_value(), "--samples"},
                                       {o.seed.has_value(), "--seed"},
                                       {o.sampleRange.has_value(), "--sample-range"},
+                                      {o.until.has_value(), "--until"},
                                       {o.summary, "--summary"},
                                       {o.sensitivity, "--sensitivity"}})
         if (given && !spreading)
             return "option '" + std::string(name) + "' goes with '--spread'";
     if (o.summary && o.sensitivity)
         return "'--summary' and '--sensitivity' exclude each other";
+    if (o.until && (o.sampleRange || o.sensitivity))
+        return "'--until' decides how many samples to draw: '--sample-range' and "
+               "'--sensitivity' do not go with it";
     if (o.sensitivity && o.sampleRange)
         return "'--sensitivity' needs every sample: '--sample-range' does not go with it";
     if ((o.summary || o.sensitivity || o.summarize) && (o.inputs || o.closedForm || o.trajectory))
