@@ -23,18 +23,7 @@
 
 #include <algorithm>
 
-void StudyWindow::MakeMeasurementParts() {
-    QAction* load = MakeAction("actionLoadMeasurement", tr("Load measurement…"),
-                               QKeySequence(tr("Ctrl+L")), &StudyWindow::AskLoadMeasurement);
-    QAction* clear = MakeAction("actionClearMeasurement", tr("Clear measurement"),
-                                QKeySequence(tr("Ctrl+Shift+L")), &StudyWindow::ClearMeasurement);
-    QAction* fit =
-        MakeAction("actionFit", tr("Fit…"), QKeySequence(tr("Ctrl+F")), &StudyWindow::AskFit);
-    if (auto* study = menuBar()->findChild<QMenu*>(QStringLiteral("menuStudy"))) {
-        study->addSeparator();
-        study->addActions({load, clear, fit});
-    }
-
+void StudyWindow::MakeFitPanel() {
     fitPanel_ = new FitPanel;
     fitPanel_->hide();
     if (auto* splitter = qobject_cast<QSplitter*>(centralWidget())) {
@@ -95,7 +84,7 @@ void StudyWindow::ClearMeasurement() {
 }
 
 void StudyWindow::AskLoadMeasurement() {
-    const QString from = measuredPath_.isEmpty() ? filePath_ : measuredPath_;
+    const QString from = measuredPath_.isEmpty() ? document_->path() : measuredPath_;
     const QString path =
         QFileDialog::getOpenFileName(this, tr("Load measurement"), QFileInfo(from).path(),
                                      tr("Measured flights (*.csv *.tsv *.txt);;All files (*)"));
@@ -112,46 +101,19 @@ void StudyWindow::AskFit() {
 }
 
 void StudyWindow::StartFit(FitRequest request) {
-    const int baseRow = CurrentRow();
-    if (!measured_ || baseRow < 0)
-        return;
-    request.points.clear();
-    for (const table::MeasuredPoint& point : measured_->points)
-        request.points.push_back({point.time, point.height});
-    RunSearch<FitReport>(
-        [request, baseRow](const FieldTexts& base, const Execution& execution) mutable {
-            request.base = base;
-            FitReport report = RunFit(request, execution);
-            report.baseRow = baseRow;
-            return report;
-        },
-        [](StudyWindow& window, const FitReport& report) { window.ShowFit(report); });
+    if (measured_)
+        controller_->StartFit(std::move(request), CurrentRow(), *measured_);
 }
 
-void StudyWindow::ShowFit(const FitReport& report) {
-    if (report.outcome.kind == FitOutcome::Kind::Stopped)
-        return;
-    if (report.outcome.kind != FitOutcome::Kind::Found) {
+void StudyWindow::ShowFit(const FitReport& report, int addedRow) {
+    if (addedRow < 0) {
         fitPanel_->Clear();
-        ShowError(FitFailureText(report));
         return;
     }
-    // The other fields are those the fit ran with, whichever row is current by now.
-    const std::array<std::u16string, kFieldCount> texts = FittedTexts(report);
-    LaunchEntry entry;
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-        entry.texts[f] = FromView(texts[f]);
-    entry.mark = tr("Fit");
-    const int at = model_->rowCount();
-    model_->InsertLaunches(at, {entry}, entry.mark);
-    if (series_ && report.fields.size() == 1 && series_->xField == report.fields.front())
-        series_->rowIds.push_back(model_->RowId(at));
-    SelectRow(at);
-    ScheduleChart();
     chart::ChartStyle style;
     style.separator = DecimalSeparator();
     const bool shown = fitPanel_->isVisible();
-    fitPanel_->ShowFit(report, at, style);
+    fitPanel_->ShowFit(report, addedRow, style);
     auto* splitter = qobject_cast<QSplitter*>(centralWidget());
     if (shown || !splitter)
         return;

@@ -41,6 +41,49 @@
     </message>
 </context>
 <context>
+    <name>Document</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>%1 geöffnet</translation>
+    </message>
+    <message>
+        <source>1 row: the results in the file differ from the recomputed ones</source>
+        <translation>1 Zeile: die Ergebnisse in der Datei weichen von den neu berechneten ab</translation>
+    </message>
+    <message>
+        <source>%1 rows: the results in the file differ from the recomputed ones</source>
+        <translation>%1 Zeilen: die Ergebnisse in der Datei weichen von den neu berechneten ab</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2</source>
+        <translation>%1 kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Some rows are still being computed; export the results when they are done.</source>
+        <translation>Einige Zeilen werden noch berechnet; exportieren Sie die Ergebnisse, wenn sie fertig sind.</translation>
+    </message>
+    <message>
+        <source>Cannot export to %1: %2</source>
+        <translation>Export nach %1 nicht möglich: %2</translation>
+    </message>
+    <message>
+        <source>Exported %1</source>
+        <translation>%1 exportiert</translation>
+    </message>
+</context>
+<context>
     <name>FitDialog</name>
     <message>
         <source>Fit</source>
@@ -569,6 +612,85 @@
     </message>
 </context>
 <context>
+    <name>StudyController</name>
+    <message>
+        <source>%1 = %2 (%3 %4)</source>
+        <translation>%1 = %2 (%3 %4)</translation>
+    </message>
+    <message>
+        <source>The run at %1 = %2 does not give %3.</source>
+        <translation>Der Lauf bei %1 = %2 ergibt keinen Wert für %3.</translation>
+    </message>
+    <message>
+        <source>A series of %1 rows is more than the table takes (at most %2); vektrano-batch runs sweeps of any size.</source>
+        <translation>Eine Reihe mit %1 Zeilen ist mehr, als die Tabelle aufnimmt (höchstens %2); vektrano-batch rechnet Reihen jeder Größe.</translation>
+    </message>
+    <message>
+        <source>Add series</source>
+        <translation>Reihe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Best value</source>
+        <translation>Bester Wert</translation>
+    </message>
+    <message>
+        <source>Best value %1; best of the grid %2</source>
+        <translation>Bester Wert %1; bester Wert des Rasters %2</translation>
+    </message>
+    <message>
+        <source>No run of the %1 values of %2 gives %3.</source>
+        <translation>Kein Lauf der %1 Werte von %2 ergibt %3.</translation>
+    </message>
+    <message>
+        <source>Target value</source>
+        <translation>Zielwert</translation>
+    </message>
+    <message>
+        <source>%1 does not reach %2 between %3 and %4.</source>
+        <translation>%1 erreicht %2 nicht zwischen %3 und %4.</translation>
+    </message>
+    <message>
+        <source>Spread: %1 samples, %2 of them failed</source>
+        <translation>Streuung: %1 Proben, davon %2 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Anpassen</translation>
+    </message>
+    <message>
+        <source>Spread cancelled</source>
+        <translation>Streuung abgebrochen</translation>
+    </message>
+    <message>
+        <source>Search cancelled</source>
+        <translation>Suche abgebrochen</translation>
+    </message>
+    <message>
+        <source>Cancel series</source>
+        <translation>Reihe abbrechen</translation>
+    </message>
+    <message>
+        <source>Series cancelled</source>
+        <translation>Reihe abgebrochen</translation>
+    </message>
+    <message>
+        <source>Spread: %v of %m samples</source>
+        <translation>Streuung: %v von %m Proben</translation>
+    </message>
+    <message>
+        <source>drawing samples…</source>
+        <translation>ziehe Proben …</translation>
+    </message>
+    <message>
+        <source>searching…</source>
+        <translation>Suche läuft …</translation>
+    </message>
+    <message>
+        <source>Series: %v of %m rows</source>
+        <translation>Reihe: %v von %m Zeilen</translation>
+    </message>
+</context>
+<context>
     <name>StudyWindow</name>
     <message>
         <source>Launches</source>
@@ -641,14 +763,6 @@
     <message>
         <source>&amp;Redo</source>
         <translation>&amp;Wiederholen</translation>
-    </message>
-    <message>
-        <source>Ctrl+Y</source>
-        <translation>Ctrl+Y</translation>
-    </message>
-    <message>
-        <source>Ctrl+Shift+Z</source>
-        <translation>Ctrl+Shift+Z</translation>
     </message>
     <message>
         <source>&amp;Add row</source>
@@ -767,14 +881,6 @@
         <translation>Werkzeuge</translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation>Unbenannt</translation>
-    </message>
-    <message>
-        <source>searching…</source>
-        <translation>Suche läuft …</translation>
-    </message>
-    <message>
         <source>Add a series (Study ▸ Series) to chart a result over a field.</source>
         <translation>Fügen Sie eine Reihe hinzu (Studie ▸ Reihe), um ein Ergebnis über einem Feld zu zeichnen.</translation>
     </message>
@@ -785,42 +891,6 @@
     <message>
         <source>The table has unsaved changes. Save them?</source>
         <translation>Die Tabelle hat ungespeicherte Änderungen. Speichern?</translation>
-    </message>
-    <message>
-        <source>1 row: the results in the file differ from the recomputed ones</source>
-        <translation>1 Zeile: die Ergebnisse in der Datei weichen von den neu berechneten ab</translation>
-    </message>
-    <message>
-        <source>%1 rows: the results in the file differ from the recomputed ones</source>
-        <translation>%1 Zeilen: die Ergebnisse in der Datei weichen von den neu berechneten ab</translation>
-    </message>
-    <message>
-        <source>Cannot open %1: %2</source>
-        <translation>%1 kann nicht geöffnet werden: %2</translation>
-    </message>
-    <message>
-        <source>Opened %1</source>
-        <translation>%1 geöffnet</translation>
-    </message>
-    <message>
-        <source>Cannot save %1: %2</source>
-        <translation>%1 kann nicht gespeichert werden: %2</translation>
-    </message>
-    <message>
-        <source>Saved %1</source>
-        <translation>%1 gespeichert</translation>
-    </message>
-    <message>
-        <source>Some rows are still being computed; export the results when they are done.</source>
-        <translation>Einige Zeilen werden noch berechnet; exportieren Sie die Ergebnisse, wenn sie fertig sind.</translation>
-    </message>
-    <message>
-        <source>Cannot export to %1: %2</source>
-        <translation>Export nach %1 nicht möglich: %2</translation>
-    </message>
-    <message>
-        <source>Exported %1</source>
-        <translation>%1 exportiert</translation>
     </message>
     <message>
         <source>Cannot save the chart to %1: %2</source>
@@ -883,14 +953,6 @@
         <translation>Zeilen löschen</translation>
     </message>
     <message>
-        <source>A series of %1 rows is more than the table takes (at most %2); vektrano-batch runs sweeps of any size.</source>
-        <translation>Eine Reihe mit %1 Zeilen ist mehr, als die Tabelle aufnimmt (höchstens %2); vektrano-batch rechnet Reihen jeder Größe.</translation>
-    </message>
-    <message>
-        <source>Add series</source>
-        <translation>Reihe hinzufügen</translation>
-    </message>
-    <message>
         <source>Best value</source>
         <translation>Bester Wert</translation>
     </message>
@@ -909,26 +971,6 @@
     <message>
         <source>computing: %1</source>
         <translation>in Berechnung: %1</translation>
-    </message>
-    <message>
-        <source>%1 = %2 (%3 %4)</source>
-        <translation>%1 = %2 (%3 %4)</translation>
-    </message>
-    <message>
-        <source>The run at %1 = %2 does not give %3.</source>
-        <translation>Der Lauf bei %1 = %2 ergibt keinen Wert für %3.</translation>
-    </message>
-    <message>
-        <source>Best value %1; best of the grid %2</source>
-        <translation>Bester Wert %1; bester Wert des Rasters %2</translation>
-    </message>
-    <message>
-        <source>No run of the %1 values of %2 gives %3.</source>
-        <translation>Kein Lauf der %1 Werte von %2 ergibt %3.</translation>
-    </message>
-    <message>
-        <source>%1 does not reach %2 between %3 and %4.</source>
-        <translation>%1 erreicht %2 nicht zwischen %3 und %4.</translation>
     </message>
     <message>
         <source>Row</source>
@@ -1027,22 +1069,6 @@
         <translation>Studie abbrechen</translation>
     </message>
     <message>
-        <source>Series: %v of %m rows</source>
-        <translation>Reihe: %v von %m Zeilen</translation>
-    </message>
-    <message>
-        <source>Search cancelled</source>
-        <translation>Suche abgebrochen</translation>
-    </message>
-    <message>
-        <source>Cancel series</source>
-        <translation>Reihe abbrechen</translation>
-    </message>
-    <message>
-        <source>Series cancelled</source>
-        <translation>Reihe abgebrochen</translation>
-    </message>
-    <message>
         <source>The numbers in %1 are written with “%2” as the decimal separator; this window reads “%3”, as the language setting has it.</source>
         <translation>Die Zahlen in %1 sind mit „%2“ als Dezimaltrennzeichen geschrieben; dieses Fenster liest „%3“, wie es die Spracheinstellung vorgibt.</translation>
     </message>
@@ -1059,24 +1085,12 @@
         <translation>Unverändert öffnen</translation>
     </message>
     <message>
-        <source>Load measurement…</source>
-        <translation>Messung laden …</translation>
-    </message>
-    <message>
         <source>Ctrl+L</source>
         <translation>Ctrl+L</translation>
     </message>
     <message>
-        <source>Clear measurement</source>
-        <translation>Messung entfernen</translation>
-    </message>
-    <message>
         <source>Ctrl+Shift+L</source>
         <translation>Ctrl+Shift+L</translation>
-    </message>
-    <message>
-        <source>Fit…</source>
-        <translation>Anpassen …</translation>
     </message>
     <message>
         <source>Ctrl+F</source>
@@ -1123,24 +1137,28 @@
         <translation>Streuung</translation>
     </message>
     <message>
-        <source>drawing samples…</source>
-        <translation>ziehe Proben …</translation>
-    </message>
-    <message>
-        <source>Spread: %v of %m samples</source>
-        <translation>Streuung: %v von %m Proben</translation>
-    </message>
-    <message>
-        <source>Spread cancelled</source>
-        <translation>Streuung abgebrochen</translation>
-    </message>
-    <message>
-        <source>Spread: %1 samples, %2 of them failed</source>
-        <translation>Streuung: %1 Proben, davon %2 fehlgeschlagen</translation>
-    </message>
-    <message>
         <source>&lt;h3&gt;Spread&lt;/h3&gt;&lt;p&gt;Draws samples of the current row with chosen fields spread around their values by a tolerance, as an amount or a percentage, normal (the tolerance as two standard deviations), uniform or triangular, and runs each. The panel below shows the summary of every result over the samples, failed samples counted, and the histogram of one result; the flight chart shows the median and the P5–P95 band of the samples&apos; flights. Export samples writes them as vektrano-batch --spread --inputs does.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Streuung&lt;/h3&gt;&lt;p&gt;Zieht Proben der aktuellen Zeile, deren gewählte Felder um ihre Werte gestreut sind, um eine Toleranz als Betrag oder Prozentsatz, normal (die Toleranz als doppelte Standardabweichung), gleichverteilt oder dreieckig, und rechnet jede. Die Leiste unten zeigt die Zusammenfassung jedes Ergebnisses über die Proben, fehlgeschlagene mitgezählt, und das Histogramm eines Ergebnisses; das Flugdiagramm zeigt den Median und das P5–P95-Band der Flüge der Proben. Proben exportieren schreibt sie, wie vektrano-batch --spread --inputs es tut.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Ctrl+Y;Ctrl+Shift+Z</source>
+        <translation>Ctrl+Y;Ctrl+Shift+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Load measurement…</source>
+        <translation>&amp;Messung laden …</translation>
+    </message>
+    <message>
+        <source>Measurement</source>
+        <translation>Messung</translation>
+    </message>
+    <message>
+        <source>&amp;Clear measurement</source>
+        <translation>Messung &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Fit…</source>
+        <translation>&amp;Anpassen …</translation>
     </message>
 </context>
 <context>

@@ -565,3 +565,37 @@ TEST_F(WindowTest, ToolBarAndCaptionsFitTheirSpace) {
             << caption.toStdString();
     }
 }
+
+// Tab moves on with the next cell's text selected, and the run that the edit started leaves that
+// editor alone when it ends: what is typed replaces the text, nothing is appended or taken back.
+TEST_F(WindowTest, TabSelectsTheNextTextAndARunKeepsWhatIsTyped) {
+    table()->setFocus();
+    table()->setCurrentIndex(model().index(0, 3));
+    QTest::keyClick(table(), Qt::Key_F2);
+    auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(first, nullptr);
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("11"));
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model().Texts(0)[3], QStringLiteral("11"));
+    auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, first);
+    EXPECT_EQ(next->selectedText(), model().Texts(0)[4]);
+    // The row's run ends while the next editor is open: its selection and text stay.
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_EQ(next->text(), model().Texts(0)[4]);
+    EXPECT_EQ(next->selectedText(), next->text());
+    QTest::keyClicks(next, QStringLiteral("4"));
+    // Typed while its own row recomputes after another edit.
+    model().setData(model().index(0, 2), QStringLiteral("6"), Qt::EditRole);
+    ASSERT_TRUE(model().IsComputing(0));
+    QTest::keyClicks(next, QStringLiteral("0"));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_EQ(next->text(), QStringLiteral("40"));
+    QTest::keyClick(next, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model().Texts(0)[4], QStringLiteral("40"));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+}
