@@ -357,9 +357,21 @@ int Summarize(const batch::Options& options) {
 // --sensitivity: the Saltelli design of --samples rows through the executor.
 int Sensitivity(const batch::Options& options, const Execution& execution) {
     const SpreadStudy study = PlanSpreads(options);
-    const std::string table = batch::SensitivityTable(
+    if (options.samples)
+        ParseOption("--samples", *options.samples, [&](const std::u16string&) {
+            CheckSensitivitySize(study.samples, study.plan.spreads.size());
+            return 0;
+        });
+    const batch::SensitivityResult result = batch::SensitivityTable(
         study.plan, study.samples, study.seed, execution, DecimalSeparator(), !options.noHeader);
-    table::Output(STDOUT_FILENO, "standard output").Write(table);
+    if (result.failedRuns > 0)
+        Say(std::to_string(result.failedRuns) + " of " + std::to_string(result.runs) +
+            " runs failed, their rows left out; the first: " + ToUtf8(result.firstError));
+    if (!result.anyIndex)
+        throw NoAnswer(result.failedRuns == result.runs
+                           ? "no sensitivity index: every run failed"
+                           : "no sensitivity index: no label varies over the rows left");
+    table::Output(STDOUT_FILENO, "standard output").Write(result.table);
     return cli::kExitSuccess;
 }
 
@@ -434,6 +446,7 @@ int Run(const batch::Options& options) {
     // --summary: the rows' label texts summarised as --summarize reads them from a table.
     std::optional<LabelSummaries> summaries;
     std::vector<std::string_view> texts;
+    long long summaryLine = 1; // the rows' lines in the table --summarize would read
     if (options.summary) {
         const std::string header = batch::OutputHeader(settings);
         summaries.emplace(table::ParseResultsHeader(std::string_view(header).substr(
@@ -446,7 +459,7 @@ int Run(const batch::Options& options) {
             row.trajectory.WriteTo(*trajectory);
         if (summaries) {
             table::SplitFields(std::string_view(row.line).substr(0, row.line.size() - 1), texts);
-            summaries->Add(texts);
+            summaries->Add(texts, ++summaryLine);
         } else {
             out.Write(row.line);
         }

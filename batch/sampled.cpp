@@ -10,6 +10,7 @@
 #include "study/text.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace batch {
 
@@ -50,46 +51,57 @@ std::optional<RowInput> SampleRows::Next() {
     return row;
 }
 
-std::string SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows, std::uint64_t seed,
-                             const Execution& execution, char16_t separator, bool withHeader) {
+SensitivityResult SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows,
+                                   std::uint64_t seed, const Execution& execution,
+                                   char16_t separator, bool withHeader) {
     const SaltelliPlan plan = MakeSaltelliPlan(rows, spreads.spreads.size(), seed);
-    using Results = std::array<double, kResultCount>;
+    struct Results {
+        std::array<double, kResultCount> values{};
+        std::optional<std::u16string> error; // the run failed
+    };
     std::array<std::vector<double>, kResultCount> results;
     for (std::vector<double>& label : results)
         label.resize(plan.EvaluationCount());
+    SensitivityResult result;
+    result.runs = plan.EvaluationCount();
     const DefaultTexts defaults;
     const FieldTexts base = defaults.Views();
     RunOrdered(
         plan.EvaluationCount(), execution,
         [&](std::uint64_t j) {
             const SampleRow sample = SaltelliSample(spreads, plan, j);
-            const RunRecord run = RecordRun(sample.Apply(base));
-            Results values{};
-            for (const ResultDescription& result : kResults)
-                values[Index(result.label)] = RunResult(run, result.label);
-            return values;
+            RunRecord run = RecordRun(sample.Apply(base));
+            Results out;
+            for (const ResultDescription& description : kResults)
+                out.values[Index(description.label)] = RunResult(run, description.label);
+            if (run.failed)
+                out.error = std::move(run.error);
+            return out;
         },
-        [&](std::uint64_t j, const Results& values) {
+        [&](std::uint64_t j, Results&& out) {
             for (std::size_t label = 0; label < kResultCount; ++label)
-                results[label][j] = values[label];
+                results[label][j] = out.values[label];
+            if (out.error && result.failedRuns++ == 0)
+                result.firstError = std::move(*out.error);
         });
 
     const std::string point = ToUtf8(std::u16string(1, separator));
-    std::string table = withHeader ? JoinedColumns(kSensitivityColumns) : std::string();
-    for (const ResultDescription& result : kResults) {
+    result.table = withHeader ? JoinedColumns(kSensitivityColumns) : std::string();
+    for (const ResultDescription& description : kResults) {
         const SensitivityEstimate estimate =
-            EstimateSensitivity(plan, results[Index(result.label)]);
+            EstimateSensitivity(plan, results[Index(description.label)]);
         for (const SensitivityIndex& index : estimate.indices) {
-            table += kFields[spreads.spreads[index.input].field].name;
-            table += '\t';
-            table += result.name;
+            result.anyIndex = result.anyIndex || !std::isnan(index.st);
+            result.table += kFields[spreads.spreads[index.input].field].name;
+            result.table += '\t';
+            result.table += description.name;
             for (const double value :
                  {index.s1, index.s1Low, index.s1High, index.st, index.stLow, index.stHigh})
-                AppendStatistic(table, value, point, false);
-            table += '\n';
+                AppendStatistic(result.table, value, point, false);
+            result.table += '\n';
         }
     }
-    return table;
+    return result;
 }
 
 } // namespace batch

@@ -50,9 +50,18 @@ class SampleRows {
     std::uint64_t seed_, next_, end_;
 };
 
-// Runs the Saltelli design of `rows` rows over the spreads on the execution's threads and returns
+struct SensitivityResult {
+    std::string table;            // kSensitivityColumns: for each label, its rows by ST
+    std::uint64_t runs = 0;       // N·(k + 2)
+    std::uint64_t failedRuns = 0; // runs that ended in an error box
+    std::u16string firstError;    // the error box text of the first of them
+    bool anyIndex = false;        // some label has an index: it varies over rows left
+};
+
+// Runs the Saltelli design of `rows` rows over the spreads on the execution's threads and forms
 // the sensitivity table (kSensitivityColumns): for each label, its rows by ST, largest first.
-std::string SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows, std::uint64_t seed,
-                             const Execution& execution, char16_t separator, bool withHeader);
+SensitivityResult SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows,
+                                   std::uint64_t seed, const Execution& execution,
+                                   char16_t separator, bool withHeader);
 
 } // namespace batch

@@ -2,16 +2,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Studies at their usual sizes, on one thread and on two: the best mass over 10 to 300 g (a
-// 101-point grid and its refinement), a sweep of 10,000 rows, a fit to a measured flight; one
-// default run for scale.
+// 101-point grid and its refinement), a sweep of 10,000 rows, a fit to a measured flight, the
+// sensitivity estimate of a design of 10,000 rows (its studentized bootstrap); one default run
+// for scale.
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
 #include "study/fit.h"
 #include "study/optimize.h"
 #include "study/record.h"
+#include "study/sensitivity.h"
 #include "study/sweep.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -100,6 +105,20 @@ void FitDragToA15SecondLog(benchmark::State& state) {
     state.counters["runs"] = static_cast<double>(runs);
 }
 BENCHMARK(FitDragToA15SecondLog)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The estimate alone, over results already run (a smooth function of three inputs): the 1000
+// resamples, each summed and then its standard errors formed, for one label.
+void EstimateSensitivity10000Rows(benchmark::State& state) {
+    const SaltelliPlan plan = MakeSaltelliPlan(10'000, 3, 5);
+    std::vector<double> results(plan.EvaluationCount());
+    for (std::uint64_t j = 0; j < results.size(); ++j) {
+        const std::vector<double> u = SaltelliPoint(plan, j);
+        results[j] = std::sin(6 * u[0]) + 7 * u[1] * u[1] + 0.5 * u[2] * u[0];
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EstimateSensitivity(plan, results));
+}
+BENCHMARK(EstimateSensitivity10000Rows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

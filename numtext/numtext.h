@@ -20,6 +20,12 @@ void SetDecimalSeparator(char16_t separator);
 // anything beyond U+FFFF.
 bool IsUsableDecimalSeparator(char32_t c);
 
+// The other of the two usual separators, which a table written under another locale has: '.'
+// for ',', else ','.
+constexpr char16_t OtherDecimalSeparator(char16_t separator) {
+    return separator == u',' ? u'.' : u',';
+}
+
 // A field's text to its value at extended precision, correctly rounded; EConvertError
 // "'<text>' is not a valid floating point value" when the text is no number or its value lies
 // beyond the extended range. Any UTF-16 is safe input, however long.

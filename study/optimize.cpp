@@ -77,6 +77,15 @@ OptimizeOutcome Optimize(const OptimizeRequest& request, const Execution& execut
                           std::string(kResults[Index(request.label)].name);
         return outcome;
     }
+    RefineGridBest(request, *bestIndex, outcome, execution);
+    return outcome;
+}
+
+void RefineGridBest(const OptimizeRequest& request, std::size_t bestIndex, OptimizeOutcome& outcome,
+                    const Execution& execution) {
+    const Best best(request);
+    const std::size_t n = std::max<std::size_t>(request.gridPoints, 2);
+    std::optional<double> bestScore = best.Score(outcome.gridBest);
     outcome.refined = outcome.gridBest;
 
     const double narrowest = kRangeFraction * std::fabs(static_cast<double>(request.range.to) -
@@ -89,7 +98,6 @@ OptimizeOutcome Optimize(const OptimizeRequest& request, const Execution& execut
     const auto stopped = [&] {
         outcome.kind = OptimizeOutcome::Kind::Stopped;
         outcome.message = "stopped";
-        return outcome;
     };
     const auto consider = [&](const Evaluation& at) {
         ++outcome.refineRuns;
@@ -102,8 +110,8 @@ OptimizeOutcome Optimize(const OptimizeRequest& request, const Execution& execut
     };
 
     // The neighbours of the best grid point, as doubles.
-    double a = GridPoint(request.range, *bestIndex == 0 ? 0 : *bestIndex - 1, n);
-    double b = GridPoint(request.range, std::min(*bestIndex + 1, n - 1), n);
+    double a = GridPoint(request.range, bestIndex == 0 ? 0 : bestIndex - 1, n);
+    double b = GridPoint(request.range, std::min(bestIndex + 1, n - 1), n);
     if (b < a)
         std::swap(a, b);
     // A finer grid over [a, b]: unimodal there, the golden section may narrow it; a sawtooth (the
@@ -111,7 +119,7 @@ OptimizeOutcome Optimize(const OptimizeRequest& request, const Execution& execut
     // best sample's neighbours instead.
     for (;;) {
         if (narrowEnough(a, b))
-            return outcome;
+            return;
         const SearchRange bracket{a, b};
         std::vector<std::optional<double>> scores(kBracketPoints);
         std::vector<double> points(kBracketPoints);
@@ -178,7 +186,6 @@ OptimizeOutcome Optimize(const OptimizeRequest& request, const Execution& execut
             d = run(x);
         }
     }
-    return outcome;
 }
 
 std::string OptimizeReport(const OptimizeRequest& request, const OptimizeOutcome& outcome) {

@@ -59,6 +59,12 @@ struct OptimizeOutcome {
 // number of jobs.
 OptimizeOutcome Optimize(const OptimizeRequest& request, const Execution& execution = {});
 
+// Optimize's refinement alone, after a grid of request.gridPoints over request.range whose best
+// point is number `bestIndex` and was run as outcome.gridBest: sets refined, refineRuns and the
+// unimodal flag, or kind Stopped.
+void RefineGridBest(const OptimizeRequest& request, std::size_t bestIndex, OptimizeOutcome& outcome,
+                    const Execution& execution = {});
+
 // Found: the two answers for standard error, in UTF-8: "grid best Edit5=82,5 (Label14 226,84),
 // refined Edit5=83,63434759002381 (Label14 226,85)", and where the result was not unimodal around
 // the grid's best, a sentence that says so.

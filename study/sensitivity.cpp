@@ -4,11 +4,13 @@
 
 #include "study/random.h"
 #include "study/summary.h"
+#include "study/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -51,6 +53,39 @@ class RowSums {
         return total_[i] / (2 * rows_) / variance;
     }
 
+    // The delta-method standard errors of S1 and ST of every input over the same rows: with ψ a
+    // row's influence on an index (the first-order change of the estimator's ratio of means when
+    // the row's weight changes), the root of Σ times·ψ² divided by the number of rows.
+    // forEachRow(visit) calls visit(row, times) for each row these sums were made of.
+    template <class ForEachRow>
+    void StandardErrors(double variance, ForEachRow forEachRow, std::vector<double>& first,
+                        std::vector<double>& total) const {
+        const double values = 2 * rows_;
+        const double mean = sum_ / values, meanSquare = squares_ / values;
+        std::fill(first.begin(), first.end(), 0);
+        std::fill(total.begin(), total.end(), 0);
+        forEachRow([&](const double* row, double times) {
+            const double a = row[0] - shift_, b = row[1] - shift_;
+            // The row's influence on V: on the mean square, less twice the mean's.
+            const double onVariance =
+                ((a * a + b * b) / 2 - meanSquare) - 2 * mean * ((a + b) / 2 - mean);
+            for (std::size_t i = 0; i < first_.size(); ++i) {
+                const double ab = row[2 + i] - shift_;
+                const double d = first_[i] / values, t = total_[i] / values;
+                const double onFirst =
+                    -(((b - ab) * (b - ab) / 2 - d) - d / variance * onVariance) / variance;
+                const double onTotal =
+                    (((a - ab) * (a - ab) / 2 - t) - t / variance * onVariance) / variance;
+                first[i] += times * (onFirst * onFirst);
+                total[i] += times * (onTotal * onTotal);
+            }
+        });
+        for (std::size_t i = 0; i < first_.size(); ++i) {
+            first[i] = std::sqrt(first[i]) / rows_;
+            total[i] = std::sqrt(total[i]) / rows_;
+        }
+    }
+
     void Clear() {
         sum_ = squares_ = rows_ = 0;
         std::fill(first_.begin(), first_.end(), 0);
@@ -73,6 +108,20 @@ SaltelliPlan MakeSaltelliPlan(std::uint64_t rows, std::size_t inputs, std::uint6
         rows > std::numeric_limits<std::uint64_t>::max() / (inputs + 2))
         throw std::invalid_argument("a sensitivity design too large to count");
     return {rows, inputs, seed};
+}
+
+void CheckSensitivitySize(std::uint64_t rows, std::size_t inputs) {
+    const std::uint64_t width = inputs + 2, most = kMaxSensitivityEvaluations / width;
+    if (rows <= most)
+        return;
+    const std::string spreads = std::to_string(inputs) + (inputs == 1 ? " spread" : " spreads");
+    const std::string runs = rows <= std::numeric_limits<std::uint64_t>::max() / width
+                                 ? std::to_string(rows * width)
+                                 : "more than " + std::to_string(kMaxSensitivityEvaluations);
+    throw StudyUsageError(std::to_string(rows) + " samples of " + spreads + " make " + runs +
+                          " runs, more than the " + std::to_string(kMaxSensitivityEvaluations) +
+                          " a sensitivity study holds (at most " + std::to_string(most) +
+                          " samples of " + spreads + ")");
 }
 
 std::vector<double> SaltelliPoint(const SaltelliPlan& plan, std::uint64_t j) {
@@ -134,16 +183,38 @@ SensitivityEstimate EstimateSensitivity(const SaltelliPlan& plan, std::span<cons
         estimate.indices[i].st = sums.Total(i, estimate.variance);
     }
 
-    // The bootstrap: draw q of resample b picks a row from the generator at
-    // (seed, q, kBootstrapStream, b), so the intervals depend on nothing but the results. The
-    // picks are counted first and the rows then summed in order, each with its count: a pass
-    // through the results instead of a jump per pick.
+    // The studentized (percentile-t) bootstrap: each resample's estimate less the estimate, over
+    // the resample's own standard error, gives the distribution of the standardized error, whose
+    // 97.5 % and 2.5 % points scale the estimate's standard error into the interval. It follows
+    // the estimate's skew and the spread of its standard error, where the plain percentiles of
+    // the estimates cover the index too rarely for a few hundred rows.
+    // Draw q of resample b picks a row from the generator at (seed, q, kBootstrapStream, b), so
+    // the intervals depend on nothing but the results. The picks are counted first and the rows
+    // then summed in order, each with its count: a pass through the results instead of a jump
+    // per pick.
+    const auto forEachUsed = [&](auto visit) {
+        for (const std::uint64_t r : used)
+            visit(&results[r * width], 1.0);
+    };
+    std::vector<double> firstError(k), totalError(k);
+    sums.StandardErrors(estimate.variance, forEachUsed, firstError, totalError);
+
     const double n = static_cast<double>(used.size());
     std::vector<std::vector<double>> first(k), total(k);
     for (std::size_t i = 0; i < k; ++i) {
         first[i].reserve(resamples);
         total[i].reserve(resamples);
     }
+    std::vector<double> resampledFirst(k), resampledTotal(k);
+    // (resampled − estimate) / resampled error; a resample without an error says nothing of the
+    // spread unless it meets the estimate.
+    const auto standardized = [](std::vector<double>& into, double resampled, double value,
+                                 double error) {
+        if (error > 0)
+            into.push_back((resampled - value) / error);
+        else if (resampled == value)
+            into.push_back(0);
+    };
     std::vector<std::uint32_t> picks(used.size());
     for (std::uint32_t b = 0; b < resamples; ++b) {
         std::fill(picks.begin(), picks.end(), 0);
@@ -151,27 +222,32 @@ SensitivityEstimate EstimateSensitivity(const SaltelliPlan& plan, std::span<cons
             const double u = RandomUnit(plan.seed, q, kBootstrapStream, b);
             ++picks[std::min(static_cast<std::uint64_t>(u * n), used.size() - 1)];
         }
+        const auto forEachPicked = [&](auto visit) {
+            for (std::size_t r = 0; r < used.size(); ++r)
+                if (picks[r] > 0)
+                    visit(&results[used[r] * width], static_cast<double>(picks[r]));
+        };
         sums.Clear();
-        for (std::size_t r = 0; r < used.size(); ++r)
-            if (picks[r] > 0)
-                sums.Add(&results[used[r] * width], picks[r]);
+        forEachPicked([&](const double* row, double times) { sums.Add(row, times); });
         const double variance = sums.Variance();
         // A resample of equal results has no variance to share out: it gives no estimate.
         if (!(variance > 0))
             continue;
+        sums.StandardErrors(variance, forEachPicked, resampledFirst, resampledTotal);
         for (std::size_t i = 0; i < k; ++i) {
-            first[i].push_back(sums.First(i, variance));
-            total[i].push_back(sums.Total(i, variance));
+            const SensitivityIndex& index = estimate.indices[i];
+            standardized(first[i], sums.First(i, variance), index.s1, resampledFirst[i]);
+            standardized(total[i], sums.Total(i, variance), index.st, resampledTotal[i]);
         }
     }
     for (std::size_t i = 0; i < k; ++i) {
         std::sort(first[i].begin(), first[i].end());
         std::sort(total[i].begin(), total[i].end());
         SensitivityIndex& index = estimate.indices[i];
-        index.s1Low = SortedQuantile(first[i], 0.025);
-        index.s1High = SortedQuantile(first[i], 0.975);
-        index.stLow = SortedQuantile(total[i], 0.025);
-        index.stHigh = SortedQuantile(total[i], 0.975);
+        index.s1Low = index.s1 - SortedQuantile(first[i], 0.975) * firstError[i];
+        index.s1High = index.s1 - SortedQuantile(first[i], 0.025) * firstError[i];
+        index.stLow = index.st - SortedQuantile(total[i], 0.975) * totalError[i];
+        index.stHigh = index.st - SortedQuantile(total[i], 0.025) * totalError[i];
     }
 
     std::stable_sort(

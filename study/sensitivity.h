@@ -4,7 +4,8 @@
 // Variance-based sensitivity: how much of a result's variance each spread input causes alone
 // (first order, S1) and with all its interactions (total, ST). Saltelli's design with Jansen's
 // estimators (Saltelli et al., "Variance based sensitivity analysis of model output", Computer
-// Physics Communications 181, 2010), intervals from a bootstrap over the design's rows.
+// Physics Communications 181, 2010), intervals from a studentized bootstrap over the design's
+// rows.
 //
 // The design has N rows of k inputs in the unit cube, each row evaluated k + 2 times: at a point
 // A, at an independent point B, and at A_B(i) for each input i, which is A with input i from B.
@@ -27,6 +28,15 @@ inline constexpr std::array<std::string_view, 8> kSensitivityColumns{
     "Field", "Label", "S1", "S1Low", "S1High", "ST", "STLow", "STHigh"};
 
 inline constexpr std::uint32_t kDefaultResamples = 1000;
+
+// The most evaluations N·(k + 2) one design may have: a front end holds every result of each of
+// the seven labels (56 bytes an evaluation) until the indices are formed, and the estimate a few
+// bytes a row more, so 25 000 000 evaluations stay near 1,5 GB.
+inline constexpr std::uint64_t kMaxSensitivityEvaluations = 25'000'000;
+
+// StudyUsageError where `rows` rows of `inputs` inputs make more than kMaxSensitivityEvaluations
+// evaluations, naming the most rows that number of inputs may have.
+void CheckSensitivitySize(std::uint64_t rows, std::size_t inputs);
 
 struct SaltelliPlan {
     std::uint64_t rows = 0; // N
@@ -66,9 +76,11 @@ struct SensitivityEstimate {
 //   V    = the variance of the 2n values f(A), f(B), about their common mean (divided by 2n)
 //   S1_i = (V − Σ (f(B) − f(A_B(i)))² / 2n) / V
 //   ST_i = Σ (f(A) − f(A_B(i)))² / 2n / V
-// The intervals are the 2.5 % and 97.5 % percentiles of the same estimates over `resamples`
-// bootstrap samples of the n rows, drawn with replacement by the generator at (plan.seed,
-// position, a stream of its own, draw = the resample's number), so they repeat exactly. With
-// fewer than two rows left, or V zero, the indices and intervals are NaN.
+// The intervals are studentized (percentile-t) bootstrap intervals: with se the delta-method
+// standard error of an index (from each row's influence on the sums), and t the resamples'
+// (index* − index) / se*, the interval is index − t(97.5 %)·se to index − t(2.5 %)·se, over
+// `resamples` bootstrap samples of the n rows, drawn with replacement by the generator at
+// (plan.seed, position, a stream of its own, draw = the resample's number), so they repeat
+// exactly. With fewer than two rows left, or V zero, the indices and intervals are NaN.
 SensitivityEstimate EstimateSensitivity(const SaltelliPlan& plan, std::span<const double> results,
                                         std::uint32_t resamples = kDefaultResamples);

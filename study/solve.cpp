@@ -3,6 +3,7 @@
 #include "study/solve.h"
 
 #include "runtime/utf.h"
+#include "study/optimize.h"
 
 #include <cmath>
 #include <optional>
@@ -90,7 +91,31 @@ SolveOutcome Solve(const SolveRequest& request, const Execution& execution) {
             }
         }
     }
+    // No grid interval crosses: the grid's result nearest the target, refined as Optimize refines
+    // a best point, may still cross it on an excursion narrower than a grid interval.
+    std::optional<Evaluation> beyond; // a refined run on the other side of the target, or on it
     if (!first) {
+        const bool below = difference(grid.front()) < 0;
+        OptimizeRequest nearest{request.field,  label, below ? Goal::Maximize : Goal::Minimize,
+                                {lower, upper}, n,     request.base};
+        std::size_t index = 0;
+        for (std::size_t i = 1; i < n; ++i)
+            if (below ? difference(grid[i]) > difference(grid[index])
+                      : difference(grid[i]) < difference(grid[index]))
+                index = i;
+        OptimizeOutcome refined;
+        refined.gridBest = grid[index];
+        RefineGridBest(nearest, index, refined, execution);
+        outcome.runs += refined.refineRuns;
+        if (refined.kind == OptimizeOutcome::Kind::Stopped)
+            return stopped();
+        const double d = difference(refined.refined);
+        if (below ? d >= 0 : d <= 0)
+            beyond = std::move(refined.refined);
+        else
+            outcome.nearest = std::move(refined.refined);
+    }
+    if (!first && !beyond) {
         const std::string name(kResults[Index(label)].name);
         outcome.kind = SolveOutcome::Kind::NoCrossing;
         outcome.message = name + " does not reach " + ToUtf8(ShortestText(target)) + " between " +
@@ -102,14 +127,24 @@ SolveOutcome Solve(const SolveRequest& request, const Execution& execution) {
         return outcome;
     }
     outcome.crossing = 1;
-    if (onPoint) {
-        outcome.best = grid[*first];
-        outcome.interval = {grid[*first], grid[*first]};
+    if (beyond)
+        outcome.refinedCrossing = difference(grid.front()) < 0 ? Goal::Maximize : Goal::Minimize;
+    if (onPoint || (beyond && difference(*beyond) == 0)) {
+        outcome.best = beyond ? *beyond : grid[*first];
+        outcome.interval = {outcome.best, outcome.best};
         outcome.bracket = outcome.interval;
         return outcome;
     }
 
-    outcome.interval = {grid[*first], grid[*first + 1]};
+    if (beyond) {
+        // The first crossing below the refined run: from the grid point just before it.
+        std::size_t before = 0;
+        while (before + 1 < n && grid[before + 1].fieldValue < beyond->fieldValue)
+            ++before;
+        outcome.interval = {grid[before], std::move(*beyond)};
+    } else {
+        outcome.interval = {grid[*first], grid[*first + 1]};
+    }
     std::array<Evaluation, 2> bracket = outcome.interval;
     const bool rising = difference(bracket[0]) < difference(bracket[1]);
     const double narrowest =
@@ -160,6 +195,10 @@ std::string SolveReport(const SolveRequest& request, const SolveOutcome& outcome
                          " values of " + std::string(kFields[request.field].name);
     if (outcome.crossings > 1)
         report += ", the first written";
+    if (outcome.refinedCrossing)
+        report += std::string("; the ") +
+                  (*outcome.refinedCrossing == Goal::Maximize ? "largest " : "smallest ") + name +
+                  ", refined, reaches it";
     if (outcome.interval[0].fieldValue != outcome.interval[1].fieldValue)
         report += ", between " + point(outcome.interval[0]) + " and " + point(outcome.interval[1]);
     if (outcome.jumps)

@@ -8,12 +8,14 @@
 
 #include "sim/start.h"
 #include "study/executor.h"
+#include "study/optimize.h"
 #include "study/record.h"
 #include "study/text.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The grid that finds the crossings, the range's ends among its points.
@@ -51,13 +53,22 @@ struct SolveOutcome {
     // Found: the result jumps across the target inside the final bracket (a label that moves with
     // the 1 ms steps): no value reaches it, best is the nearer side of the jump.
     bool jumps = false;
+    // Found: the grid saw no crossing, but its result nearest the target, refined as Optimize
+    // refines a best point (the largest: Maximize), lies on the target or beyond it; interval is
+    // the grid point below that refined run and the run itself.
+    std::optional<Goal> refinedCrossing;
+    // NoCrossing: the refined run nearest the target (the largest result where every grid point
+    // lies below it, else the smallest).
+    Evaluation nearest;
 };
 
 // Evaluates the kSolveGridPoints grid points FROM + i·(TO − FROM)/(n − 1) (in parallel), then
 // halves the first grid interval where the result minus the target changes sign until its width
 // is at most 1e-9 of the field's value (never narrower than 1e-15 of the range, for a root at 0)
-// or its midpoint is one of its ends. Every run is one Evaluate(base, field, value); the result
-// is the same for every number of jobs.
+// or its midpoint is one of its ends. Where no grid interval changes sign, the grid point nearest
+// the target is refined as Optimize refines its best (a narrow peak or dip between grid points),
+// and a refined run on the target's other side is bisected with the grid point below it. Every run
+// is one Evaluate(base, field, value); the result is the same for every number of jobs.
 SolveOutcome Solve(const SolveRequest& request, const Execution& execution = {});
 
 // Found: the English line for standard error: how many crossings the grid saw, which one is

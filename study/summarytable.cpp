@@ -3,6 +3,7 @@
 
 #include "study/summarytable.h"
 
+#include "numtext/numtext.h"
 #include "numtext/table_number.h"
 #include "runtime/utf.h"
 
@@ -31,6 +32,18 @@ std::string JoinedColumns(std::span<const std::string_view> columns) {
     return line;
 }
 
+table::FormatError NotANumberError(long long line, std::string_view column, std::string_view text,
+                                   char16_t separator) {
+    const char16_t other = OtherDecimalSeparator(separator);
+    if (!ParseTableNumber(text, other))
+        return table::BadValueError(line, column, text, "is not a number");
+    const auto quoted = [](char16_t c) { return "'" + ToUtf8(std::u16string(1, c)) + "'"; };
+    return table::BadValueError(line, column, text,
+                                "is not a number: it is written with " + quoted(other) +
+                                    " as the decimal separator; this run reads " +
+                                    quoted(separator) + ", as --separator or the locale has it");
+}
+
 LabelSummaries::LabelSummaries(const table::Header& header, char16_t separator, std::size_t reserve)
     : separator_(separator) {
     for (std::size_t i = 0; i < header.columns.size(); ++i) {
@@ -46,16 +59,19 @@ LabelSummaries::LabelSummaries(const table::Header& header, char16_t separator, 
         accumulators_[Index(label)].Reserve(reserve);
 }
 
-void LabelSummaries::Add(const std::vector<std::string_view>& texts) {
+void LabelSummaries::Add(const std::vector<std::string_view>& texts, long long line) {
     const bool failed = errorColumn_ && !texts[*errorColumn_].empty();
     for (const auto& [column, label] : labels_) {
         SummaryAccumulator& accumulator = accumulators_[Index(label)];
-        const std::optional<double> value =
-            failed ? std::nullopt : ParseTableNumber(texts[column], separator_);
-        if (value)
-            accumulator.Add(*value);
-        else
+        const std::string_view text = texts[column];
+        if (failed || text.empty()) {
             accumulator.AddFailure();
+            continue;
+        }
+        const std::optional<double> value = ParseTableNumber(text, separator_);
+        if (!value)
+            throw NotANumberError(line, kResults[Index(label)].name, text, separator_);
+        accumulator.Add(*value);
     }
 }
 
@@ -85,7 +101,7 @@ std::string SummarizeTable(table::LineReader& reader, char16_t separator, bool w
     std::vector<std::string_view> texts;
     while (reader.Next()) {
         table::SplitRow(reader.line(), reader.number(), header, texts);
-        summaries.Add(texts);
+        summaries.Add(texts, reader.number());
     }
     return summaries.Finish(withHeader);
 }

@@ -24,9 +24,10 @@ class LabelSummaries {
   public:
     // header: a results table's; `reserve` rows are expected.
     LabelSummaries(const table::Header& header, char16_t separator, std::size_t reserve = 0);
-    // A row's texts, one per column; a row with an error text is a failed sample for every label,
-    // a label text that is not a number a failed one for its label.
-    void Add(const std::vector<std::string_view>& texts);
+    // A row's texts, one per column, from line `line` of the table; a row with an error text is a
+    // failed sample for every label, an empty label text a failed one for its label. A label text
+    // that is not a number in a row without an error is malformed: NotANumberError.
+    void Add(const std::vector<std::string_view>& texts, long long line);
     // The summary table, header (kSummaryColumns) included if asked; one row per label of the
     // header, in the calculator's order. Numbers shortest, with the separator; none: empty.
     std::string Finish(bool withHeader);
@@ -37,6 +38,11 @@ class LabelSummaries {
     char16_t separator_;
     std::array<SummaryAccumulator, kResultCount> accumulators_;
 };
+
+// "line N: Label14 '226.85' is not a number", and where the text reads with the other decimal
+// separator, a sentence that says so: a table written under another locale.
+table::FormatError NotANumberError(long long line, std::string_view column, std::string_view text,
+                                   char16_t separator);
 
 // The summary of a results table read to its end (FormatError for a malformed one, or one that
 // names no result label).

@@ -285,6 +285,12 @@ SearchRange MakeRange(std::u16string_view from, std::u16string_view to,
     if (static_cast<double>(range.from) == static_cast<double>(range.to))
         throw StudyUsageError(StudyFault::SameEnds,
                               Prefix(option) + "FROM and TO are the same value");
+    // Searches step and narrow the range in doubles: a width beyond a double's range would be
+    // infinite there.
+    if (!std::isfinite(static_cast<double>(range.to) - static_cast<double>(range.from)))
+        throw StudyUsageError(
+            Prefix(option) +
+            "the range is so wide that TO - FROM lies beyond the range of a double");
     return range;
 }
 

@@ -67,7 +67,8 @@ std::size_t ParseFieldName(std::u16string_view name);
 // "Label11", "Label8", ... to its label.
 ResultLabel ParseLabelName(std::u16string_view name);
 
-// Two different ends of a search, in either order.
+// Two different ends of a search, in either order, TO − FROM finite as doubles (every option and
+// dialog that takes a range reads it through MakeRange).
 struct SearchRange {
     long double from, to;
 };

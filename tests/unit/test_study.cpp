@@ -523,7 +523,40 @@ TEST_F(Study, SolveWithoutAnAnswer) {
     EXPECT_EQ(outcome.kind, SolveOutcome::Kind::NoCrossing);
     EXPECT_EQ(Utf8(outcome.ends[0].fieldText), "10");
     EXPECT_EQ(Utf8(outcome.ends[1].fieldText), "300");
-    EXPECT_EQ(outcome.runs, kSolveGridPoints);
+    // Before it says so, the grid's largest height is refined, as --maximize refines it.
+    EXPECT_GT(outcome.runs, kSolveGridPoints);
+    EXPECT_EQ(Utf8(outcome.nearest.run.texts[Index(ResultLabel::Label14)]), "226,85");
+    EXPECT_NEAR(outcome.nearest.fieldValue, 83.63, 0.1);
+}
+
+TEST_F(Study, SolveFindsAnExcursionNarrowerThanTheGrid) {
+    // The climb height exceeds 226,8487 only between about 83,55 and 83,71 g, inside one grid
+    // interval (82,5 to 85,4): the grid's largest height, refined, reaches it, and the rise to it
+    // from the grid point below is bisected.
+    SolveRequest request{kMass, ParseTarget(u"Label14=226,8487"), ParseRange(u"10:300"),
+                         DefaultFieldTexts()};
+    const SolveOutcome one = Solve(request, {1});
+    ASSERT_EQ(one.kind, SolveOutcome::Kind::Found) << one.message;
+    EXPECT_EQ(one.crossings, 0u);
+    ASSERT_TRUE(one.refinedCrossing);
+    EXPECT_EQ(*one.refinedCrossing, Goal::Maximize);
+    EXPECT_GT(one.best.fieldValue, 83.54);
+    EXPECT_LT(one.best.fieldValue, 83.72);
+    EXPECT_NEAR(*one.best.run.Value(ResultLabel::Label14), 226.8487, 1e-3);
+    EXPECT_EQ(Utf8(one.interval[0].fieldText), "82,5");
+    const double target = request.target.value;
+    EXPECT_LT((one.bracket[0].run.values[Index(ResultLabel::Label14)] - target) *
+                  (one.bracket[1].run.values[Index(ResultLabel::Label14)] - target),
+              0);
+    EXPECT_EQ(SolveReport(request, one),
+              "0 crossings of Label14=226,8487 on the grid of 101 values of Edit5; the largest "
+              "Label14, refined, reaches it, between Edit5=82,5 (Label14 226,84) and "
+              "Edit5=83,63434759002381 (Label14 226,85)");
+    const SolveOutcome two = Solve(request, {2});
+    EXPECT_EQ(Hex(two.best.fieldValue), Hex(one.best.fieldValue));
+    EXPECT_EQ(two.runs, one.runs);
+    request.range = ParseRange(u"300:10");
+    EXPECT_EQ(Hex(Solve(request, {2}).best.fieldValue), Hex(one.best.fieldValue));
 }
 
 TEST_F(Study, SolveOptionUsageErrors) {
@@ -537,6 +570,12 @@ TEST_F(Study, SolveOptionUsageErrors) {
         {u"Label14=2.5", true, "'Label14=2.5': VALUE '2.5' is not a number"},
         {u"1:1,0", false, "'1:1,0': FROM and TO are the same value"},
         {u"1", false, "'1': expected FROM:TO"},
+        // A width beyond a double's range would make every step of the search infinite.
+        {u"-1e308:1e308", false,
+         "'-1e308:1e308': the range is so wide that TO - FROM lies beyond the range of a double"},
+        {u"1,7e308:-1,7e308", false,
+         "'1,7e308:-1,7e308': the range is so wide that TO - FROM lies beyond the range of a "
+         "double"},
     };
     for (const auto& c : cases) {
         try {
@@ -550,6 +589,21 @@ TEST_F(Study, SolveOptionUsageErrors) {
     EXPECT_EQ(range.field, kMass);
     EXPECT_EQ(range.range.from, 10);
     EXPECT_EQ(range.range.to, 300);
+    // Every option and dialog that takes a range reads it through MakeRange.
+    EXPECT_EQ(ParseRange(u"-8e307:8e307").to, 8e307L);
+    const auto message = [](auto read) {
+        try {
+            read();
+        } catch (const StudyUsageError& e) {
+            return std::string(e.what());
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(message([] { ParseFieldRange(u"Edit5=-1e308:1e308"); }),
+              "'Edit5=-1e308:1e308': the range is so wide that TO - FROM lies beyond the range "
+              "of a double");
+    EXPECT_EQ(message([] { MakeRange(u"-1e308", u"1e308"); }),
+              "the range is so wide that TO - FROM lies beyond the range of a double");
 }
 
 // ---- maximize and minimize ----

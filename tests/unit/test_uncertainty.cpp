@@ -11,7 +11,10 @@
 #include "study/sensitivity.h"
 #include "study/spread.h"
 #include "study/summary.h"
+#include "study/summarytable.h"
 #include "study/text.h"
+#include "table/reader.h"
+#include "tests/support/ishigami.h"
 #include "tests/support/separator.h"
 
 #include <gtest/gtest.h>
@@ -466,6 +469,44 @@ TEST_F(Uncertainty, SummaryCountsFailuresAndWhatSmallSamplesCannotGive) {
     EXPECT_TRUE(std::isnan(one.meanLow));
 }
 
+TEST_F(Uncertainty, SummarizedTableCountsFailuresAndRefusesLabelsThatAreNoNumbers) {
+    // A row with an error text fails for every label, an empty label text for its label.
+    const std::string header = "Edit5\tLabel14\tLabel20\tError\n";
+    table::LineReader counted = table::LineReader::FromBytes(
+        header + "50\t211,39\t5,301\t\n-1\t\t\tInvalid floating point operation.\n"
+                 "60\t215,5\t\t\n");
+    const std::string summary = SummarizeTable(counted, u',', false);
+    EXPECT_EQ(summary.substr(0, 12), "Label14\t2\t1\t");
+    EXPECT_EQ(summary.substr(summary.find('\n') + 1, 12), "Label20\t1\t2\t");
+
+    // A label text that is no number in a row without an error is malformed, named by line and
+    // column; one that reads with the other separator says so.
+    const struct {
+        char16_t separator;
+        const char* rows;
+        const char* message;
+    } cases[] = {
+        {u',', "50\t211,39\t5,301\t\n60\t215.5\t5.4\t\n",
+         "line 3: Label14 '215.5' is not a number: it is written with '.' as the decimal "
+         "separator; this run reads ',', as --separator or the locale has it"},
+        {u'.', "50\t211,39\t5,301\t\n",
+         "line 2: Label14 '211,39' is not a number: it is written with ',' as the decimal "
+         "separator; this run reads '.', as --separator or the locale has it"},
+        {u',', "50\t211,39\tabc\t\n", "line 2: Label20 'abc' is not a number"},
+        {u',', "50\t1,2,3\t5\t\n", "line 2: Label14 '1,2,3' is not a number"},
+    };
+    for (const auto& c : cases) {
+        table::LineReader reader = table::LineReader::FromBytes(header + c.rows);
+        try {
+            SummarizeTable(reader, c.separator, true);
+            ADD_FAILURE() << c.message;
+        } catch (const table::FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+            EXPECT_EQ(e.fault(), table::Fault::BadValue);
+        }
+    }
+}
+
 TEST_F(Uncertainty, SummaryNumbersFollowTheColumns) {
     const Summary s = Summarize({5, 3, 8, 1, 9, 2, 7, 4, 6, 10, 11, 12}, 2);
     const struct {
@@ -583,18 +624,7 @@ TEST_F(Uncertainty, ConfidenceIntervalsCoverAboutNinetyFivePercent) {
 
 // ---- sensitivity ----
 
-// Ishigami's function on [−π, π]³ from the unit cube, a = 7, b = 0.1.
-double Ishigami(const std::vector<double>& u) {
-    const double x1 = -kPi + 2 * kPi * u[0], x2 = -kPi + 2 * kPi * u[1], x3 = -kPi + 2 * kPi * u[2];
-    return std::sin(x1) + 7 * std::sin(x2) * std::sin(x2) + 0.1 * std::pow(x3, 4) * std::sin(x1);
-}
-
-std::vector<double> EvaluateDesign(const SaltelliPlan& plan) {
-    std::vector<double> results(plan.EvaluationCount());
-    for (std::uint64_t j = 0; j < results.size(); ++j)
-        results[j] = Ishigami(SaltelliPoint(plan, j));
-    return results;
-}
+using ishigami::EvaluateDesign;
 
 TEST_F(Uncertainty, SaltelliDesignLayout) {
     const SaltelliPlan plan = MakeSaltelliPlan(5, 3, 11);
@@ -626,9 +656,8 @@ TEST_F(Uncertainty, SaltelliDesignLayout) {
 }
 
 TEST_F(Uncertainty, IshigamiIndicesLieInTheirIntervals) {
-    // Exact indices of Ishigami's function (a = 7, b = 0.1).
-    const double s1[] = {0.31390519114781145, 0.44241114479004081, 0};
-    const double st[] = {0.55758885520995919, 0.44241114479004081, 0.24368366406214773};
+    const std::array<double, 3>& s1 = ishigami::kS1;
+    const std::array<double, 3>& st = ishigami::kST;
     const SaltelliPlan plan = MakeSaltelliPlan(20'000, 3, 2026);
     const SensitivityEstimate estimate = EstimateSensitivity(plan, EvaluateDesign(plan));
     EXPECT_EQ(estimate.rowsUsed, 20'000u);
@@ -648,6 +677,37 @@ TEST_F(Uncertainty, IshigamiIndicesLieInTheirIntervals) {
         // The intervals are estimates' spreads, not the whole range.
         EXPECT_LT(index.s1High - index.s1Low, 0.1) << "x" << i + 1;
         EXPECT_LT(index.stHigh - index.stLow, 0.1) << "x" << i + 1;
+    }
+}
+
+TEST_F(Uncertainty, SensitivityDesignsAreHeldWithinTheirLimit) {
+    // 25 000 000 evaluations at most: 5 000 000 rows of three inputs, 2 083 333 of ten.
+    EXPECT_NO_THROW(CheckSensitivitySize(5'000'000, 3));
+    EXPECT_NO_THROW(CheckSensitivitySize(2'083'333, 10));
+    EXPECT_NO_THROW(CheckSensitivitySize(8'333'333, 1));
+    EXPECT_THROW(CheckSensitivitySize(kMaxSamples, 1), StudyUsageError); // 30 000 000
+    try {
+        CheckSensitivitySize(5'000'001, 3);
+        ADD_FAILURE() << "5000001 rows of 3 inputs";
+    } catch (const StudyUsageError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "5000001 samples of 3 spreads make 25000005 runs, more than the 25000000 a "
+                  "sensitivity study holds (at most 5000000 samples of 3 spreads)");
+    }
+    EXPECT_THROW(CheckSensitivitySize(std::numeric_limits<std::uint64_t>::max(), 1),
+                 StudyUsageError);
+}
+
+TEST_F(Uncertainty, SensitivityIntervalsCoverIshigamisIndices) {
+    // 50 designs of 100 rows: the intervals hold the known indices about 95 % of the time. The
+    // percentiles of the resampled estimates held them in 92 % (x3's S1 in 86 %); the
+    // studentized bootstrap holds them in 94 %. The slow suite takes 200 designs.
+    const ishigami::Coverage coverage = ishigami::MeasureCoverage(100, 50);
+    EXPECT_GE(coverage.Pooled(), 0.935);
+    EXPECT_LE(coverage.Pooled(), 0.99);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(coverage.Rate(coverage.s1[i]), 0.88) << "S1 of x" << i + 1;
+        EXPECT_GE(coverage.Rate(coverage.st[i]), 0.88) << "ST of x" << i + 1;
     }
 }
 
