@@ -190,6 +190,8 @@ std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::Cha
             ticks ? MapColour((curve.colourValue - ticks->low) / (ticks->high - ticks->low))
                   : RowColour(curve.row);
         QPen pen = line->pen();
+        if (!curve.name.isEmpty())
+            line->setName(curve.name);
         if (curve.computing) {
             colour.setAlphaF(0.3f);
             line->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 (computing…)")).arg(line->name()));

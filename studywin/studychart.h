@@ -31,6 +31,7 @@ struct FlightCurve {
     // An older flight of a row being recomputed: drawn faded until the new one is there.
     bool computing = false;
     double colourValue = 0; // the varied field's value, for the colour map
+    QString name;           // in the legend; empty: its row ("Zeile 3")
 };
 
 // What the flight chart shows and what it says it left out.

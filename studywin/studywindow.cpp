@@ -51,19 +51,6 @@
 
 namespace {
 
-// The most flights drawn at once; past a few dozen they are a band, coloured by the varied value,
-// and more would only slow the chart down.
-constexpr int kMaxChartRows = 100;
-// Resolution of the curves kept per row: about the chart's width in pixels.
-constexpr std::size_t kCurveColumns = 1200;
-
-RowTexts ToRowTexts(const LaunchTexts& texts) {
-    RowTexts out;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        out[i] = ToU16(texts[i]);
-    return out;
-}
-
 chart::ChartStyle Style() {
     chart::ChartStyle style;
     style.separator = DecimalSeparator();
@@ -76,6 +63,8 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("StudyWindow"));
     model_ = new LaunchTableModel(this);
     document_ = new Document(model_, this);
+    flights_ = new FlightView(model_, this);
+    connect(flights_, &FlightView::CurvesArrived, this, &StudyWindow::ScheduleChart);
 
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("launchTable"));
@@ -167,7 +156,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &StudyWindow::FitColumns);
     const auto charted = [this](int row) {
-        return chartMode_ == ChartMode::Series || table_->currentIndex().row() == row ||
+        return flights_->mode() == ChartMode::Series || table_->currentIndex().row() == row ||
                table_->selectionModel()->isRowSelected(row, {}) ||
                std::ranges::any_of(table_->selectionModel()->selectedIndexes(),
                                    [row](const QModelIndex& index) { return index.row() == row; });
@@ -196,7 +185,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     });
     connect(document_, &Document::Replaced, this, [this] {
         controller_->Forget();
-        curves_.clear();
+        flights_->Forget();
         SelectRow(0);
     });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -230,9 +219,6 @@ StudyWindow::~StudyWindow() {
     // must not reach ScheduleChart then.
     disconnect(spreadPanel_, nullptr, this, nullptr);
     controller_->Shutdown();
-    // The curve runs hold no pointer to the window beyond their queued deliveries, which Qt
-    // drops with it; wait for them so no run outlives the process's objects.
-    QThreadPool::globalInstance()->waitForDone();
 }
 
 void StudyWindow::SetFileWriter(FileWriter write) {
@@ -341,144 +327,18 @@ void StudyWindow::ScheduleChart() {
     chartTimer_->start();
 }
 
-void StudyWindow::RequestCurves(int row) {
-    const quint64 id = model_->RowId(row), generation = model_->Generation(row);
-    const auto found = curves_.constFind(id);
-    if (found != curves_.constEnd() && found->generation == generation)
-        return; // there or on its way
-    std::shared_ptr<const RowCurves> previous;
-    if (found != curves_.constEnd())
-        previous = found->curves ? found->curves : found->previous;
-    curves_.insert(id, CachedCurves{generation, nullptr, std::move(previous)});
-    QPointer<StudyWindow> self(this);
-    RowTexts texts = ToRowTexts(model_->Texts(row));
-    const long long number = row + 1;
-    QThreadPool::globalInstance()->start([self, id, generation, number, texts = std::move(texts)] {
-        auto curves =
-            std::make_shared<const RowCurves>(ComputeCurves(texts, number, kCurveColumns));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, id, generation, curves] {
-                if (!self)
-                    return;
-                auto entry = self->curves_.find(id);
-                if (entry == self->curves_.end() || entry->generation != generation)
-                    return;
-                entry->curves = curves;
-                self->ScheduleChart();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-FlightPlan StudyWindow::MakeFlightPlan(std::vector<std::shared_ptr<const RowCurves>>& keep) {
-    FlightPlan plan;
-    plan.quantity =
-        chartMode_ == ChartMode::Height ? FlightQuantity::Height : FlightQuantity::Speed;
-    plan.closedForm = action(QStringLiteral("actionClosedForm"))->isChecked();
-    plan.limit = kMaxChartRows;
-    if (spreadPanel_->isVisible() && spreadPanel_->outcome())
-        plan.band = &spreadPanel_->outcome()->bands;
-    if (measured_ && plan.quantity == FlightQuantity::Height)
-        for (const table::MeasuredPoint& point : measured_->points)
-            plan.measured.push_back({point.time, point.height});
-    std::vector<int> rows;
-    for (const int row : SelectedRows()) {
-        if (!model_->IsComputing(row) && !model_->ErrorText(row).isEmpty())
-            ++plan.failedRows;
-        else
-            rows.push_back(row);
-    }
-    if (int(rows.size()) > kMaxChartRows) {
-        plan.beyondLimit = int(rows.size()) - kMaxChartRows;
-        rows.resize(std::size_t(kMaxChartRows));
-    }
-    std::vector<int> drawn;
-    for (const int row : rows) {
-        FlightCurve curve;
-        curve.row = row;
-        if (model_->IsComputing(row)) {
-            // Its curves are asked for once its results are in: the two runs would share the
-            // cores the window needs.
-            const auto found = curves_.constFind(model_->RowId(row));
-            std::shared_ptr<const RowCurves> old;
-            if (found != curves_.constEnd())
-                old = found->curves ? found->curves : found->previous;
-            if (!old || old->failed) {
-                ++plan.computingRows;
-                continue;
-            }
-            curve.curves = old.get();
-            curve.computing = true;
-            keep.push_back(old);
-            plan.curves.push_back(curve);
-            drawn.push_back(row);
-            continue;
-        }
-        RequestCurves(row);
-        const CachedCurves& cached = curves_[model_->RowId(row)];
-        if (cached.curves && !cached.curves->failed) {
-            curve.curves = cached.curves.get();
-            keep.push_back(cached.curves);
-        } else if (cached.curves) {
-            ++plan.failedRows; // its curves ended in the error its results are still coming with
-            continue;
-        } else if (cached.previous && !cached.previous->failed) {
-            curve.curves = cached.previous.get();
-            curve.computing = true;
-            keep.push_back(cached.previous);
-        } else {
-            ++plan.computingRows;
-            continue;
-        }
-        plan.curves.push_back(curve);
-        drawn.push_back(row);
-    }
-    if (plan.curves.size() <= kColourMapAbove)
-        return plan;
-    // Coloured by the field that takes the most values among the rows drawn, else by row.
-    std::size_t varied = kFieldCount;
-    std::size_t mostValues = 1;
-    std::vector<std::vector<double>> values(kFieldCount);
-    for (std::size_t f = 0; f < kFieldCount; ++f) {
-        for (const int row : drawn) {
-            double value = std::numeric_limits<double>::quiet_NaN();
-            try {
-                value = ReadField(ToU16(model_->Texts(row)[f]));
-            } catch (...) {
-            }
-            values[f].push_back(value);
-        }
-        std::vector<double> distinct = values[f];
-        std::sort(distinct.begin(), distinct.end());
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        const bool allNumbers =
-            std::none_of(distinct.begin(), distinct.end(), [](double v) { return std::isnan(v); });
-        if (allNumbers && distinct.size() > mostValues) {
-            mostValues = distinct.size();
-            varied = f;
-        }
-    }
-    for (std::size_t i = 0; i < plan.curves.size(); ++i)
-        plan.curves[i].colourValue =
-            varied < kFieldCount ? values[varied][i] : double(plan.curves[i].row + 1);
-    plan.colourTitle = varied < kFieldCount ? chart::FieldTitle(varied) : tr("Row");
-    return plan;
-}
-
 void StudyWindow::RedrawChart() {
-    std::unique_ptr<QChart> made;
-    if (chartMode_ == ChartMode::Series) {
-        made = series() ? MakeSeriesChart(*model_, *series(), Style())
-                        : MakeEmptyChart(tr("Add a series (Study ▸ Series) to chart a result "
-                                            "over a field."));
-    } else {
-        std::vector<std::shared_ptr<const RowCurves>> keep;
-        const FlightPlan plan = MakeFlightPlan(keep);
-        if (plan.curves.empty() && plan.computingRows > 0 && plan.failedRows == 0)
-            return; // keep the old chart until the curves are there
-        made = MakeFlightChart(plan, Style());
-    }
+    FlightView::Extras extras;
+    extras.closedForm = action(QStringLiteral("actionClosedForm"))->isChecked();
+    if (spreadPanel_->isVisible() && spreadPanel_->outcome())
+        extras.band = &spreadPanel_->outcome()->bands;
+    if (measured_)
+        for (const table::MeasuredPoint& point : measured_->points)
+            extras.measured.push_back({point.time, point.height});
+    extras.series = &controller_->series();
+    std::unique_ptr<QChart> made = flights_->MakeChart(SelectedRows(), extras, Style());
+    if (!made)
+        return; // keep the old chart until the curves are there
     QChart* old = chartView_->chart();
     chartView_->setChart(made.release());
     delete old;
@@ -486,7 +346,7 @@ void StudyWindow::RedrawChart() {
 }
 
 void StudyWindow::SetChartMode(ChartMode mode) {
-    chartMode_ = mode;
+    flights_->SetMode(mode);
     const char* names[] = {"actionHeight", "actionSpeed", "actionSeriesChart"};
     action(QString::fromLatin1(names[int(mode)]))->setChecked(true);
     ScheduleChart();

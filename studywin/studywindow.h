@@ -9,6 +9,7 @@
 #include "study/sweep.h"
 #include "studywin/document.h"
 #include "studywin/fitpanel.h"
+#include "studywin/flightview.h"
 #include "studywin/launchtable.h"
 #include "studywin/spreadrun.h"
 #include "studywin/studychart.h"
@@ -80,9 +81,9 @@ class StudyWindow : public QMainWindow {
     StudyRunner* studies() { return controller_->runner(); }
     StudyController* controller() { return controller_; }
 
-    enum class ChartMode { Height, Speed, Series };
+    using ChartMode = FlightView::Mode;
     void SetChartMode(ChartMode mode);
-    ChartMode chartMode() const { return chartMode_; }
+    ChartMode chartMode() const { return flights_->mode(); }
     const std::optional<SeriesPlan>& series() const { return controller_->series(); }
 
     // A measured flight over the height chart, and the fit of the current row to it.
@@ -111,7 +112,6 @@ class StudyWindow : public QMainWindow {
     void UpdateStatus();
     void ScheduleChart();
     void RedrawChart();
-    void RequestCurves(int row);
     // Unsaved changes: asks to save them; false when the user cancels.
     bool MayDiscard();
     int CurrentRow() const;
@@ -157,21 +157,13 @@ class StudyWindow : public QMainWindow {
     QTimer* chartTimer_ = nullptr;
     QPointer<QDialog> help_;
     Document* document_ = nullptr;
-    ChartMode chartMode_ = ChartMode::Height;
+    FlightView* flights_ = nullptr;
     StudyController* controller_ = nullptr;
     SpreadPanel* spreadPanel_ = nullptr;
 
-    struct CachedCurves {
-        quint64 generation = 0;
-        std::shared_ptr<const RowCurves> curves; // null while computing
-        // The flight of the texts before, shown faded while the new one is computed.
-        std::shared_ptr<const RowCurves> previous;
-    };
-    FlightPlan MakeFlightPlan(std::vector<std::shared_ptr<const RowCurves>>& keep);
     // The current row's error in the status bar, as long as it is the current row.
     void ShowRowError();
     QString rowErrorShown_;
-    QHash<quint64, CachedCurves> curves_;
 
     // The fit's panel under the chart.
     void MakeFitPanel();

@@ -202,6 +202,13 @@
     </message>
 </context>
 <context>
+    <name>FlightView</name>
+    <message>
+        <source>Add a series (Study ▸ Series) to chart a result over a field.</source>
+        <translation>Fügen Sie eine Reihe hinzu (Studie ▸ Reihe), um ein Ergebnis über einem Feld zu zeichnen.</translation>
+    </message>
+</context>
+<context>
     <name>LaunchTableModel</name>
     <message>
         <source>Edit %1 in row %2</source>
@@ -421,10 +428,6 @@
         <translation>Dreieckig</translation>
     </message>
     <message>
-        <source>Normal: the tolerance is two standard deviations, so about 95 % of the samples lie within it. Uniform: every value within ± the tolerance is equally likely. Triangular: within ± the tolerance, most likely at the row&apos;s value.</source>
-        <translation>Normal: Die Toleranz ist die doppelte Standardabweichung, rund 95 % der Proben liegen in ihr. Gleichverteilt: Jeder Wert innerhalb ± der Toleranz ist gleich wahrscheinlich. Dreieckig: innerhalb ± der Toleranz, am wahrscheinlichsten beim Wert der Zeile.</translation>
-    </message>
-    <message>
         <source>Distributions</source>
         <translation>Verteilungen</translation>
     </message>
@@ -475,6 +478,22 @@
     <message>
         <source>Seed: “%1” is not a whole number from 0 to %2.</source>
         <translation>Startwert: „%1“ ist keine ganze Zahl von 0 bis %2.</translation>
+    </message>
+    <message>
+        <source>the tolerance is two standard deviations, so about 95 % of the samples lie within it</source>
+        <translation>Die Toleranz ist die doppelte Standardabweichung, rund 95 % der Proben liegen in ihr</translation>
+    </message>
+    <message>
+        <source>every value within ± the tolerance is equally likely</source>
+        <translation>Jeder Wert innerhalb ± der Toleranz ist gleich wahrscheinlich</translation>
+    </message>
+    <message>
+        <source>within ± the tolerance, most likely at the row&apos;s value</source>
+        <translation>innerhalb ± der Toleranz, am wahrscheinlichsten beim Wert der Zeile</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
     </message>
 </context>
 <context>
@@ -881,10 +900,6 @@
         <translation>Werkzeuge</translation>
     </message>
     <message>
-        <source>Add a series (Study ▸ Series) to chart a result over a field.</source>
-        <translation>Fügen Sie eine Reihe hinzu (Studie ▸ Reihe), um ein Ergebnis über einem Feld zu zeichnen.</translation>
-    </message>
-    <message>
         <source>Vektrano Studie</source>
         <translation>Vektrano Studie</translation>
     </message>
@@ -971,10 +986,6 @@
     <message>
         <source>computing: %1</source>
         <translation>in Berechnung: %1</translation>
-    </message>
-    <message>
-        <source>Row</source>
-        <translation>Zeile</translation>
     </message>
     <message>
         <source>Row %1: %2</source>
