@@ -466,7 +466,23 @@ int Run(const batch::Options& options) {
     };
     const auto source = [&]() { return fromTable ? tableRows->Next() : study->Next(); };
     const bool mayWait = fromTable && MayWait(input.fd);
-    RunInOrder(source, execution, compute, sink, SourceTraits{mayWait, Fatal});
+    if (mayWait || trajectory) {
+        RunInOrder(source, execution, compute, sink, SourceTraits{mayWait, Fatal});
+    } else {
+        // Rows that need not be handed on the moment they arrive go a few at a time, so that
+        // their flights can be stepped two in one loop.
+        auto chunks = Chunked(source, batch::kRowsPerChunk);
+        RunInOrder(
+            chunks, execution,
+            [&](const std::vector<batch::RowInput>& rows) {
+                return batch::RunRows(rows, settings);
+            },
+            [&](std::vector<batch::RowOutput>& rows) {
+                for (batch::RowOutput& row : rows)
+                    sink(row);
+            },
+            SourceTraits{false, Fatal});
+    }
     if (trajectoryFile)
         trajectoryFile->Commit();
     if (summaries)

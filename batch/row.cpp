@@ -51,4 +51,16 @@ RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool traject
             std::move(trajectory)};
 }
 
+std::vector<RowOutput> RunRows(std::span<const RowInput> rows, const RowSettings& settings) {
+    std::vector<FieldTexts> fields(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t i = 0; i < kFieldCount; ++i)
+            fields[r][i] = rows[r].texts[i];
+    const std::vector<RunRecord> runs = RecordRuns(fields);
+    std::vector<RowOutput> out(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        out[r].line = ResultsLine(fields[r], runs[r], settings.inputColumns, settings.closedForm);
+    return out;
+}
+
 } // namespace batch

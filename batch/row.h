@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,10 @@ std::string OutputHeader(const RowSettings& settings);
 // Runs the row; its failure is part of the line, never an exception. The trajectory, if asked
 // for, goes to `trajectory`; a failure to write or hold it leaves as the exception it is.
 RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool trajectory = Spool());
+
+// Rows at a time, without trajectories: the same lines as RunRow's, two rows' flights stepped in
+// one loop (RecordRuns).
+inline constexpr std::size_t kRowsPerChunk = 8;
+std::vector<RowOutput> RunRows(std::span<const RowInput> rows, const RowSettings& settings);
 
 } // namespace batch

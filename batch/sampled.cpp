@@ -9,8 +9,10 @@
 #include "study/summarytable.h"
 #include "study/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace batch {
 
@@ -66,23 +68,39 @@ SensitivityResult SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows
     result.runs = plan.EvaluationCount();
     const DefaultTexts defaults;
     const FieldTexts base = defaults.Views();
+    // A few evaluations a task, their flights stepped two in one loop (RecordRuns).
+    const std::uint64_t count = plan.EvaluationCount();
+    const std::uint64_t chunks = (count + kRowsPerChunk - 1) / kRowsPerChunk;
     RunOrdered(
-        plan.EvaluationCount(), execution,
-        [&](std::uint64_t j) {
-            const SampleRow sample = SaltelliSample(spreads, plan, j);
-            RunRecord run = RecordRun(sample.Apply(base));
-            Results out;
-            for (const ResultDescription& description : kResults)
-                out.values[Index(description.label)] = RunResult(run, description.label);
-            if (run.failed)
-                out.error = std::move(run.error);
+        chunks, execution,
+        [&](std::uint64_t chunk) {
+            const std::uint64_t first = chunk * kRowsPerChunk;
+            const std::uint64_t end = std::min(count, first + kRowsPerChunk);
+            std::vector<SampleRow> samples;
+            std::vector<FieldTexts> fields;
+            samples.reserve(end - first);
+            fields.reserve(end - first);
+            for (std::uint64_t j = first; j < end; ++j)
+                samples.push_back(SaltelliSample(spreads, plan, j));
+            for (const SampleRow& sample : samples)
+                fields.push_back(sample.Apply(base));
+            std::vector<RunRecord> runs = RecordRuns(fields);
+            std::vector<Results> out(runs.size());
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                for (const ResultDescription& description : kResults)
+                    out[i].values[Index(description.label)] = RunResult(runs[i], description.label);
+                if (runs[i].failed)
+                    out[i].error = std::move(runs[i].error);
+            }
             return out;
         },
-        [&](std::uint64_t j, Results&& out) {
-            for (std::size_t label = 0; label < kResultCount; ++label)
-                results[label][j] = out.values[label];
-            if (out.error && result.failedRuns++ == 0)
-                result.firstError = std::move(*out.error);
+        [&](std::uint64_t chunk, std::vector<Results>&& out) {
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                for (std::size_t label = 0; label < kResultCount; ++label)
+                    results[label][chunk * kRowsPerChunk + i] = out[i].values[label];
+                if (out[i].error && result.failedRuns++ == 0)
+                    result.firstError = std::move(*out[i].error);
+            }
         });
 
     const std::string point = ToUtf8(std::u16string(1, separator));

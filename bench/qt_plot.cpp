@@ -5,6 +5,7 @@
 #include "chart/charts.h"
 #include "chart/render.h"
 #include "chart/trajectory.h"
+#include "chart/xytable.h"
 #include "tests/plot/trajectory_fixture.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -123,6 +125,29 @@ void BM_ThousandRowsColoured(benchmark::State& state) {
         benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ThousandRowsColoured)->Unit(benchmark::kMillisecond);
+
+// 10,000 curves of a study over --x/--y (10,000 masses at 11 pressures), as one item on the map.
+void BM_TenThousandStudyCurves(benchmark::State& state) {
+    static std::string table;
+    if (table.empty()) {
+        table = "Edit5\tEdit4\tLabel14\tError\n";
+        for (int mass = 20; mass < 10020; ++mass)
+            for (int pressure = 5; pressure <= 15; ++pressure)
+                table += std::to_string(mass) + "\t" + std::to_string(pressure) + "\t" +
+                         std::to_string(100 + pressure * pressure + mass / 100) + "\t\n";
+    }
+    for (auto _ : state) {
+        ::table::LineReader reader = ::table::LineReader::FromBytes(table);
+        reader.Next();
+        const chart::XYTable xy =
+            chart::ReadXYTable(reader, "Edit4", "Label14", u',', std::size_t(kSize.width()));
+        auto made = chart::MakeXYChart(xy, {u',', kSize.width()});
+        benchmark::DoNotOptimize(chart::RenderImage({made.get()}, kSize));
+    }
+    state.counters["curves/s"] =
+        benchmark::Counter(10000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TenThousandStudyCurves)->Unit(benchmark::kMillisecond);
 
 // --band over 200 rows written every 10th step (about 270,000 lines): the streaming grid and the
 // percentiles per time, then the two charts.

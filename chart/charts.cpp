@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/charts.h"
 
+#include "chart/bundle.h"
 #include "chart/columns.h"
 #include "chart/curvenames.h"
 #include "chart/keys.h"
@@ -219,13 +220,19 @@ QLineSeries* Line(const QList<QPointF>& points, const QString& name, const QPen&
     return series;
 }
 
+// bundled: past kBundleAbove curves, one item paints them all, in the colours they come with (a
+// caller that colours series afterwards asks for series).
 std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QString& xTitle, Range x,
-                                  const QString& yTitle, Range y, const ChartStyle& style) {
+                                  const QString& yTitle, Range y, const ChartStyle& style,
+                                  bool bundled = false) {
     Frame frame =
         MakeFrame(XPlan(xTitle, x, style.separator), YPlan(yTitle, y, style.separator), style);
     bool named = false;
     // A shown legend lays out all its markers again for every series added.
     frame.chart->legend()->setVisible(false);
+    CurveBundle* bundle = bundled && curves.size() > kBundleAbove
+                              ? new CurveBundle(frame.chart.get(), frame.x, frame.y, 1.0)
+                              : nullptr;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         // What is left out lies within a fifth of a column of the line drawn, upright as well
         // (a plot is no taller than it is wide): the same line in far fewer points and bytes.
@@ -233,12 +240,17 @@ std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QStrin
         const std::vector<Point> shown =
             Simplify(ReduceToColumns(*curves[i].points, x.low, x.high, std::size_t(columns)),
                      Width(x) / columns / 5, Width(y) / columns / 5);
+        const QColor colour =
+            curves[i].colour.isValid() ? curves[i].colour : QColor(kPalette[i % kPalette.size()]);
+        if (bundle) {
+            bundle->Add(shown, colour);
+            continue;
+        }
         QList<QPointF> points;
         points.reserve(qsizetype(shown.size()));
         for (const Point& p : shown)
             points.append(QPointF(p.x, p.y));
-        QPen pen{curves[i].colour.isValid() ? curves[i].colour
-                                            : QColor(kPalette[i % kPalette.size()])};
+        QPen pen{colour};
         pen.setWidthF(1.6);
         auto* series = Line(points, curves[i].name, pen);
         named = named || !curves[i].name.isEmpty();
@@ -371,9 +383,10 @@ std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajec
     std::vector<std::unique_ptr<QChart>> charts;
     charts.push_back(
         MakeChart(heights, Utf8(ColumnTitle("Time")), time, Utf8(ColumnTitle("Height")),
-                  Spread(trajectories.heightMin, trajectories.heightMax, true), style));
+                  Spread(trajectories.heightMin, trajectories.heightMax, true), style, true));
     charts.push_back(MakeChart(speeds, Utf8(ColumnTitle("Time")), time, Utf8(ColumnTitle("Speed")),
-                               Spread(trajectories.speedMin, trajectories.speedMax, true), style));
+                               Spread(trajectories.speedMin, trajectories.speedMax, true), style,
+                               true));
     QChart* upper = charts[0].get();
     QChart* lower = charts[1].get();
     if (!measured.empty()) {
@@ -394,12 +407,37 @@ std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajec
 }
 
 std::unique_ptr<QChart> MakeXYChart(const XYTable& table, const ChartStyle& style) {
+    // Curves past a few hundred are coloured on the map by what tells them apart, with its bar.
+    const bool mapped = table.curves.size() > kBundleAbove;
+    Ticks ticks;
+    if (mapped) {
+        const auto [low, high] = std::minmax_element(
+            table.curves.begin(), table.curves.end(),
+            [](const XYCurve& a, const XYCurve& b) { return a.colourValue < b.colourValue; });
+        ticks = MakeTicks(low->colourValue, high->colourValue, 5, {0, table.colourColumn.empty()});
+    }
     std::vector<Curve> curves;
-    for (const XYCurve& curve : table.curves)
-        curves.push_back({Utf8(curve.name), &curve.points});
-    return MakeChart(curves, Utf8(ColumnTitle(table.xColumn)),
-                     Spread(table.xMin, table.xMax, false), Utf8(ColumnTitle(table.yColumn)),
-                     Spread(table.yMin, table.yMax, false), style);
+    for (const XYCurve& curve : table.curves) {
+        const QColor colour =
+            mapped ? MapColour((curve.colourValue - ticks.low) / (ticks.high - ticks.low))
+                   : QColor();
+        curves.push_back({Utf8(curve.name), &curve.points, colour});
+    }
+    std::unique_ptr<QChart> chart = MakeChart(
+        curves, Utf8(ColumnTitle(table.xColumn)), Spread(table.xMin, table.xMax, false),
+        Utf8(ColumnTitle(table.yColumn)), Spread(table.yMin, table.yMax, false), style, true);
+    if (mapped) {
+        const QString title = table.colourColumn.empty() ? Say("Kurve", "Curve")
+                                                         : Utf8(ColumnTitle(table.colourColumn));
+        auto* bar = new ColourBar(chart.get(), title, ticks, style.separator);
+        QMargins margins = chart->margins();
+        margins.setRight(margins.right() + int(std::ceil(ColourBar::kWidth + kKeyGap)));
+        chart->setMargins(margins);
+        QChart* shown = chart.get();
+        QObject::connect(shown, &QChart::plotAreaChanged, shown,
+                         [shown, bar] { bar->Place(shown->plotArea()); });
+    }
+    return chart;
 }
 
 namespace {

@@ -32,9 +32,10 @@ struct ChartStyle {
 // beforehand), as dots named `name` in the legend.
 void AddMeasuredPoints(QChart& chart, const std::vector<Point>& points, const QString& name);
 
-// Height over time, one curve per row ("Zeile 1" ...).
+// Height over time, one curve per row ("Zeile 1" ...), each a QLineSeries however many there are
+// (the study window colours them afterwards).
 std::unique_ptr<QChart> MakeHeightChart(const Trajectories& trajectories, const ChartStyle& style);
-// Speed over time, one curve per row.
+// Speed over time, one curve per row, each a QLineSeries.
 std::unique_ptr<QChart> MakeSpeedChart(const Trajectories& trajectories, const ChartStyle& style);
 // Height over time above, speed over time below (a picture's two panels), and one key beside
 // both: up to kColourMapAbove curves a colour each, named by the inputs that tell the rows apart
@@ -44,7 +45,8 @@ std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajec
                                                       const ChartStyle& style,
                                                       const std::vector<Point>& measured = {},
                                                       const QString& measuredName = {});
-// y over x, one curve per combination of the varied inputs.
+// y over x, one curve per combination of the varied inputs; past kBundleAbove curves, one item
+// paints them all on the colour map of XYTable::colourColumn, with its bar and no legend.
 std::unique_ptr<QChart> MakeXYChart(const XYTable& table, const ChartStyle& style);
 // The bars of a column's histogram, "Häufigkeit" over the column's title, P5, P50 and P95 as
 // vertical lines with their values in the legend, "Verteilung: <title> (<n> Proben)" above.

@@ -134,14 +134,29 @@ XYTable ReadXYTable(table::LineReader& reader, const std::string& xColumn,
     for (std::size_t g = 0; g < groups.size(); ++g)
         if (groups[g].ids.size() > 1)
             varied.push_back(g);
+    const GroupColumn* colour = nullptr;
+    for (const std::size_t g : varied) {
+        const GroupColumn& group = groups[g];
+        const bool numbers = std::all_of(group.texts.begin(), group.texts.end(), [&](auto* text) {
+            return ParseTableNumber(*text, separator).has_value();
+        });
+        if (numbers && (!colour || group.ids.size() > colour->ids.size()))
+            colour = &group;
+    }
+    if (colour)
+        table.colourColumn = colour->name;
     for (Gathered& curve : gathered) {
+        const double colourValue =
+            colour ? *ParseTableNumber(
+                         *colour->texts[curve.key[std::size_t(colour - groups.data())]], separator)
+                   : double(table.curves.size() + 1);
         std::string name;
         for (std::size_t v = 0; v < varied.size(); ++v) {
             const GroupColumn& group = groups[varied[v]];
             name += (v == 0 ? "" : ", ") + CurveName(group, *group.texts[curve.key[varied[v]]]);
         }
         table.curves.push_back(
-            {name, curve.reduced ? curve.reduced->Points() : std::move(curve.points)});
+            {name, curve.reduced ? curve.reduced->Points() : std::move(curve.points), colourValue});
         curve.reduced.reset();
     }
     if (IsInputColumn(xColumn))

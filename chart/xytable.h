@@ -15,11 +15,15 @@ namespace chart {
 struct XYCurve {
     std::string name; // "Rakete Masse in Gramm = 50, ..."; empty for the only curve
     std::vector<Point> points;
+    double colourValue = 0; // its value of colourColumn, or its number from 1 where there is none
 };
 
 struct XYTable {
     std::string xColumn, yColumn;
     std::vector<XYCurve> curves; // in the order their first rows came
+    // What many curves are coloured by: of the columns that tell them apart, the one with the most
+    // values, all of them numbers; empty where there is none.
+    std::string colourColumn;
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     long long skippedNoNumber = 0; // rows whose x or y is no number
     long long skippedError = 0;    // rows with a text in the Error column

@@ -9,6 +9,8 @@
 #include "runtime/extended.h"
 #include "sim/launch.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -72,13 +74,13 @@ namespace flight_detail {
 // 0.001 rounded to the 64-bit significand, not the double nearest 0.001.
 inline constexpr long double kTimeStep = 0.001L;
 
-// One loop of the integration. Every state value is a double, stored again at each step; the test
-// comes after the step, so at least one step runs. The drag term is formed afresh from the speed
-// at the start of the step; the height advances with the speed just stored. Going down the drag
-// is added whatever the sign of v.
+// One loop of the integration, every operation checked as it is done. Every state value is a
+// double, stored again at each step; the test comes after the step, so at least one step runs.
+// The drag term is formed afresh from the speed at the start of the step; the height advances with
+// the speed just stored. Going down the drag is added whatever the sign of v.
 template <FlightPhase phase, class Observer>
-std::int64_t Integrate(double rhoIn, double cwIn, double areaIn, double mIn, double gIn,
-                       FlightState& state, Observer& observer) {
+std::int64_t IntegrateChecked(double rhoIn, double cwIn, double areaIn, double mIn, double gIn,
+                              FlightState& state, Observer& observer) {
     const Ext rho = rhoIn, cw = cwIn, A = areaIn, m = mIn, g = gIn, dt = kTimeStep;
     Ext h = state.height, v = state.speed, n = state.counter;
     std::int64_t steps = 0;
@@ -103,6 +105,120 @@ std::int64_t Integrate(double rhoIn, double cwIn, double areaIn, double mIn, dou
     return steps;
 }
 
+inline bool IsFinite(double x) {
+    return std::fabs(x) <= DBL_MAX;
+}
+
+// Whether the loop below holds for these inputs: every one a finite double, m not 0.
+inline bool Steppable(double rho, double cw, double area, double m, double g,
+                      const FlightState& state) {
+    return IsFinite(rho) && IsFinite(cw) && IsFinite(area) && IsFinite(m) && m != 0 &&
+           IsFinite(g) && IsFinite(state.height) && IsFinite(state.speed) &&
+           IsFinite(state.counter);
+}
+
+// One phase of a flight in the loop that checks only what can fail (Integrate).
+struct Lane {
+    long double drag;   // ((0.5 × ρ) × A) × Cw
+    long double minusG; // −g
+    double m;
+    double h, v, n;
+    std::int64_t steps = 0;
+    bool up; // the ascent
+
+    Lane(double rho, double cw, double area, double mass, double g, const FlightState& state,
+         FlightPhase phase)
+        : drag(((0.5L * rho) * area) * cw), minusG(-static_cast<long double>(g)), m(mass),
+          h(state.height), v(state.speed), n(state.counter), up(phase == FlightPhase::Ascent) {}
+
+    FlightState State() const { return {h, v, n}; }
+};
+
+// One step of the lane; returns the acceleration stored in it.
+inline double Advance(Lane& lane, bool up) {
+    const long double dt = kTimeStep;
+    const double ad = static_cast<double>(lane.drag * lane.v * lane.v / lane.m);
+    const double a = static_cast<double>(up ? lane.minusG - ad : lane.minusG + ad);
+    lane.v = static_cast<double>(dt * a + lane.v);
+    lane.h = static_cast<double>(dt * lane.v + lane.h);
+    lane.n = lane.n + 1;
+    ++lane.steps;
+    return a;
+}
+
+enum class LaneEnd { Running, Ended, Overflow, StepLimit };
+
+// What the step just made means, in the order the loop tests it.
+inline LaneEnd After(const Lane& lane, bool up) {
+    if (!IsFinite(lane.h)) [[unlikely]]
+        return LaneEnd::Overflow;
+    if (!(up ? lane.v > 0 : lane.h > 0)) [[unlikely]]
+        return LaneEnd::Ended;
+    if (lane.steps == kMaxFlightSteps) [[unlikely]]
+        return LaneEnd::StepLimit;
+    return LaneEnd::Running;
+}
+
+[[noreturn]] inline void Raise(LaneEnd end) {
+    if (end == LaneEnd::Overflow)
+        RaiseOverflow();
+    throw EFlightStepLimit();
+}
+
+// The same loop with only the checks that can fail. With every input a finite double and m not 0,
+// no operation at extended precision can overflow (the largest, the drag term, stays below
+// DBL_MAX^5 / DBL_TRUE_MIN, about 10^1865, against 10^4932) nor divide by zero, and the invariant
+// factor ((0.5 × ρ) × A) × Cw comes out the same when it is formed once. Only a store can
+// overflow, and an infinite ad, a or v makes every later store of the step infinite, never NaN
+// (each meets only finite operands), so the stored height tells whether the step overflowed. The
+// counter is added in doubles: n + 1 is exact at extended precision below 2^63, and above it both
+// ways give n. Anything else goes through the checked loop, which then faults where it must.
+template <FlightPhase phase, class Observer>
+std::int64_t Integrate(double rho, double cw, double area, double m, double g, FlightState& state,
+                       Observer& observer) {
+    if (!Steppable(rho, cw, area, m, g, state)) [[unlikely]]
+        return IntegrateChecked<phase>(rho, cw, area, m, g, state, observer);
+    constexpr bool up = phase == FlightPhase::Ascent;
+    Lane lane(rho, cw, area, m, g, state, phase);
+    for (;;) {
+        const double a = Advance(lane, up);
+        const LaneEnd end = After(lane, up);
+        if (end == LaneEnd::Overflow) [[unlikely]]
+            Raise(end);
+        observer.OnStep(phase, lane.steps, lane.State(), a);
+        if (end == LaneEnd::Ended)
+            break;
+        if (end == LaneEnd::StepLimit)
+            Raise(end);
+    }
+    state = lane.State();
+    return lane.steps;
+}
+
+// Two lanes in one loop, each in its own phase, until either ends (both ends are set; a lane
+// still running says so). The steps of the two do not wait for each other, so the x87 unit
+// overlaps them: each lane's operations are exactly those of its own loop.
+inline void AdvanceTogether(Lane& first, Lane& second, LaneEnd& firstEnd, LaneEnd& secondEnd) {
+    for (;;) {
+        Advance(first, first.up);
+        Advance(second, second.up);
+        firstEnd = After(first, first.up);
+        secondEnd = After(second, second.up);
+        if (firstEnd != LaneEnd::Running || secondEnd != LaneEnd::Running)
+            return;
+    }
+}
+
+// One lane alone, until it ends.
+inline LaneEnd AdvanceAlone(Lane& lane) {
+    for (;;) {
+        Advance(lane, lane.up);
+        const LaneEnd end = After(lane, lane.up);
+        if (end != LaneEnd::Running)
+            return end;
+    }
+}
+
 } // namespace flight_detail
 
 // One flight, run in the order the window shows it: Ascend, then Descend.
@@ -115,25 +231,31 @@ class Flight {
     template <class Observer = NoFlightObserver> void Ascend(Observer&& observer = {}) {
         FlightState state{h_, v_, nc_};
         observer.OnLaunch(state);
-        ascentSteps_ = flight_detail::Integrate<FlightPhase::Ascent>(rho_, cw_, area_, m_, g_,
-                                                                     state, observer);
-        h_ = state.height;
-        v_ = state.speed;
-        nc_ = state.counter;
-        climbHeight_ = h_;
-        climbTime_ = ::ClimbTime(nc_);
+        const std::int64_t steps = flight_detail::Integrate<FlightPhase::Ascent>(
+            rho_, cw_, area_, m_, g_, state, observer);
+        Finish(FlightPhase::Ascent, state, steps);
     }
 
     // Afterwards FlightTime and ImpactSpeed hold.
     template <class Observer = NoFlightObserver> void Descend(Observer&& observer = {}) {
         FlightState state{h_, v_, nd_};
-        descentSteps_ = flight_detail::Integrate<FlightPhase::Descent>(rho_, cw_, area_, m_, g_,
-                                                                       state, observer);
-        h_ = state.height;
-        v_ = state.speed;
-        nd_ = state.counter;
-        flightTime_ = ::FlightTime(nc_, nd_);
-        impactSpeed_ = Store(Abs(v_));
+        const std::int64_t steps = flight_detail::Integrate<FlightPhase::Descent>(
+            rho_, cw_, area_, m_, g_, state, observer);
+        Finish(FlightPhase::Descent, state, steps);
+    }
+
+    // A phase stepped in a loop with another flight's (flight_detail::AdvanceTogether), where
+    // Steppable: the lane to step, and the phase's end once the lane has ended by its test; then
+    // the same as Ascend or Descend without an observer.
+    bool Steppable() const {
+        return flight_detail::Steppable(rho_, cw_, area_, m_, g_, {h_, v_, nc_});
+    }
+    flight_detail::Lane Lane(FlightPhase phase) const {
+        return {rho_, cw_, area_, m_, g_, {h_, v_, phase == FlightPhase::Ascent ? nc_ : nd_},
+                phase};
+    }
+    void Ended(const flight_detail::Lane& lane) {
+        Finish(lane.up ? FlightPhase::Ascent : FlightPhase::Descent, lane.State(), lane.steps);
     }
 
     double ClimbHeight() const { return climbHeight_; }
@@ -152,4 +274,20 @@ class Flight {
     double nc_ = 1.0, nd_ = 0.0;
     std::int64_t ascentSteps_ = 0, descentSteps_ = 0;
     double climbHeight_ = 0, climbTime_ = 0, flightTime_ = 0, impactSpeed_ = 0;
+
+    void Finish(FlightPhase phase, const FlightState& state, std::int64_t steps) {
+        h_ = state.height;
+        v_ = state.speed;
+        if (phase == FlightPhase::Ascent) {
+            nc_ = state.counter;
+            ascentSteps_ = steps;
+            climbHeight_ = h_;
+            climbTime_ = ::ClimbTime(nc_);
+        } else {
+            nd_ = state.counter;
+            descentSteps_ = steps;
+            flightTime_ = ::FlightTime(nc_, nd_);
+            impactSpeed_ = Store(Abs(v_));
+        }
+    }
 };

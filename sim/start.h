@@ -36,20 +36,20 @@ class DefaultTexts {
 // A field's text as a number, stored as a double at once.
 double ReadField(std::u16string_view text);
 
-// Reads Edit4, Edit1, Edit2, Edit3, Edit5, Edit9, Edit10, computes the launch and writes Label11,
-// Label8, Label9; reads Edit6, Edit7, Edit8, climbs and writes Label14, Label20; descends and
-// writes Label22, Label24. Each write is write(label, value, text): the stored double behind the
-// label and the text the label shows. Nothing is caught: a failure leaves the writes before it
-// done and the rest undone. The observer sees every step of the flight (sim/flight.h).
-template <class Writer, class Observer = NoFlightObserver>
-void RunStart(const FieldTexts& fields, Writer&& write, Observer&& observer = {}) {
+namespace start_detail {
+template <class Writer>
+void Show(Writer& write, ResultLabel label, double value, const std::u16string& text) {
+    write(label, value, std::u16string_view(text));
+}
+} // namespace start_detail
+
+// The Start action up to its flight: reads Edit4, Edit1, Edit2, Edit3, Edit5, Edit9, Edit10,
+// computes the launch and writes Label11, Label8, Label9; reads Edit6, Edit7, Edit8 and sets the
+// flight up.
+template <class Writer> Flight StartFlight(const FieldTexts& fields, Writer& write) {
     const auto read = [&fields](std::size_t fieldNumber) {
         return ReadField(fields[fieldNumber - 1]);
     };
-    const auto show = [&write](ResultLabel label, double value, const std::u16string& text) {
-        write(label, value, std::u16string_view(text));
-    };
-
     LaunchInput launchInput{};
     launchInput.pressureBar = read(4);
     launchInput.chamberVolumeLitre = read(1);
@@ -59,19 +59,44 @@ void RunStart(const FieldTexts& fields, Writer&& write, Observer&& observer = {}
     launchInput.kappa = read(9);
     launchInput.gravity = read(10);
     const LaunchResult launch = ComputeLaunch(launchInput);
-    show(ResultLabel::Label11, launch.tubeVolume, FormatFixed(launch.tubeVolume, 10, 8));
-    show(ResultLabel::Label8, launch.energy, FormatFixed(launch.energy, 10, 2));
-    show(ResultLabel::Label9, launch.launchSpeed, FormatFixed(launch.launchSpeed, 10, 2));
+    using start_detail::Show;
+    Show(write, ResultLabel::Label11, launch.tubeVolume, FormatFixed(launch.tubeVolume, 10, 8));
+    Show(write, ResultLabel::Label8, launch.energy, FormatFixed(launch.energy, 10, 2));
+    Show(write, ResultLabel::Label9, launch.launchSpeed, FormatFixed(launch.launchSpeed, 10, 2));
 
     FlightInput flightInput{};
     flightInput.airDensity = read(6);
     flightInput.dragCoefficient = read(7);
     flightInput.rocketDiameterCm = read(8);
-    Flight flight(launch, flightInput);
+    return Flight(launch, flightInput);
+}
+
+// After the climb: Label14, Label20.
+template <class Writer> void ShowClimb(const Flight& flight, Writer& write) {
+    using start_detail::Show;
+    Show(write, ResultLabel::Label14, flight.ClimbHeight(),
+         FormatFixed(flight.ClimbHeight(), 10, 2));
+    Show(write, ResultLabel::Label20, flight.ClimbTime(), FormatGeneral(flight.ClimbTime()));
+}
+
+// After the descent: Label22, Label24.
+template <class Writer> void ShowLanding(const Flight& flight, Writer& write) {
+    using start_detail::Show;
+    Show(write, ResultLabel::Label22, flight.FlightTime(), FormatFixed(flight.FlightTime(), 10, 2));
+    Show(write, ResultLabel::Label24, flight.ImpactSpeed(),
+         FormatFixed(flight.ImpactSpeed(), 10, 2));
+}
+
+// Reads Edit4, Edit1, Edit2, Edit3, Edit5, Edit9, Edit10, computes the launch and writes Label11,
+// Label8, Label9; reads Edit6, Edit7, Edit8, climbs and writes Label14, Label20; descends and
+// writes Label22, Label24. Each write is write(label, value, text): the stored double behind the
+// label and the text the label shows. Nothing is caught: a failure leaves the writes before it
+// done and the rest undone. The observer sees every step of the flight (sim/flight.h).
+template <class Writer, class Observer = NoFlightObserver>
+void RunStart(const FieldTexts& fields, Writer&& write, Observer&& observer = {}) {
+    Flight flight = StartFlight(fields, write);
     flight.Ascend(observer);
-    show(ResultLabel::Label14, flight.ClimbHeight(), FormatFixed(flight.ClimbHeight(), 10, 2));
-    show(ResultLabel::Label20, flight.ClimbTime(), FormatGeneral(flight.ClimbTime()));
+    ShowClimb(flight, write);
     flight.Descend(observer);
-    show(ResultLabel::Label22, flight.FlightTime(), FormatFixed(flight.FlightTime(), 10, 2));
-    show(ResultLabel::Label24, flight.ImpactSpeed(), FormatFixed(flight.ImpactSpeed(), 10, 2));
+    ShowLanding(flight, write);
 }

@@ -277,6 +277,36 @@ bool RunInOrder(Source&& source, const Execution& execution, Compute&& compute, 
     return complete;
 }
 
+// A source of up to `size` items at a time pulled from `source`, in its order. A failure of
+// `source` comes as the pull after the items before it.
+template <class Source> auto Chunked(Source& source, std::size_t size) {
+    using Item = typename std::invoke_result_t<Source&>::value_type;
+    return [&source, size, ended = false,
+            failure = std::exception_ptr()]() mutable -> std::optional<std::vector<Item>> {
+        if (failure)
+            std::rethrow_exception(std::exchange(failure, nullptr));
+        std::vector<Item> chunk;
+        while (!ended && chunk.size() < size) {
+            std::optional<Item> item;
+            try {
+                item = source();
+            } catch (...) {
+                if (chunk.empty())
+                    throw;
+                failure = std::current_exception();
+                break;
+            }
+            if (!item)
+                ended = true;
+            else
+                chunk.push_back(std::move(*item));
+        }
+        if (chunk.empty())
+            return std::nullopt;
+        return chunk;
+    };
+}
+
 // Calls task(i) for every i in [0, count) and sink(i, result) for each in increasing i, on the
 // calling thread: RunInOrder over the numbers.
 template <class Task, class Sink>

@@ -28,6 +28,85 @@ RunRecord RecordRun(const FieldTexts& fields) {
     return RecordRun(fields, NoFlightObserver{});
 }
 
+namespace {
+
+struct RecordWriter {
+    RunRecord* record;
+    void operator()(ResultLabel label, double value, std::u16string_view text) const {
+        record->Write(label, value, text);
+    }
+};
+
+// A row whose flight is being stepped.
+struct InFlight {
+    std::size_t row;
+    Flight flight;
+    flight_detail::Lane lane;
+};
+
+} // namespace
+
+std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows) {
+    std::vector<RunRecord> records(rows.size());
+    std::size_t next = 0;
+    // Starts rows until one has a flight to step; a failure before it ends its row here, and a
+    // flight the lanes do not hold runs alone.
+    const auto fill = [&](std::optional<InFlight>& slot) {
+        while (!slot && next < rows.size()) {
+            const std::size_t row = next++;
+            RecordWriter write{&records[row]};
+            try {
+                Flight flight = StartFlight(rows[row], write);
+                if (!flight.Steppable()) {
+                    records[row] = RecordRun(rows[row]);
+                    continue;
+                }
+                const flight_detail::Lane lane = flight.Lane(FlightPhase::Ascent);
+                slot.emplace(InFlight{row, flight, lane});
+            } catch (...) {
+                records[row].Fail(std::current_exception());
+            }
+        }
+    };
+    // A lane's phase has ended: the climb goes on into the descent, the rest ends the row.
+    const auto ended = [&](std::optional<InFlight>& slot, flight_detail::LaneEnd end) {
+        InFlight& in = *slot;
+        RecordWriter write{&records[in.row]};
+        try {
+            if (end != flight_detail::LaneEnd::Ended)
+                flight_detail::Raise(end);
+            in.flight.Ended(in.lane);
+            if (in.lane.up) {
+                ShowClimb(in.flight, write);
+                in.lane = in.flight.Lane(FlightPhase::Descent);
+                return;
+            }
+            ShowLanding(in.flight, write);
+        } catch (...) {
+            records[in.row].Fail(std::current_exception());
+        }
+        slot.reset();
+    };
+    std::optional<InFlight> first, second;
+    for (;;) {
+        fill(first);
+        fill(second);
+        if (first && second) {
+            flight_detail::LaneEnd firstEnd{}, secondEnd{};
+            flight_detail::AdvanceTogether(first->lane, second->lane, firstEnd, secondEnd);
+            if (firstEnd != flight_detail::LaneEnd::Running)
+                ended(first, firstEnd);
+            if (secondEnd != flight_detail::LaneEnd::Running)
+                ended(second, secondEnd);
+        } else if (first || second) {
+            std::optional<InFlight>& last = first ? first : second;
+            ended(last, flight_detail::AdvanceAlone(last->lane));
+        } else {
+            return records;
+        }
+    }
+}
+
 Evaluation Evaluate(const FieldTexts& base, std::size_t field, double value) {
     Evaluation evaluation;
     evaluation.field = field;

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 // Thrown through the Start action by an observer to stop a run: not a failure of the run.
 struct RunCancelled {};
@@ -74,6 +76,10 @@ template <class Observer> RunRecord RecordRun(const FieldTexts& fields, Observer
     }
     return record;
 }
+
+// RecordRun of each row, in their order: the flights of two rows are stepped in one loop, which
+// gives about twice the rows per core of one flight at a time, with the same records.
+std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows);
 
 // A run with one field set to a value: the field, the value, the text it was typed as
 // (ShortestText), and the run.

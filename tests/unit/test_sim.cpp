@@ -10,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace {
@@ -257,5 +262,157 @@ INSTANTIATE_TEST_SUITE_P(
                               0x1.015bf9217271ap-10, 0x1.ca97b50191b73p+8, 0x1.0d6d040d07237p+7,
                               0x1.cf20d2e55d7ccp+0, 0x1.0624dd2f1a9fcp-9, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The flight loop that checks only what can fail against the one that checks every operation:
+// the same stored states seen at every step, the same fault at the same step, the same end.
+struct TraceObserver {
+    static constexpr std::int64_t kStopAfter = 3000;
+    struct Stopped {};
+    std::uint64_t hash = 1469598103934665603ULL;
+    std::int64_t seen = 0;
+    void OnLaunch(const FlightState&) {}
+    void Mix(double x) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ULL;
+    }
+    void OnStep(FlightPhase phase, std::int64_t step, const FlightState& s, double a) {
+        Mix(phase == FlightPhase::Ascent ? 1 : 2);
+        Mix(static_cast<double>(step));
+        Mix(s.height);
+        Mix(s.speed);
+        Mix(s.counter);
+        Mix(a);
+        if (++seen == kStopAfter)
+            throw Stopped{};
+    }
+};
+
+struct LoopInput {
+    FlightPhase phase = FlightPhase::Ascent;
+    double rho = 0, cw = 0, area = 0, m = 0, g = 0;
+    FlightState start{};
+};
+
+std::ostream& operator<<(std::ostream& os, const LoopInput& in) {
+    return os << (in.phase == FlightPhase::Ascent ? "ascent" : "descent") << " rho " << Hex(in.rho)
+              << " cw " << Hex(in.cw) << " A " << Hex(in.area) << " m " << Hex(in.m) << " g "
+              << Hex(in.g) << " h " << Hex(in.start.height) << " v " << Hex(in.start.speed) << " n "
+              << Hex(in.start.counter);
+}
+
+struct LoopOutcome {
+    std::string end; // "done", or the class of what ended the loop
+    std::int64_t steps = 0;
+    FlightState state{};
+    std::uint64_t trace = 0;
+    std::int64_t seen = 0;
+};
+
+template <bool checked> LoopOutcome RunLoop(const LoopInput& in) {
+    LoopOutcome out;
+    TraceObserver trace;
+    FlightState state = in.start;
+    const auto run = [&]<FlightPhase phase>() {
+        return checked ? flight_detail::IntegrateChecked<phase>(in.rho, in.cw, in.area, in.m, in.g,
+                                                                state, trace)
+                       : flight_detail::Integrate<phase>(in.rho, in.cw, in.area, in.m, in.g, state,
+                                                         trace);
+    };
+    try {
+        out.steps = in.phase == FlightPhase::Ascent
+                        ? run.template operator()<FlightPhase::Ascent>()
+                        : run.template operator()<FlightPhase::Descent>();
+        out.end = "done";
+    } catch (const TraceObserver::Stopped&) {
+        out.end = "stopped";
+    } catch (const Exception& e) {
+        out.end = e.ClassName();
+    }
+    out.state = state;
+    out.trace = trace.hash;
+    out.seen = trace.seen;
+    return out;
+}
+
+void ExpectSameLoop(const LoopInput& in) {
+    const LoopOutcome want = RunLoop<true>(in), got = RunLoop<false>(in);
+    EXPECT_EQ(got.end, want.end) << in;
+    EXPECT_EQ(got.seen, want.seen) << in;
+    EXPECT_EQ(got.trace, want.trace) << in;
+    EXPECT_EQ(got.steps, want.steps) << in;
+    EXPECT_EQ(Hex(got.state.height), Hex(want.state.height)) << in;
+    EXPECT_EQ(Hex(got.state.speed), Hex(want.state.speed)) << in;
+    EXPECT_EQ(Hex(got.state.counter), Hex(want.state.counter)) << in;
+}
+
+TEST(FlightLoop, ChecksOnlyWhatCanFailAndEndsTheSame) {
+    constexpr double kMax = DBL_MAX, kTiny = DBL_TRUE_MIN, kInf = HUGE_VAL;
+    const double kNaN = std::nan("");
+    constexpr auto up = FlightPhase::Ascent, down = FlightPhase::Descent;
+    const LoopInput cases[] = {
+        {up, 1.18, 0.33, 0.0015205308443374597, 0.05, 9.80665, {2, 134.71, 1}},
+        {down, 1.18, 0.33, 0.0015205308443374597, 0.05, 9.80665, {211.39, -0.0003, 0}},
+        {down, 1.18, 1000, 0.0015205308443374597, 0.05, 9.80665, {1.81, -50, 0}}, // overflows
+        {up, 1.18, -0.33, 0.0015205308443374597, 0.05, 9.80665, {2, 134.71, 1}},  // overflows
+        {up, 1e300, 1e300, 1e300, kTiny, 9.8, {2, 1e300, 1}}, // ad beyond a double
+        {up, kMax, kMax, kMax, -kTiny, kMax, {2, -kMax, 1}},  // the largest drag term
+        {down, 1, 1, 1, 1, kMax, {2, 1e154, 0}},              // a beyond a double
+        {down, 0, 0, 0, 1, -kMax, {2, kMax, 0}},              // v beyond a double
+        {down, 0, 0, 0, 1, 0, {kMax, 1e308, 0}},              // h beyond a double
+        {up, 1.18, 0.33, 0.0015, 0, 9.8, {2, 134.71, 1}},     // m 0: division by zero
+        {up, 1.18, 0.33, 0.0015, 0, 9.8, {2, 0, 1}},          // 0 / 0
+        {up, 1.18, 0.33, 0.0015, -0.0, 9.8, {2, 10, 1}},
+        {up, 1.18, 0.33, 0.0015, kTiny, 9.8, {2, 1e-160, 1}}, // subnormal quotient
+        {up, kInf, 0.33, 0.0015, 0.05, 9.8, {2, 134.71, 1}},
+        {up, kNaN, 0.33, 0.0015, 0.05, 9.8, {2, 134.71, 1}},
+        {down, 1.18, 0.33, 0.0015, 0.05, kInf, {2, 0, 0}},
+        {down, 1.18, 0.33, 0.0015, 0.05, 9.8, {kNaN, 0, 0}},
+        {down, 1.18, 0.33, 0.0015, 0.05, 9.8, {2, 0, -kInf}},
+        {up, 0, 0, 0, 1, -0.0, {-0.0, -0.0, -0.0}},
+        {up, 0, 0, 0, 1, 0, {2, 1, 0x1p53 - 3}}, // counters beyond 2^53
+        {up, 0, 0, 0, 1, 0, {2, 1, 0x1p63 - 2}},
+        {up, 0, 0, 0, 1, 0, {2, 1, 0x1p64}},
+        {up, 0, 0, 0, 1, 0, {2, 1, -0x1p65}},
+        {up, 0, 0, 0, 1, 0, {2, 1, kMax}},
+    };
+    for (const LoopInput& in : cases)
+        ExpectSameLoop(in);
+}
+
+// Seeded random inputs over the whole double range, both signs, zeros and subnormals included.
+TEST(FlightLoop, MatchesTheFullyCheckedLoopOnRandomInputs) {
+    std::mt19937_64 random(20260421);
+    const auto draw = [&random]() {
+        switch (random() % 8) {
+        case 0:
+            return 0.0;
+        case 1:
+            return std::ldexp(static_cast<double>(random() % 1000), -1074); // subnormal
+        default: {
+            const double magnitude =
+                std::ldexp(std::uniform_real_distribution<double>(1, 2)(random),
+                           static_cast<int>(random() % 2046) - 1022);
+            return random() % 2 ? magnitude : -magnitude;
+        }
+        }
+    };
+    const auto plausible = [&random](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    for (int i = 0; i < 4000; ++i) {
+        LoopInput in;
+        in.phase = random() % 2 ? FlightPhase::Ascent : FlightPhase::Descent;
+        if (i % 2) {
+            in.rho = draw(), in.cw = draw(), in.area = draw(), in.m = draw(), in.g = draw();
+            in.start = {draw(), draw(), i % 4 == 1 ? draw() : 1.0};
+        } else {
+            in.rho = plausible(-1, 3), in.cw = plausible(-2, 5), in.area = plausible(0, 0.01);
+            in.m = plausible(-0.1, 1), in.g = plausible(-1, 20);
+            in.start = {plausible(-1, 500), plausible(-300, 300), 1.0};
+        }
+        ExpectSameLoop(in);
+    }
+}
 
 } // namespace

@@ -354,6 +354,71 @@ TEST_F(Study, SweepRunsTheSameOnOneAndTwoThreads) {
 
 // ---- the executor ----
 
+// Rows whose flights are stepped two at a time give each row the record it has alone: the same
+// texts and doubles, the same failure after the same labels, whatever rows it is paired with.
+TEST_F(Study, RecordRunsMatchesEachRowRunAlone) {
+    std::vector<std::u16string> texts; // kept alive for the views below
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 60; ++i) {
+        texts.push_back(ShortestText(std::uniform_real_distribution<double>(0.5, 20)(random)));
+        texts.push_back(ShortestText(std::uniform_real_distribution<double>(-0.1, 2)(random)));
+    }
+    std::vector<FieldTexts> rows;
+    for (std::size_t i = 0; i < texts.size(); i += 2) {
+        FieldTexts fields = DefaultFieldTexts();
+        fields[kPressure] = texts[i];
+        fields[kCw] = texts[i + 1];
+        rows.push_back(fields);
+    }
+    // Failures in the ascent, in the descent, in the launch, a text that is no number, and rows
+    // that end soon, put between the others.
+    const std::pair<std::size_t, std::u16string_view> special[] = {
+        {kCw, u"1000"},      {kCw, u"-0,33"},   {kMass, u"0"},  {kKappa, u"1"},  {kDensity, u"x"},
+        {kPressure, u"0,1"}, {kDiameter, u"0"}, {kCw, u"1000"}, {kGravity, u"0"}};
+    for (std::size_t i = 0; i < std::size(special); ++i)
+        rows.insert(rows.begin() + std::ptrdiff_t(i * 7),
+                    With(special[i].first, special[i].second));
+    // Two that end their phases at the same step.
+    rows.push_back(DefaultFieldTexts());
+    rows.push_back(DefaultFieldTexts());
+    for (std::size_t count : {std::size_t(0), std::size_t(1), rows.size()}) {
+        const std::span<const FieldTexts> some(rows.data(), count);
+        const std::vector<RunRecord> together = RecordRuns(some);
+        ASSERT_EQ(together.size(), count);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(Line(together[i]), Line(RecordRun(rows[i]))) << "row " << i;
+    }
+}
+
+// A failure of the source comes after the items pulled before it, and the end is the end.
+TEST_F(Study, ChunkedHandsOnTheItemsBeforeAFailure) {
+    int next = 0, pulls = 0;
+    auto source = [&]() -> std::optional<int> {
+        ++pulls;
+        if (next == 12)
+            throw std::runtime_error("line 13");
+        return ++next;
+    };
+    auto chunks = Chunked(source, 8);
+    EXPECT_EQ(chunks(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(chunks(), (std::vector<int>{9, 10, 11, 12}));
+    EXPECT_THROW(chunks(), std::runtime_error); // the one failure, handed on
+    EXPECT_EQ(pulls, 13);
+
+    int left = 3;
+    auto three = [&]() -> std::optional<int> {
+        ++pulls;
+        return left > 0 ? std::optional<int>(left--) : std::nullopt;
+    };
+    pulls = 0;
+    auto chunksOfThree = Chunked(three, 2);
+    EXPECT_EQ(chunksOfThree(), (std::vector<int>{3, 2}));
+    EXPECT_EQ(chunksOfThree(), (std::vector<int>{1}));
+    EXPECT_EQ(chunksOfThree(), std::nullopt);
+    EXPECT_EQ(chunksOfThree(), std::nullopt);
+    EXPECT_EQ(pulls, 4); // not pulled again after its end
+}
+
 TEST_F(Study, RunOrderedHandsOnInOrderAndStops) {
     for (unsigned jobs : {1u, 2u, 5u}) {
         std::vector<std::uint64_t> seen;
