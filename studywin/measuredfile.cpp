@@ -47,28 +47,45 @@ QString MeasuredFaultText(const table::FormatError& error) {
     const QString value = Quoted(error.text);
     switch (measured->measured) {
     case table::MeasuredFault::HeaderNotFirst:
-        return Translate("line %1: a header after the first line").arg(line);
+        return Translate(
+                   QT_TRANSLATE_NOOP("MeasuredFile", "line %1: a header after the first line"))
+            .arg(line);
     case table::MeasuredFault::NotATimeColumn:
-        return Translate("line %1: the first column %2 is not a time").arg(line, value);
+        return Translate(
+                   QT_TRANSLATE_NOOP("MeasuredFile", "line %1: the first column %2 is not a time"))
+            .arg(line, value);
     case table::MeasuredFault::NotAHeightColumn:
-        return Translate("line %1: the second column %2 is not a height").arg(line, value);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "line %1: the second column %2 is not a height"))
+            .arg(line, value);
     case table::MeasuredFault::UnknownTimeUnit:
-        return Translate("line %1: unknown unit %2 of the time (s or ms)").arg(line, value);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "line %1: unknown unit %2 of the time (s or ms)"))
+            .arg(line, value);
     case table::MeasuredFault::UnknownHeightUnit:
-        return Translate("line %1: unknown unit %2 of the height (m or ft)").arg(line, value);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "line %1: unknown unit %2 of the height (m or ft)"))
+            .arg(line, value);
     case table::MeasuredFault::NotATime:
-        return Translate("line %1: %2 is not a time").arg(line, value);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "line %1: %2 is not a time"))
+            .arg(line, value);
     case table::MeasuredFault::NotAHeight:
-        return Translate("line %1: %2 is not a height").arg(line, value);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "line %1: %2 is not a height"))
+            .arg(line, value);
     case table::MeasuredFault::TimeNotAfter:
-        return Translate("line %1: the time %2 is not after the line before's").arg(line, value);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "line %1: the time %2 is not after the line before's"))
+            .arg(line, value);
     case table::MeasuredFault::TooFewPoints:
-        return Translate("line %1: %2 points, a fit needs %3")
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "line %1: %2 points, a fit needs %3"))
             .arg(line)
             .arg(error.count)
             .arg(error.expected);
     case table::MeasuredFault::NeverRises:
-        return Translate("line %1: the height never rises: no launch to put on the model's clock")
+        return Translate(
+                   QT_TRANSLATE_NOOP(
+                       "MeasuredFile",
+                       "line %1: the height never rises: no launch to put on the model's clock"))
             .arg(line);
     }
     return TableFaultText(error);
@@ -100,22 +117,26 @@ MeasuredReadResult ReadMeasuredFile(const QString& path) {
 QString MeasuredDescription(const table::MeasuredFlight& flight) {
     const QString columns =
         flight.columnSeparator == '\t'
-            ? Translate("columns separated by tabs")
-            : Translate("columns separated by \u201c%1\u201d").arg(QChar(flight.columnSeparator));
+            ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "columns separated by tabs"))
+            : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "columns separated by \u201c%1\u201d"))
+                  .arg(QChar(flight.columnSeparator));
     const QString units =
         flight.header
-            ? Translate("time in %1, height in %2 (from the header)")
+            ? Translate(
+                  QT_TRANSLATE_NOOP("MeasuredFile", "time in %1, height in %2 (from the header)"))
                   .arg(flight.timeUnit == table::TimeUnit::Seconds ? QStringLiteral("s")
                                                                    : QStringLiteral("ms"),
                        flight.heightUnit == table::HeightUnit::Metres ? QStringLiteral("m")
                                                                       : QStringLiteral("ft"))
-            : Translate("no header: time in s, height in m");
+            : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "no header: time in s, height in m"));
     const QString shift = FromView(ShortestText(flight.shift));
-    const QString clock = flight.launchLine > 0
-                              ? Translate("launch at line %1, times shifted by %2 s")
-                                    .arg(flight.launchLine)
-                                    .arg(shift)
-                              : Translate("times shifted by %1 s").arg(shift);
-    return Translate("%1 points; %2, %3; %4")
+    const QString clock =
+        flight.launchLine > 0
+            ? Translate(
+                  QT_TRANSLATE_NOOP("MeasuredFile", "launch at line %1, times shifted by %2 s"))
+                  .arg(flight.launchLine)
+                  .arg(shift)
+            : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "times shifted by %1 s")).arg(shift);
+    return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "%1 points; %2, %3; %4"))
         .arg(QString::number(flight.points.size()), columns, units, clock);
 }

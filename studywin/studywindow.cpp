@@ -355,7 +355,7 @@ void StudyWindow::SetChartMode(ChartMode mode) {
 void StudyWindow::ShowRowError() {
     const int row = CurrentRow();
     const QString error =
-        row >= 0 && !model_->IsComputing(row) ? model_->ErrorText(row) : QString();
+        row >= 0 && !model_->IsComputing(row) ? model_->ErrorShown(row) : QString();
     if (!error.isEmpty()) {
         rowErrorShown_ = tr("Row %1: %2").arg(row + 1).arg(error);
         statusBar()->showMessage(rowErrorShown_);

@@ -236,6 +236,77 @@
     </message>
 </context>
 <context>
+    <name>MeasuredFile</name>
+    <message>
+        <source>line %1: a header after the first line</source>
+        <translation>Zeile %1: eine Kopfzeile nach der ersten Zeile</translation>
+    </message>
+    <message>
+        <source>line %1: the first column %2 is not a time</source>
+        <translation>Zeile %1: die erste Spalte %2 ist keine Zeit</translation>
+    </message>
+    <message>
+        <source>line %1: the second column %2 is not a height</source>
+        <translation>Zeile %1: die zweite Spalte %2 ist keine Höhe</translation>
+    </message>
+    <message>
+        <source>line %1: unknown unit %2 of the time (s or ms)</source>
+        <translation>Zeile %1: unbekannte Einheit %2 der Zeit (s oder ms)</translation>
+    </message>
+    <message>
+        <source>line %1: unknown unit %2 of the height (m or ft)</source>
+        <translation>Zeile %1: unbekannte Einheit %2 der Höhe (m oder ft)</translation>
+    </message>
+    <message>
+        <source>line %1: %2 is not a time</source>
+        <translation>Zeile %1: %2 ist keine Zeit</translation>
+    </message>
+    <message>
+        <source>line %1: %2 is not a height</source>
+        <translation>Zeile %1: %2 ist keine Höhe</translation>
+    </message>
+    <message>
+        <source>line %1: the time %2 is not after the line before&apos;s</source>
+        <translation>Zeile %1: die Zeit %2 liegt nicht nach der der Zeile davor</translation>
+    </message>
+    <message>
+        <source>line %1: %2 points, a fit needs %3</source>
+        <translation>Zeile %1: %2 Punkte, eine Anpassung braucht %3</translation>
+    </message>
+    <message>
+        <source>line %1: the height never rises: no launch to put on the model&apos;s clock</source>
+        <translation>Zeile %1: die Höhe steigt nie: kein Start, der sich auf die Uhr des Modells legen ließe</translation>
+    </message>
+    <message>
+        <source>columns separated by tabs</source>
+        <translation>Spalten durch Tabulatoren getrennt</translation>
+    </message>
+    <message>
+        <source>columns separated by “%1”</source>
+        <translation>Spalten durch „%1“ getrennt</translation>
+    </message>
+    <message>
+        <source>time in %1, height in %2 (from the header)</source>
+        <translation>Zeit in %1, Höhe in %2 (aus der Kopfzeile)</translation>
+    </message>
+    <message>
+        <source>no header: time in s, height in m</source>
+        <translation>keine Kopfzeile: Zeit in s, Höhe in m</translation>
+    </message>
+    <message>
+        <source>launch at line %1, times shifted by %2 s</source>
+        <translation>Start in Zeile %1, Zeiten um %2 s verschoben</translation>
+    </message>
+    <message>
+        <source>times shifted by %1 s</source>
+        <translation>Zeiten um %1 s verschoben</translation>
+    </message>
+    <message>
+        <source>%1 points; %2, %3; %4</source>
+        <translation>%1 Punkte; %2, %3; %4</translation>
+    </message>
+</context>
+<context>
     <name>QDialog</name>
     <message>
         <source>Problem</source>
@@ -1177,6 +1248,38 @@
     <message>
         <source>Row %1 holds a tab or a line break in %2, which a table file cannot hold.</source>
         <translation>Zeile %1 enthält in %2 einen Tabulator oder Zeilenumbruch, den eine Tabellendatei nicht aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>the file is empty: it has no header line</source>
+        <translation>die Datei ist leer: sie hat keine Kopfzeile</translation>
+    </message>
+    <message>
+        <source>line %1: longer than %2 bytes</source>
+        <translation>Zeile %1: länger als %2 Bytes</translation>
+    </message>
+    <message>
+        <source>line %1: not valid UTF-8</source>
+        <translation>Zeile %1: kein gültiges UTF-8</translation>
+    </message>
+    <message>
+        <source>line %1: unknown column %2</source>
+        <translation>Zeile %1: unbekannte Spalte %2</translation>
+    </message>
+    <message>
+        <source>line %1: column %2 named twice</source>
+        <translation>Zeile %1: Spalte %2 zweimal genannt</translation>
+    </message>
+    <message>
+        <source>line %1: 1 field, the header names %2</source>
+        <translation>Zeile %1: 1 Feld, die Kopfzeile nennt %2</translation>
+    </message>
+    <message>
+        <source>line %1: %2 fields, the header names %3</source>
+        <translation>Zeile %1: %2 Felder, die Kopfzeile nennt %3</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
     </message>
 </context>
 <context>
