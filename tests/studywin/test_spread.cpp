@@ -248,9 +248,20 @@ TEST_F(SpreadTest, TheSummaryIsTheBatchToolsForTheSameSpreadsAndSeed) {
     for (int row = 0; row < shown->rowCount(); ++row) {
         const QList<QByteArray> texts = lines[row + 1].split('\t');
         ASSERT_EQ(shown->columnCount(), texts.size());
-        for (int column = 0; column < shown->columnCount(); ++column)
-            EXPECT_EQ(shown->index(row, column).data().toString(), QString::fromUtf8(texts[column]))
+        for (int column = 0; column < shown->columnCount(); ++column) {
+            // On screen as the labels show results, the batch tool's full text in the tooltip.
+            const QModelIndex cell = shown->index(row, column);
+            const QString full = QString::fromUtf8(texts[column]);
+            const QString tip = cell.data(Qt::ToolTipRole).toString();
+            EXPECT_EQ(tip.isEmpty() ? cell.data().toString() : tip, full)
                 << "row " << row << ", column " << column;
+            if (column >= 3 && !full.isEmpty() && full != QStringLiteral("nan")) {
+                const int places = texts[0] == "Label11" ? 8 : 2;
+                const QString shownText = cell.data().toString();
+                EXPECT_EQ(shownText.size() - shownText.indexOf(QLatin1Char(',')) - 1, places)
+                    << shownText.toStdString();
+            }
+        }
     }
     EXPECT_EQ(shown->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Label"));
 
