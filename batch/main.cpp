@@ -164,6 +164,24 @@ std::string Number(double value) {
     return ToUtf8(ShortestText(value));
 }
 
+// --fit's reading of the log, from the options.
+table::MeasuredOptions LogOptions(const batch::Options& options) {
+    table::MeasuredOptions log;
+    const batch::LogOptions& given = options.log;
+    for (const auto& [name, text] : {std::pair{"time-column", &given.timeColumn},
+                                     {"height-column", &given.heightColumn},
+                                     {"time-unit", &given.timeUnit},
+                                     {"height-unit", &given.heightUnit},
+                                     {"rate", &given.rate},
+                                     {"time-offset", &options.timeOffset}})
+        if (*text)
+            if (const std::string error = table::SetMeasuredOption(name, **text, log);
+                !error.empty())
+                throw MalformedInput(error);
+    log.maxPoints = kMaxFitPoints;
+    return log;
+}
+
 // --fit: the fitted fields' row, and on standard error what was read and how well it fits.
 batch::RowInput RunFit(const batch::Options& options, const Execution& execution,
                        batch::RowSettings& settings) {
@@ -175,27 +193,42 @@ batch::RowInput RunFit(const batch::Options& options, const Execution& execution
     if (request.fields.size() == 2 && request.fields[0] == request.fields[1])
         throw MalformedInput("option '--fit': field " + QuotedText(options.fits[0]) +
                              " fitted twice");
-    std::optional<double> offset;
-    if (options.timeOffset)
-        offset = double(ParseOption("--time-offset", *options.timeOffset, [](const auto& text) {
-            return ParseOptionNumber(text, text, "S");
-        }));
+    if (options.log.loss && *options.log.loss != "huber" && *options.log.loss != "linear")
+        throw MalformedInput("option '--loss' takes huber or linear");
+    const table::MeasuredOptions log = LogOptions(options);
     const int fd = table::OpenForReading(*options.measured);
-    table::LineReader reader(fd, table::QuotedName(*options.measured));
-    const table::MeasuredFlight flight = table::ReadMeasuredFlight(reader, ClimbTime(1), offset);
+    table::MeasuredFlight flight;
+    try {
+        table::LineReader reader(fd, table::QuotedName(*options.measured));
+        flight = table::ReadMeasuredFlight(reader, ClimbTime(1), log);
+    } catch (...) {
+        close(fd);
+        throw;
+    }
     close(fd);
     Say("measured flight " + table::QuotedName(*options.measured) + ": " + flight.Description());
-    for (const table::MeasuredPoint& point : flight.points)
-        request.points.push_back({point.time, point.height});
+    SetMeasuredFlight(request, flight);
+    flight = {};
+    if (options.log.loss == "linear")
+        request.loss = FitLoss::Linear;
     const DefaultTexts defaults;
     request.base = defaults.Views();
 
     const FitOutcome outcome = Fit(request, execution);
-    const auto name = [&](std::size_t j) { return std::string(kFields[request.fields[j]].name); };
+    const std::size_t p = request.fields.size();
+    const auto name = [&](std::size_t j) {
+        return j < p ? std::string(kFields[request.fields[j]].name)
+                     : std::string("the time offset");
+    };
     switch (outcome.kind) {
     case FitOutcome::Kind::Found:
         break;
     case FitOutcome::Kind::OnEdge:
+        if (outcome.edgeField == p)
+            throw NoAnswer("the best time offset lies on the end of its window " +
+                           Number(request.offset - request.offsetWindow) + ":" +
+                           Number(request.offset + request.offsetWindow) +
+                           " s: check the log's clock and units, or give --time-offset");
         throw NoAnswer("the best " + name(outcome.edgeField) + " lies on the end of its range " +
                        Visible(options.ranges[outcome.edgeField]) + ": widen the range");
     case FitOutcome::Kind::NotConverged:
@@ -208,18 +241,38 @@ batch::RowInput RunFit(const batch::Options& options, const Execution& execution
     }
     case FitOutcome::Kind::Stopped:
         throw NoAnswer("stopped");
+    case FitOutcome::Kind::Insensitive:
+        throw NoAnswer("the log does not depend on " + name(outcome.edgeField) +
+                       ": the model's heights at its times do not change with it (check the "
+                       "log's time unit and --time-offset)");
+    case FitOutcome::Kind::TooFewPoints:
+        throw MalformedInput(table::Points(request.points.size()) + " in the flight: a fit of " +
+                             std::to_string(p + (request.fitOffset ? 1 : 0)) +
+                             " values needs more");
+    case FitOutcome::Kind::Indistinct:
+        throw NoAnswer("the log cannot tell " + name(outcome.edgeField) + " and " +
+                       name(outcome.otherField) + " apart: fit one of them");
     }
     batch::RowInput row = batch::DefaultRow(1);
     std::string report = "fit";
-    for (std::size_t j = 0; j < request.fields.size(); ++j) {
+    for (std::size_t j = 0; j < p; ++j) {
         row.texts[request.fields[j]] = outcome.texts[j];
         settings.inputColumns.push_back(request.fields[j]);
         report += ' ';
         report += name(j) + "=" + ToUtf8(outcome.texts[j]) + " (95% " + Number(outcome.low[j]) +
                   " to " + Number(outcome.high[j]) + ")";
     }
-    Say(report + ", residual RMS " + Number(outcome.rms) + " m, max " + Number(outcome.maxAbs) +
-        " m, " + std::to_string(outcome.used) + " points");
+    if (request.fitOffset)
+        report += ", time offset " + Number(outcome.offset) + " s (95% " +
+                  Number(outcome.offsetLow) + " to " + Number(outcome.offsetHigh) + ")";
+    report += ", residual RMS " + Number(outcome.rms) + " m, max " + Number(outcome.maxAbs) +
+              " m, " + table::Points(outcome.used);
+    if (request.loss == FitLoss::Huber)
+        report += ", " + std::to_string(outcome.downWeighted) + " down-weighted (Huber, scale " +
+                  Number(outcome.scale) + " m)";
+    else
+        report += " (least squares)";
+    Say(report);
     return row;
 }
 

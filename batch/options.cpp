@@ -54,10 +54,17 @@ const std::string kHelpText =
     "                     spread field for each label, from N*(k+2) runs\n"
     "  --summarize FILE   the summary of a results table (the rows of --spread)\n"
     "  --fit EditK --range FROM:TO --measured FILE   the field's value whose\n"
-    "                     heights come nearest a measured flight's (least squares);\n"
-    "                     --fit and --range again for a second field\n"
-    "  --time-offset S    with --fit: add S to the file's times instead of putting\n"
-    "                     its launch on the model's clock\n"
+    "                     heights come nearest a measured flight's, with the\n"
+    "                     offset of the log's clock; --fit and --range again for a\n"
+    "                     second field; at most 1000000 points\n"
+    "  --time-offset S    with --fit: the log's clock plus S is the model's (fixed,\n"
+    "                     instead of fitted from the launch found)\n"
+    "  --time-column NAME|N, --height-column NAME|N   with --fit: the log's columns\n"
+    "                     by name or number (from 1), where the names do not say\n"
+    "  --time-unit s|ms, --height-unit m|ft   with --fit: the units where the log\n"
+    "                     does not say them\n"
+    "  --rate HZ          with --fit: a log without a time column, HZ points a second\n"
+    "  --loss huber|linear  with --fit: robust to spikes (default) or least squares\n"
     "  --inputs           write the input columns a row sets before the results\n"
     "                     and at the end of each line of --trajectory\n"
     "  --closed-form      add the exact solution of the same launch: columns\n"
@@ -109,6 +116,12 @@ enum Code : int {
     kFit,
     kMeasured,
     kTimeOffset,
+    kTimeColumn,
+    kHeightColumn,
+    kTimeUnit,
+    kHeightUnit,
+    kRate,
+    kLoss,
 };
 
 constexpr option kLongOptions[] = {
@@ -138,6 +151,12 @@ constexpr option kLongOptions[] = {
     {"fit", required_argument, nullptr, kFit},
     {"measured", required_argument, nullptr, kMeasured},
     {"time-offset", required_argument, nullptr, kTimeOffset},
+    {"time-column", required_argument, nullptr, kTimeColumn},
+    {"height-column", required_argument, nullptr, kHeightColumn},
+    {"time-unit", required_argument, nullptr, kTimeUnit},
+    {"height-unit", required_argument, nullptr, kHeightUnit},
+    {"rate", required_argument, nullptr, kRate},
+    {"loss", required_argument, nullptr, kLoss},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -263,6 +282,18 @@ std::string ReadOption(int code, std::string_view text, Options& o) {
         return Keep(text, o.measured);
     case kTimeOffset:
         return Keep(text, o.timeOffset);
+    case kTimeColumn:
+        return Keep(text, o.log.timeColumn);
+    case kHeightColumn:
+        return Keep(text, o.log.heightColumn);
+    case kTimeUnit:
+        return Keep(text, o.log.timeUnit);
+    case kHeightUnit:
+        return Keep(text, o.log.heightUnit);
+    case kRate:
+        return Keep(text, o.log.rate);
+    case kLoss:
+        return Keep(text, o.log.loss);
     case kMaximize:
         return Keep(text, o.maximize);
     case kMinimize:
@@ -300,7 +331,7 @@ std::string Refusal(int result, int code, std::string_view argument) {
 
 // The options that only make sense together, or apart; and the one mode they give.
 std::string CheckStudies(Options& o) {
-    const bool fitting = !o.fits.empty() || o.measured || o.timeOffset;
+    const bool fitting = !o.fits.empty() || o.measured || o.timeOffset || o.log.Any();
     const bool solving = o.solve || o.target || (!o.ranges.empty() && !fitting);
     const bool optimizing = o.maximize || o.minimize || o.over;
     const bool spreading = !o.spread.empty();

@@ -13,6 +13,14 @@
 
 namespace batch {
 
+// How a measured flight is read and fitted (--fit), as given.
+struct LogOptions {
+    std::optional<std::string> timeColumn, heightColumn, timeUnit, heightUnit, rate, loss;
+    bool Any() const {
+        return timeColumn || heightColumn || timeUnit || heightUnit || rate || loss;
+    }
+};
+
 // What a run does, decided once from the options before anything is read. Only Table reads
 // standard input for rows (and Summarize where its file is "-"); every study makes its own.
 enum class Mode { Table, Sweep, Spread, Sensitivity, Solve, Optimize, Fit, Summarize };
@@ -36,6 +44,7 @@ struct Options {
     std::vector<std::string> ranges; // --range: one for --solve, one per --fit
     std::vector<std::string> fits;   // --fit EditK, once or twice
     std::optional<std::string> measured, timeOffset;
+    LogOptions log;
     std::optional<std::string> maximize, minimize, over;
     std::vector<std::string> spread;
     std::optional<std::string> samples, seed, sampleRange;

@@ -9,9 +9,12 @@
 #include "runtime/fpenv.h"
 #include "study/fit.h"
 #include "study/optimize.h"
+#include "study/random.h"
 #include "study/record.h"
 #include "study/sensitivity.h"
 #include "study/sweep.h"
+#include "table/measured.h"
+#include "tests/support/measured_logs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,6 +109,80 @@ void FitDragToA15SecondLog(benchmark::State& state) {
 }
 BENCHMARK(FitDragToA15SecondLog)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A one-field fit with the clock's offset to a 20 Hz log of 15 s as a logger writes it (2 s of
+// noisy pad, the launch between two samples), read as --fit reads it.
+void FitDragAndOffsetToA20HzLog(benchmark::State& state) {
+    UseComma();
+    measured_logs::LogSpec spec;
+    spec.ground = 1;
+    const measured_logs::Log log = measured_logs::MakeLog(spec);
+    table::LineReader reader = table::LineReader::FromBytes(log.text);
+    FitRequest request;
+    request.fields = {6};
+    request.ranges = {{0.2L, 0.8L}};
+    request.base = DefaultFieldTexts();
+    SetMeasuredFlight(request, table::ReadMeasuredFlight(reader, 0.001));
+    const Execution execution{static_cast<unsigned>(state.range(0))};
+    std::uint64_t runs = 0;
+    for (auto _ : state) {
+        const FitOutcome outcome = Fit(request, execution);
+        runs = outcome.runs;
+        benchmark::DoNotOptimize(outcome.values);
+    }
+    state.counters["runs"] = static_cast<double>(runs);
+    state.counters["points"] = static_cast<double>(request.points.size());
+}
+BENCHMARK(FitDragAndOffsetToA20HzLog)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The coverage of the fit's 95% intervals: 200 noise seeds of 10 Hz and 20 Hz logs with 2 s of
+// pad at 1 m noise and the launch anywhere between two samples, with the robust loss (second
+// argument 0) and with least squares (1). The counters are the share of intervals that hold the
+// true Cw and the true offset (at least 0,9 each), and the mean and RMS of the Cw's error in
+// standard errors.
+void FitCoverageOverSeeds(benchmark::State& state) {
+    UseComma();
+    const double rate = double(state.range(0));
+    double held = 0, offsetHeld = 0, fits = 0, zs = 0, zz = 0;
+    for (auto _ : state) {
+        for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+            measured_logs::LogSpec spec;
+            spec.rate = rate;
+            spec.seed = seed * 104729 + std::uint64_t(rate);
+            spec.fraction = RandomUnit(seed, 0, 2, 0);
+            const measured_logs::Log log = measured_logs::MakeLog(spec);
+            table::LineReader reader = table::LineReader::FromBytes(log.text);
+            FitRequest request;
+            request.fields = {6};
+            request.ranges = {{0.2L, 0.8L}};
+            request.base = DefaultFieldTexts();
+            SetMeasuredFlight(request, table::ReadMeasuredFlight(reader, 0.001));
+            if (state.range(1) == 1)
+                request.loss = FitLoss::Linear;
+            const FitOutcome outcome = Fit(request, {2});
+            fits += 1;
+            if (outcome.kind != FitOutcome::Kind::Found)
+                continue;
+            held += outcome.low[0] <= spec.cw && spec.cw <= outcome.high[0];
+            // The error in standard errors: its RMS is 1 where the intervals are right.
+            const double z =
+                (outcome.values[0] - spec.cw) / ((outcome.high[0] - outcome.low[0]) / 2 / 1.96);
+            zs += z;
+            zz += z * z;
+            offsetHeld += outcome.offsetLow <= log.offset && log.offset <= outcome.offsetHigh;
+        }
+    }
+    state.counters["cw_coverage"] = held / fits;
+    state.counters["offset_coverage"] = offsetHeld / fits;
+    state.counters["z_mean"] = zs / fits;
+    state.counters["z_rms"] = std::sqrt(zz / fits);
+}
+BENCHMARK(FitCoverageOverSeeds)
+    ->Args({10, 0})
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 // The estimate alone, over results already run (a smooth function of three inputs): the 1000
 // resamples, each summed and then its standard errors formed, for one label.
 void EstimateSensitivity10000Rows(benchmark::State& state) {

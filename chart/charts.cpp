@@ -299,8 +299,12 @@ void AddMeasuredPoints(QChart& chart, const std::vector<Point>& points, const QS
     dots->setMarkerSize(5);
     dots->setColor(QColor(kMeasuredColour));
     dots->setBorderColor(QColor(kMeasuredColour));
+    // One replace, not an append (and a redraw of the series) per point.
+    QList<QPointF> list;
+    list.reserve(qsizetype(points.size()));
     for (const Point& point : points)
-        dots->append(point.x, point.y);
+        list.append(QPointF(point.x, point.y));
+    dots->replace(list);
     ScalePoints(dots, chart.axes(Qt::Horizontal).front(), chart.axes(Qt::Vertical).front());
     chart.addSeries(dots);
     for (QAbstractAxis* axis : chart.axes())

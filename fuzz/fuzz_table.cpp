@@ -67,15 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("an accepted table does not read back the same");
     }
 
-    table::LineReader reader = table::LineReader::FromBytes(bytes, 4096);
-    try {
-        const table::MeasuredFlight flight = table::ReadMeasuredFlight(reader, 0.001);
-        if (flight.points.size() < table::kMinMeasuredPoints)
-            Fail("a measured flight of too few points");
-        for (std::size_t i = 1; i < flight.points.size(); ++i)
-            if (!(flight.points[i].time > flight.points[i - 1].time))
-                Fail("measured times that do not rise");
-    } catch (const table::FormatError&) {
+    // The times stay the log's own, which rise; the clock's offset is apart from them.
+    for (const bool metres : {false, true}) {
+        table::LineReader reader = table::LineReader::FromBytes(bytes, 4096);
+        table::MeasuredOptions options;
+        if (metres)
+            options.heightUnit = table::HeightUnit::Metres;
+        try {
+            const table::MeasuredFlight flight = table::ReadMeasuredFlight(reader, 0.001, options);
+            if (flight.FlightPoints() < table::kMinMeasuredPoints ||
+                flight.landing > flight.points.size() || flight.launch >= flight.landing)
+                Fail("a measured flight of too few points");
+            for (std::size_t i = 1; i < flight.points.size(); ++i)
+                if (!(flight.points[i].time > flight.points[i - 1].time))
+                    Fail("measured times that do not rise");
+        } catch (const table::FormatError&) {
+        }
     }
     return 0;
 }

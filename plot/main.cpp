@@ -53,17 +53,53 @@ void SaySkipped(long long noNumber, long long error, const std::string& columns)
         Fail(0, Rows(error) + " skipped: a text in 'Error'");
 }
 
-// --measured: the log's points on the model's clock, and the height chart's ranges widened to them.
-std::vector<chart::Point> ReadMeasured(const plot::Options& options,
-                                       chart::Trajectories& trajectories) {
-    std::vector<chart::Point> points;
-    if (options.measured.empty())
+// Of a log far denser than the picture's columns, the lowest and the highest point of each
+// column: the same dots drawn, in time linear in the points.
+std::vector<chart::Point> ThinForDrawing(std::vector<chart::Point> points, std::size_t columns) {
+    if (points.size() <= 4 * columns || columns == 0)
         return points;
+    const double from = points.front().x, span = points.back().x - from;
+    std::vector<chart::Point> kept;
+    std::size_t low = 0, high = 0, column = 0;
+    const auto flush = [&] {
+        kept.push_back(points[std::min(low, high)]);
+        if (low != high)
+            kept.push_back(points[std::max(low, high)]);
+    };
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto at =
+            std::min(columns - 1, std::size_t((points[i].x - from) / span * double(columns)));
+        if (i == 0 || at != column) {
+            if (i > 0)
+                flush();
+            column = at;
+            low = high = i;
+        }
+        if (points[i].y < points[low].y)
+            low = i;
+        if (points[i].y > points[high].y)
+            high = i;
+    }
+    flush();
+    return kept;
+}
+
+// --measured: the log's points on the model's clock, and the height chart's ranges widened to them.
+struct MeasuredDots {
+    std::vector<chart::Point> points; // to draw
+    std::size_t count = 0;            // in the log
+};
+
+MeasuredDots ReadMeasured(const plot::Options& options, chart::Trajectories& trajectories,
+                          std::size_t columns) {
+    MeasuredDots dots;
+    if (options.measured.empty())
+        return dots;
     const int fd = table::OpenForReading(options.measured);
-    table::LineReader reader(fd, table::QuotedName(options.measured));
     table::MeasuredFlight flight;
     try {
-        flight = table::ReadMeasuredFlight(reader, ClimbTime(1));
+        table::LineReader reader(fd, table::QuotedName(options.measured));
+        flight = table::ReadMeasuredFlight(reader, ClimbTime(1), options.log);
     } catch (...) {
         close(fd);
         throw;
@@ -71,14 +107,19 @@ std::vector<chart::Point> ReadMeasured(const plot::Options& options,
     close(fd);
     cli::Say(kProgram, "measured flight " + table::QuotedName(options.measured) + ": " +
                            flight.Description());
+    dots.count = flight.points.size();
+    std::vector<chart::Point> points;
+    points.reserve(flight.points.size());
     for (const table::MeasuredPoint& point : flight.points) {
-        points.push_back({point.time, point.height});
-        trajectories.timeMin = std::min(trajectories.timeMin, point.time);
-        trajectories.timeMax = std::max(trajectories.timeMax, point.time);
+        points.push_back({point.time + flight.offset, point.height});
+        trajectories.timeMin = std::min(trajectories.timeMin, point.time + flight.offset);
+        trajectories.timeMax = std::max(trajectories.timeMax, point.time + flight.offset);
         trajectories.heightMin = std::min(trajectories.heightMin, point.height);
         trajectories.heightMax = std::max(trajectories.heightMax, point.height);
     }
-    return points;
+    flight = {};
+    dots.points = ThinForDrawing(std::move(points), columns);
+    return dots;
 }
 
 // The whole table is read and checked before anything is drawn.
@@ -109,10 +150,11 @@ std::vector<std::unique_ptr<QChart>> ReadCharts(table::LineReader& reader,
     if (options.xColumn.empty()) {
         chart::Trajectories trajectories = chart::ReadTrajectories(
             reader, options.separator, static_cast<std::size_t>(options.size.width()));
-        const std::vector<chart::Point> measured = ReadMeasured(options, trajectories);
+        const MeasuredDots measured =
+            ReadMeasured(options, trajectories, static_cast<std::size_t>(options.size.width()));
         return chart::MakeFlightCharts(
-            trajectories, style, measured,
-            chart::Say("Messung (%1 Punkte)", "Measured (%1 points)").arg(measured.size()));
+            trajectories, style, measured.points,
+            chart::Say("Messung (%1 Punkte)", "Measured (%1 points)").arg(measured.count));
     }
     const chart::XYTable xy =
         chart::ReadXYTable(reader, options.xColumn, options.yColumn, options.separator,

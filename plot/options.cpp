@@ -9,6 +9,8 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace plot {
 
 namespace {
@@ -20,6 +22,10 @@ struct Parser {
     Parser() {
         parser.addOptions(
             {help, version, output, format, size, x, y, hist, band, measured, separator});
+        for (const char* name : table::kMeasuredOptionNames) {
+            log.emplace_back(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+            parser.addOption(log.back());
+        }
     }
     // The help text is written out (HelpText): Qt's would list --x as -x, and its --help-all
     // Qt's own options, which this tool never reads. The descriptions here are never shown.
@@ -51,6 +57,7 @@ struct Parser {
         QStringLiteral("Decimal separator <c> of the table, one character (default: the "
                        "locale's)."),
         QStringLiteral("c")};
+    std::vector<QCommandLineOption> log;
     QCommandLineParser parser;
 };
 
@@ -83,6 +90,9 @@ ParseResult ParseOptions(const QStringList& arguments, Options& options) {
          {&p.output, &p.format, &p.size, &p.x, &p.y, &p.hist, &p.measured, &p.separator})
         if (p.parser.values(*option).size() > 1)
             return Failure(cli::GivenTwice("--" + option->names().back().toStdString()));
+    for (const QCommandLineOption& option : p.log)
+        if (p.parser.values(option).size() > 1)
+            return Failure(cli::GivenTwice("--" + option.names().back().toStdString()));
 
     const QStringList positional = p.parser.positionalArguments();
     if (positional.size() > 1)
@@ -140,6 +150,17 @@ ParseResult ParseOptions(const QStringList& arguments, Options& options) {
         if (options.measured.empty())
             return Failure("--measured takes a file name");
     }
+    for (const QCommandLineOption& option : p.log) {
+        if (!p.parser.isSet(option))
+            continue;
+        const std::string name = option.names().front().toStdString();
+        if (options.measured.empty())
+            return Failure("--" + name + " goes with --measured");
+        const std::string error = table::SetMeasuredOption(
+            name, p.parser.value(option).toLocal8Bit().toStdString(), options.log);
+        if (!error.empty())
+            return Failure(error);
+    }
     if (p.parser.isSet(p.x)) {
         options.xColumn = p.parser.value(p.x).toStdString();
         options.yColumn = p.parser.value(p.y).toStdString();
@@ -158,7 +179,7 @@ ParseResult ParseOptions(const QStringList& arguments, Options& options) {
 std::string HelpText() {
     return "Usage: vektrano-plot [-o FILE.png|FILE.svg] [--size WxH]\n"
            "                     [--x COLUMN --y COLUMN | --hist COLUMN | --band |\n"
-           "                      --measured LOG]\n"
+           "                      --measured LOG [LOG OPTION]...]\n"
            "                     [--format png|svg] [--separator C] [FILE]\n"
            "Draws a trajectory table of vektrano-batch (height and speed over time, one\n"
            "curve per row) or, with --x and --y, any two columns of a table (one curve per\n"
@@ -185,7 +206,10 @@ std::string HelpText() {
            "                     than 512 rows are drawn from a fixed sample of 512\n"
            "  --measured LOG     draw a measured flight (time and height, as\n"
            "                     vektrano-batch --fit reads it) over the height chart,\n"
-           "                     its launch on the model's clock\n"
+           "                     its launch on the model's clock; where the log does not\n"
+           "                     say, --time-column NAME|N, --height-column NAME|N,\n"
+           "                     --time-unit s|ms, --height-unit m|ft, --rate HZ and\n"
+           "                     --time-offset S as for vektrano-batch --fit\n"
            "  --separator C      decimal separator of the table (default: the locale's)\n"
            "  -h, --help         display this help and exit\n"
            "  -v, --version      display version information and exit\n";

@@ -3,6 +3,8 @@
 // The command line of vektrano-plot: what to draw, into which file, at what size.
 #pragma once
 
+#include "table/measured.h"
+
 #include <QSize>
 #include <QStringList>
 
@@ -19,6 +21,7 @@ struct Options {
     std::string histColumn;       // a histogram of this column
     bool band = false;            // the median and P5–P95 of a trajectory's rows
     std::string measured;         // a measured flight drawn over the height chart
+    table::MeasuredOptions log;   // how to read it where it does not say
     char16_t separator = u'.';    // the locale's unless --separator names one
 };
 

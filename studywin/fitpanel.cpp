@@ -60,7 +60,7 @@ FitReport RunFit(const FitRequest& request, const Execution& execution) {
     std::vector<double> times;
     times.reserve(request.points.size());
     for (const HeightSample& point : request.points)
-        times.push_back(point.time);
+        times.push_back(point.time + report.outcome.offset);
     const ModelHeights model = HeightsAt(fields, times);
     if (model.run.failed)
         return report;
@@ -76,6 +76,11 @@ std::array<std::u16string, kFieldCount> FittedTexts(const FitReport& report) {
     return texts;
 }
 
+// A fitted field's caption, or the time offset.
+QString ParameterCaption(const FitReport& report, std::size_t j) {
+    return j < report.fields.size() ? Caption(report.fields[j]) : FitPanel::tr("the time offset");
+}
+
 QString FitFailureText(const FitReport& report) {
     const FitOutcome& outcome = report.outcome;
     switch (outcome.kind) {
@@ -84,6 +89,9 @@ QString FitFailureText(const FitReport& report) {
         break;
     case FitOutcome::Kind::OnEdge: {
         const std::size_t j = outcome.edgeField;
+        if (j >= report.fields.size())
+            return FitPanel::tr("The best time offset lies on the end of its window: check the "
+                                "log's clock and units. No row was added.");
         return FitPanel::tr("The best %1 lies on the end of its range, %2 to %3: widen the range. "
                             "No row was added.")
             .arg(Caption(report.fields[j]), Shortest(double(report.ranges[j].from)),
@@ -99,6 +107,18 @@ QString FitFailureText(const FitReport& report) {
         return FitPanel::tr("The run at %1 fails inside the range: %2")
             .arg(at.join(QStringLiteral(", ")), FromView(outcome.error));
     }
+    case FitOutcome::Kind::Insensitive:
+        return FitPanel::tr("The log does not depend on %1: the model's heights at its times do "
+                            "not change with it. No row was added.")
+            .arg(ParameterCaption(report, outcome.edgeField));
+    case FitOutcome::Kind::TooFewPoints:
+        return FitPanel::tr("The measured flight has too few points for this fit. No row was "
+                            "added.");
+    case FitOutcome::Kind::Indistinct:
+        return FitPanel::tr("The log cannot tell %1 and %2 apart: fit one of them. No row was "
+                            "added.")
+            .arg(ParameterCaption(report, outcome.edgeField),
+                 ParameterCaption(report, outcome.otherField));
     }
     return {};
 }
@@ -122,9 +142,15 @@ QString FitSummaryText(const FitReport& report, int addedRow) {
                      .arg(Caption(report.fields[j]), Fixed(outcome.values[j], places),
                           Fixed(outcome.low[j], places), Fixed(outcome.high[j], places));
     }
+    if (outcome.offsetHigh > outcome.offsetLow)
+        lines << FitPanel::tr("Time offset = %1 s (95% interval %2 to %3 s)")
+                     .arg(Fixed(outcome.offset, 3), Fixed(outcome.offsetLow, 3),
+                          Fixed(outcome.offsetHigh, 3));
     lines << FitPanel::tr("Residuals: RMS %1 m, largest %2 m")
                  .arg(Metres(outcome.rms), Metres(outcome.maxAbs));
     lines << FitPanel::tr("%1 points used").arg(outcome.used);
+    if (outcome.downWeighted > 0)
+        lines << FitPanel::tr("%1 of them down-weighted as outliers").arg(outcome.downWeighted);
     return lines.join(QLatin1Char('\n'));
 }
 

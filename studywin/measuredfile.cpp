@@ -27,10 +27,10 @@ QString Quoted(const std::string& text) {
     return QString::fromUtf8(quoted.data(), qsizetype(quoted.size()));
 }
 
-MeasuredReadResult Read(table::LineReader& reader) {
+MeasuredReadResult Read(table::LineReader& reader, const table::MeasuredOptions& options) {
     MeasuredReadResult result;
     try {
-        result.flight = table::ReadMeasuredFlight(reader, ClimbTime(1));
+        result.flight = table::ReadMeasuredFlight(reader, ClimbTime(1), options);
     } catch (const table::FormatError& error) {
         result.error = MeasuredFaultText(error);
     }
@@ -46,18 +46,6 @@ QString MeasuredFaultText(const table::FormatError& error) {
     const QString line = QString::number(error.line());
     const QString value = Quoted(error.text);
     switch (measured->measured) {
-    case table::MeasuredFault::HeaderNotFirst:
-        return Translate(
-                   QT_TRANSLATE_NOOP("MeasuredFile", "line %1: a header after the first line"))
-            .arg(line);
-    case table::MeasuredFault::NotATimeColumn:
-        return Translate(
-                   QT_TRANSLATE_NOOP("MeasuredFile", "line %1: the first column %2 is not a time"))
-            .arg(line, value);
-    case table::MeasuredFault::NotAHeightColumn:
-        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
-                                           "line %1: the second column %2 is not a height"))
-            .arg(line, value);
     case table::MeasuredFault::UnknownTimeUnit:
         return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
                                            "line %1: unknown unit %2 of the time (s or ms)"))
@@ -66,6 +54,11 @@ QString MeasuredFaultText(const table::FormatError& error) {
         return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
                                            "line %1: unknown unit %2 of the height (m or ft)"))
             .arg(line, value);
+    case table::MeasuredFault::NoHeightUnit:
+        return Translate(QT_TRANSLATE_NOOP(
+                             "MeasuredFile",
+                             "line %1: the file says nowhere in which unit the height (%2) is"))
+            .arg(line, QString::fromStdString(error.name));
     case table::MeasuredFault::NotATime:
         return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "line %1: %2 is not a time"))
             .arg(line, value);
@@ -82,22 +75,28 @@ QString MeasuredFaultText(const table::FormatError& error) {
             .arg(error.count)
             .arg(error.expected);
     case table::MeasuredFault::NeverRises:
-        return Translate(
-                   QT_TRANSLATE_NOOP(
-                       "MeasuredFile",
-                       "line %1: the height never rises: no launch to put on the model's clock"))
+        return Translate(QT_TRANSLATE_NOOP(
+                             "MeasuredFile",
+                             "line %1: the height never rises above the pad's noise: no flight"))
             .arg(line);
+    case table::MeasuredFault::NoData:
+    case table::MeasuredFault::NoTimeColumn:
+    case table::MeasuredFault::NoHeightColumn:
+    case table::MeasuredFault::NoSuchColumn:
+    case table::MeasuredFault::FewFields:
+    case table::MeasuredFault::TooManyPoints:
+        break;
     }
     return TableFaultText(error);
 }
 
-MeasuredReadResult ParseMeasured(const QByteArray& bytes) {
+MeasuredReadResult ParseMeasured(const QByteArray& bytes, const table::MeasuredOptions& options) {
     table::LineReader reader = table::LineReader::FromBytes(
         std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    return Read(reader);
+    return Read(reader, options);
 }
 
-MeasuredReadResult ReadMeasuredFile(const QString& path) {
+MeasuredReadResult ReadMeasuredFile(const QString& path, const table::MeasuredOptions& options) {
     try {
         const std::string name = QFile::encodeName(path).toStdString();
         const int fd = table::OpenForReading(name);
@@ -106,7 +105,7 @@ MeasuredReadResult ReadMeasuredFile(const QString& path) {
             ~Closer() { close(fd); }
         } closer{fd};
         table::LineReader reader(fd, table::QuotedName(name));
-        return Read(reader);
+        return Read(reader, options);
     } catch (const table::IoError& error) {
         MeasuredReadResult result;
         result.error = QString::fromLocal8Bit(std::strerror(error.error()));
@@ -121,22 +120,25 @@ QString MeasuredDescription(const table::MeasuredFlight& flight) {
             : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "columns separated by \u201c%1\u201d"))
                   .arg(QChar(flight.columnSeparator));
     const QString units =
-        flight.header
-            ? Translate(
-                  QT_TRANSLATE_NOOP("MeasuredFile", "time in %1, height in %2 (from the header)"))
-                  .arg(flight.timeUnit == table::TimeUnit::Seconds ? QStringLiteral("s")
-                                                                   : QStringLiteral("ms"),
-                       flight.heightUnit == table::HeightUnit::Metres ? QStringLiteral("m")
-                                                                      : QStringLiteral("ft"))
-            : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "no header: time in s, height in m"));
-    const QString shift = FromView(ShortestText(flight.shift));
-    const QString clock =
-        flight.launchLine > 0
-            ? Translate(
-                  QT_TRANSLATE_NOOP("MeasuredFile", "launch at line %1, times shifted by %2 s"))
-                  .arg(flight.launchLine)
-                  .arg(shift)
-            : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "times shifted by %1 s")).arg(shift);
+        Translate(QT_TRANSLATE_NOOP("MeasuredFile", "time in %1, height in %2"))
+            .arg(flight.timeUnit == table::TimeUnit::Seconds ? QStringLiteral("s")
+                                                             : QStringLiteral("ms"),
+                 flight.heightUnit == table::HeightUnit::Metres ? QStringLiteral("m")
+                                                                : QStringLiteral("ft"));
+    const QString shift = FromView(ShortestText(flight.offset));
+    QString clock =
+        flight.padFound
+            ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "pad baseline %1 m, launch at line %2"))
+                  .arg(FromView(ShortestText(flight.baseline)))
+                  .arg(flight.points[flight.launch].line)
+            : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "no pad"));
+    clock +=
+        QStringLiteral(", ") +
+        (flight.groundFound ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "landing at line %1"))
+                                  .arg(flight.points[flight.landing].line)
+                            : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "no landing")));
+    clock += QStringLiteral(", ") +
+             Translate(QT_TRANSLATE_NOOP("MeasuredFile", "times shifted by %1 s")).arg(shift);
     return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "%1 points; %2, %3; %4"))
         .arg(QString::number(flight.points.size()), columns, units, clock);
 }

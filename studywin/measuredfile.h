@@ -17,8 +17,10 @@ struct MeasuredReadResult {
     QString error; // "line 4: 'x' is not a height"; empty when the flight was read
 };
 
-MeasuredReadResult ParseMeasured(const QByteArray& bytes);
-MeasuredReadResult ReadMeasuredFile(const QString& path);
+MeasuredReadResult ParseMeasured(const QByteArray& bytes,
+                                 const table::MeasuredOptions& options = {});
+MeasuredReadResult ReadMeasuredFile(const QString& path,
+                                    const table::MeasuredOptions& options = {});
 
 // The reader's verdict on a measured flight's line in the window's language.
 QString MeasuredFaultText(const table::FormatError& error);

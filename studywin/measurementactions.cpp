@@ -8,10 +8,12 @@
 
 #include "numtext/numtext.h"
 #include "studywin/fitdialog.h"
+#include "studywin/measureddialog.h"
 #include "studywin/measuredfile.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -63,14 +65,18 @@ bool StudyWindow::LoadMeasurement(const QString& path) {
                       .arg(QDir::toNativeSeparators(path), read.error));
         return false;
     }
-    measured_ = std::move(read.flight);
+    TakeMeasurement(path, std::move(*read.flight));
+    return true;
+}
+
+void StudyWindow::TakeMeasurement(const QString& path, table::MeasuredFlight flight) {
+    measured_ = std::move(flight);
     measuredPath_ = path;
     fitPanel_->Clear();
     UpdateFitAction();
     SetChartMode(ChartMode::Height);
     statusBar()->showMessage(
         tr("Measurement %1: %2").arg(QFileInfo(path).fileName(), MeasuredDescription(*measured_)));
-    return true;
 }
 
 void StudyWindow::ClearMeasurement() {
@@ -88,8 +94,18 @@ void StudyWindow::AskLoadMeasurement() {
     const QString path =
         QFileDialog::getOpenFileName(this, tr("Load measurement"), QFileInfo(from).path(),
                                      tr("Measured flights (*.csv *.tsv *.txt);;All files (*)"));
-    if (!path.isEmpty())
-        LoadMeasurement(path);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowError(tr("Cannot load the measurement %1: %2")
+                      .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    // A log is a few megabytes at most; the dialog reads it again on each choice.
+    MeasuredDialog dialog(this, QFileInfo(path).fileName(), file.readAll());
+    if (dialog.exec() == QDialog::Accepted && dialog.flight())
+        TakeMeasurement(path, *dialog.flight());
 }
 
 void StudyWindow::AskFit() {

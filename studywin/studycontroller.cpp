@@ -255,9 +255,7 @@ void StudyController::StartFit(FitRequest request, int baseRow,
                                const table::MeasuredFlight& measured) {
     if (baseRow < 0)
         return;
-    request.points.clear();
-    for (const table::MeasuredPoint& point : measured.points)
-        request.points.push_back({point.time, point.height});
+    SetMeasuredFlight(request, measured);
     RunSearch<FitReport>(
         baseRow,
         [request, baseRow](const FieldTexts& base, const Execution& execution) mutable {

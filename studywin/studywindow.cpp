@@ -334,7 +334,7 @@ void StudyWindow::RedrawChart() {
         extras.band = &spreadPanel_->outcome()->bands;
     if (measured_)
         for (const table::MeasuredPoint& point : measured_->points)
-            extras.measured.push_back({point.time, point.height});
+            extras.measured.push_back({point.time + measured_->offset, point.height});
     extras.series = &controller_->series();
     std::unique_ptr<QChart> made = flights_->MakeChart(SelectedRows(), extras, Style());
     if (!made)

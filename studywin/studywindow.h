@@ -170,6 +170,7 @@ class StudyWindow : public QMainWindow {
     void UpdateFitAction();
     void AskLoadMeasurement();
     void AskFit();
+    void TakeMeasurement(const QString& path, table::MeasuredFlight flight);
     void ShowFit(const FitReport& report, int addedRow);
     std::optional<table::MeasuredFlight> measured_;
     QString measuredPath_;

@@ -141,6 +141,34 @@
 <context>
     <name>FitPanel</name>
     <message>
+        <source>The measured flight has too few points for this fit. No row was added.</source>
+        <translation>Der gemessene Flug hat zu wenige Punkte für diese Anpassung. Es wurde keine Zeile hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The best time offset lies on the end of its window: check the log&apos;s clock and units. No row was added.</source>
+        <translation>Der beste Zeitversatz liegt am Ende seines Fensters: Prüfen Sie Uhr und Einheiten der Messung. Es wurde keine Zeile hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The log does not depend on %1: the model&apos;s heights at its times do not change with it. No row was added.</source>
+        <translation>Die Messung hängt nicht von %1 ab: Die Höhen des Modells zu ihren Zeiten ändern sich damit nicht. Es wurde keine Zeile hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The log cannot tell %1 and %2 apart: fit one of them. No row was added.</source>
+        <translation>Die Messung kann %1 und %2 nicht unterscheiden: Passen Sie nur eines davon an. Es wurde keine Zeile hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>the time offset</source>
+        <translation>Zeitversatz</translation>
+    </message>
+    <message>
+        <source>Time offset = %1 s (95% interval %2 to %3 s)</source>
+        <translation>Zeitversatz = %1 s (95-%-Intervall %2 bis %3 s)</translation>
+    </message>
+    <message>
+        <source>%1 of them down-weighted as outliers</source>
+        <translation>%1 davon als Ausreißer geringer gewichtet</translation>
+    </message>
+    <message>
         <source>The best %1 lies on the end of its range, %2 to %3: widen the range. No row was added.</source>
         <translation>Der beste Wert von %1 liegt am Ende seines Bereichs, %2 bis %3: Erweitern Sie den Bereich. Es wurde keine Zeile hinzugefügt.</translation>
     </message>
@@ -236,19 +264,90 @@
     </message>
 </context>
 <context>
+    <name>MeasuredDialog</name>
+    <message>
+        <source>Load measurement %1</source>
+        <translation>Messung laden: %1</translation>
+    </message>
+    <message>
+        <source>Load measurement</source>
+        <translation>Messung laden</translation>
+    </message>
+    <message>
+        <source>The file&apos;s first lines</source>
+        <translation>Die ersten Zeilen der Datei</translation>
+    </message>
+    <message>
+        <source>by its name</source>
+        <translation>nach ihrem Namen</translation>
+    </message>
+    <message>
+        <source>Time column</source>
+        <translation>Zeitspalte</translation>
+    </message>
+    <message>
+        <source>Height column</source>
+        <translation>Höhenspalte</translation>
+    </message>
+    <message>
+        <source>as the file says</source>
+        <translation>wie die Datei sagt</translation>
+    </message>
+    <message>
+        <source>Time unit</source>
+        <translation>Zeiteinheit</translation>
+    </message>
+    <message>
+        <source>Height unit</source>
+        <translation>Höheneinheit</translation>
+    </message>
+    <message>
+        <source>the file&apos;s times</source>
+        <translation>die Zeiten der Datei</translation>
+    </message>
+    <message>
+        <source>Rate in Hz</source>
+        <translation>Rate in Hz</translation>
+    </message>
+    <message>
+        <source>&amp;Time column (name or number):</source>
+        <translation>&amp;Zeitspalte (Name oder Nummer):</translation>
+    </message>
+    <message>
+        <source>&amp;Height column (name or number):</source>
+        <translation>&amp;Höhenspalte (Name oder Nummer):</translation>
+    </message>
+    <message>
+        <source>Time &amp;unit:</source>
+        <translation>Zeit&amp;einheit:</translation>
+    </message>
+    <message>
+        <source>Height u&amp;nit:</source>
+        <translation>Höhene&amp;inheit:</translation>
+    </message>
+    <message>
+        <source>&amp;Rate in Hz (no time column):</source>
+        <translation>&amp;Rate in Hz (ohne Zeitspalte):</translation>
+    </message>
+    <message>
+        <source>What was read</source>
+        <translation>Was gelesen wurde</translation>
+    </message>
+    <message>
+        <source>The log&apos;s points</source>
+        <translation>Die Punkte der Messung</translation>
+    </message>
+    <message>
+        <source>Flight (fitted)</source>
+        <translation>Flug (angepasst)</translation>
+    </message>
+    <message>
+        <source>Pad and ground (drawn only)</source>
+        <translation>Rampe und Boden (nur gezeichnet)</translation>
+    </message>
+</context>
+<context>
     <name>MeasuredFile</name>
-    <message>
-        <source>line %1: a header after the first line</source>
-        <translation>Zeile %1: eine Kopfzeile nach der ersten Zeile</translation>
-    </message>
-    <message>
-        <source>line %1: the first column %2 is not a time</source>
-        <translation>Zeile %1: die erste Spalte %2 ist keine Zeit</translation>
-    </message>
-    <message>
-        <source>line %1: the second column %2 is not a height</source>
-        <translation>Zeile %1: die zweite Spalte %2 ist keine Höhe</translation>
-    </message>
     <message>
         <source>line %1: unknown unit %2 of the time (s or ms)</source>
         <translation>Zeile %1: unbekannte Einheit %2 der Zeit (s oder ms)</translation>
@@ -256,6 +355,10 @@
     <message>
         <source>line %1: unknown unit %2 of the height (m or ft)</source>
         <translation>Zeile %1: unbekannte Einheit %2 der Höhe (m oder ft)</translation>
+    </message>
+    <message>
+        <source>line %1: the file says nowhere in which unit the height (%2) is</source>
+        <translation>Zeile %1: Die Datei sagt nirgends, in welcher Einheit die Höhe (%2) angegeben ist</translation>
     </message>
     <message>
         <source>line %1: %2 is not a time</source>
@@ -267,15 +370,15 @@
     </message>
     <message>
         <source>line %1: the time %2 is not after the line before&apos;s</source>
-        <translation>Zeile %1: die Zeit %2 liegt nicht nach der der Zeile davor</translation>
+        <translation>Zeile %1: Die Zeit %2 liegt nicht nach der der Zeile davor</translation>
     </message>
     <message>
         <source>line %1: %2 points, a fit needs %3</source>
         <translation>Zeile %1: %2 Punkte, eine Anpassung braucht %3</translation>
     </message>
     <message>
-        <source>line %1: the height never rises: no launch to put on the model&apos;s clock</source>
-        <translation>Zeile %1: die Höhe steigt nie: kein Start, der sich auf die Uhr des Modells legen ließe</translation>
+        <source>line %1: the height never rises above the pad&apos;s noise: no flight</source>
+        <translation>Zeile %1: Die Höhe steigt nie über das Rauschen der Startrampe: kein Flug</translation>
     </message>
     <message>
         <source>columns separated by tabs</source>
@@ -286,16 +389,24 @@
         <translation>Spalten durch „%1“ getrennt</translation>
     </message>
     <message>
-        <source>time in %1, height in %2 (from the header)</source>
-        <translation>Zeit in %1, Höhe in %2 (aus der Kopfzeile)</translation>
+        <source>time in %1, height in %2</source>
+        <translation>Zeit in %1, Höhe in %2</translation>
     </message>
     <message>
-        <source>no header: time in s, height in m</source>
-        <translation>keine Kopfzeile: Zeit in s, Höhe in m</translation>
+        <source>pad baseline %1 m, launch at line %2</source>
+        <translation>Nullpunkt der Rampe %1 m, Start bei Zeile %2</translation>
     </message>
     <message>
-        <source>launch at line %1, times shifted by %2 s</source>
-        <translation>Start in Zeile %1, Zeiten um %2 s verschoben</translation>
+        <source>no pad</source>
+        <translation>keine Rampe</translation>
+    </message>
+    <message>
+        <source>landing at line %1</source>
+        <translation>Landung bei Zeile %1</translation>
+    </message>
+    <message>
+        <source>no landing</source>
+        <translation>keine Landung</translation>
     </message>
     <message>
         <source>times shifted by %1 s</source>

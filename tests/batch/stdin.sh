@@ -22,6 +22,11 @@ fail() { failures=$((failures + 1)); echo "FAIL $1: $2"; }
 printf 'Edit7\n0,41\n' | "$tool" --separator , --trajectory flight.tsv --every 100 > /dev/null
 awk -F'\t' 'BEGIN { print "Time (s);Height (m)" }
   NR > 1 { printf "%s;%s\n", $4, $5 }' flight.tsv > log.csv
+# The same as a StratoLogger writes it: two seconds on the pad, then the flight in whole feet.
+awk -F';' 'BEGIN { print "Time\tAltitude\tTemp.\tVoltage"
+                   for (i = 0; i < 20; i++) printf "%.2f\t0\t58.7F\t9.6\r\n", i / 10 }
+  NR > 1 { gsub(",", ".", $1); gsub(",", ".", $2)
+           printf "%.2f\t%.0f\t58.7F\t9.6\r\n", $1 + 2.05, ($2 - 2) / 0.3048 }' log.csv > flight.txt
 
 studies=(
   "sweep|--vary Edit5=10:30:10"
@@ -67,9 +72,9 @@ code=$?
   pass fit-trajectory-is-measured || fail fit-trajectory-is-measured "exit $code: $(cat err)"
 
 # The README's examples, each in a terminal nobody types on, in a German locale as the README's
-# numbers are written; what they need (study.tsv, log.csv) the examples before them or this test
+# numbers are written; what they need (study.tsv, log.csv, flight.txt) the examples before them or this test
 # make. vektrano-plot's lines are not vektrano-batch's.
-mkdir readme && cp log.csv readme/ && cd readme || exit 1
+mkdir readme && cp log.csv flight.txt readme/ && cd readme || exit 1
 commands=$(awk '
   /^```console/ { inside = 1; next }
   /^```/ { inside = 0; next }

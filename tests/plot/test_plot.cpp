@@ -665,13 +665,13 @@ TEST_F(PlotProgram, MeasuredFlightDrawnOverTheHeights) {
     {
         // At rest, then one dot high up late in the flight, far from the curves.
         std::ofstream log(Path("log.csv").toStdString());
-        log << "Zeit (s);H\xC3\xB6he (m)\n0;0\n0,5;10\n"
+        log << "Zeit (s);H\xC3\xB6he (m)\n0;0\n0,05;0\n0,1;0\n0,15;10\n"
             << facts[0].climbTime << ";" << facts[0].climbHeight * 2 << "\n";
     }
     const ProgramRun run = Plot({"--separator", ",", "--size", "800x600", "--measured",
                                  Path("log.csv"), "-o", Path("m.png"), Path("flight.tsv")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("launch at line 2")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("launch after line 4")) << run.err.toStdString();
     const QImage image(Path("m.png"));
     const QColor dot(0x20, 0x20, 0x20);
     // The dots' pixels: the highest lies in the top panel's upper part, about where the summit's
@@ -705,4 +705,31 @@ TEST_F(PlotProgram, MeasuredFlightDrawnOverTheHeights) {
                                  Path("n.png"), Path("flight.tsv")});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_FALSE(QFile::exists(Path("n.png")));
+}
+
+// The log options of vektrano-batch --fit: a unit the log says nowhere is asked for, and given.
+TEST_F(PlotProgram, MeasuredFlightTakesTheLogOptions) {
+    {
+        std::ofstream log(Path("feet.txt").toStdString());
+        log << "Time\tAltitude\tTemp.\n0\t0\t58F\n0.05\t0\t58F\n0.1\t0\t58F\n0.15\t30\t58F\n"
+            << facts[0].climbTime << "\t400\t58F\n";
+    }
+    const ProgramRun unsaid = Plot({"--separator", ",", "--measured", Path("feet.txt"), "-o",
+                                    Path("f.png"), Path("flight.tsv")});
+    EXPECT_EQ(unsaid.exitCode, 2);
+    EXPECT_TRUE(unsaid.err.contains("give it with --height-unit m or --height-unit ft"))
+        << unsaid.err.toStdString();
+    const ProgramRun given = Plot({"--separator", ",", "--measured", Path("feet.txt"),
+                                   "--height-unit", "ft", "-o", Path("f.png"), Path("flight.tsv")});
+    EXPECT_EQ(given.exitCode, 0) << given.err.toStdString();
+    EXPECT_TRUE(given.err.contains("in ft (as given)")) << given.err.toStdString();
+    const ProgramRun alone = Plot({"--height-unit", "ft", "-o", Path("f.png"), Path("flight.tsv")});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_TRUE(alone.err.contains("--height-unit goes with --measured"))
+        << alone.err.toStdString();
+    const ProgramRun wrong = Plot({"--measured", Path("feet.txt"), "--height-unit", "yd", "-o",
+                                   Path("f.png"), Path("flight.tsv")});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains("option '--height-unit' takes m or ft"))
+        << wrong.err.toStdString();
 }

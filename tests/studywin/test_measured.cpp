@@ -8,17 +8,21 @@
 #include "study/random.h"
 #include "studywin/fitdialog.h"
 #include "studywin/fitpanel.h"
+#include "studywin/measureddialog.h"
 #include "studywin/studywindow.h"
 #include "studywin/u16.h"
 #include "studywin_fixture.h"
+#include "tests/support/measured_logs.h"
 
 #include <QAction>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -44,21 +48,23 @@ class MeasuredTest : public OpenWindowTest {
         return path;
     }
 
-    // A log made from the model itself: the default row with Cw 0,41, a point every 0,1 s from
-    // the launch, Gaussian noise of 1 m, an altimeter's clock that starts at the launch.
+    // A log made from the model itself: the default row with Cw 0,41, a point every 0,1 s, two
+    // seconds on the pad first, heights above the pad with Gaussian noise of 1 m.
     QString SyntheticLog() {
         FieldTexts fields = DefaultFieldTexts();
         fields[6] = u"0,41";
         std::vector<double> times;
-        for (double t = ClimbTime(1); t < 14; t += 0.1)
+        for (double t = ClimbTime(1) - 2.04; t < 14; t += 0.1)
             times.push_back(t);
         const ModelHeights heights = HeightsAt(fields, times);
         EXPECT_FALSE(heights.run.failed);
         QByteArray log = "Zeit (s);H\xC3\xB6he (m)\n";
         for (std::size_t i = 0; i < times.size(); ++i) {
-            const double noise = InverseNormalCdf(RandomUnit(7, i, 0, 0));
-            log += QByteArray::number(times[i] - ClimbTime(1), 'f', 4).replace('.', ',') + ';' +
-                   QByteArray::number(heights.heights[i] + noise, 'f', 3).replace('.', ',') + '\n';
+            const double noise = InverseNormalCdf(RandomUnit(11, i, 0, 0));
+            log += QByteArray::number(times[i] + 2.04, 'f', 4).replace('.', ',') + ';' +
+                   QByteArray::number(heights.heights[i] - kStartHeight + noise, 'f', 3)
+                       .replace('.', ',') +
+                   '\n';
         }
         return Write(QStringLiteral("log.csv"), log);
     }
@@ -109,19 +115,21 @@ TEST_F(MeasuredTest, LoadsALogAndNamesTheLineItCannotRead) {
         status.startsWith(QStringLiteral("Measurement good.csv: 3 points; columns separated "
                                          "by \u201c;\u201d, time in s, height in m")))
         << status.toStdString();
-    EXPECT_TRUE(status.contains(QStringLiteral("launch at line 2, times shifted by 0,001 s")))
+    EXPECT_TRUE(status.contains(QStringLiteral("no pad, no landing, times shifted by 0,001 s")))
         << status.toStdString();
     EXPECT_TRUE(fit->isEnabled());
     EXPECT_TRUE(clear->isEnabled());
 
     const std::pair<const char*, const char*> bad[] = {
-        {"Time;Height\n0;0\n0,5;x\n1;3\n", "line 3: 'x' is not a height"},
-        {"0;0\n1;5\n0,5;6\n", "line 3: the time '0,5' is not after the line before's"},
+        {"Time;Height (m)\n0;0\n0,5;x\n1;3\n", "line 3: 'x' is not a height"},
+        {"t;h (m)\n0;0\n1;5\n0,5;6\n", "line 4: the time '0,5' is not after the line before's"},
         {"Time (min);Height\n0;0\n1;5\n2;4\n", "line 1: unknown unit 'min' of the time (s or ms)"},
-        {"0;0\n1;5\n", "line 3: 2 points, a fit needs 3"},
-        {"0;0\n1;5;7\n2;4\n", "line 2: 3 fields, the header names 2"},
-        {"0;5\n1;5\n2;4\n",
-         "line 3: the height never rises: no launch to put on the model's clock"},
+        {"t;h (m)\n0;0\n1;5\n", "line 4: 2 points, a fit needs 3"},
+        {"t;h (m)\n0;0\n0,5;1\n1;5;7\n2;4\n", "line 4: 3 fields, the header names 2"},
+        {"t;h (m)\n0;5\n1;5\n2;4\n",
+         "line 4: the height never rises above the pad's noise: no flight"},
+        {"Time;Altitude\n0;0\n1;5\n2;4\n",
+         "line 1: the file says nowhere in which unit the height (column 2 'Altitude') is"},
     };
     for (const auto& [text, reason] : bad) {
         const QString path = Write(QStringLiteral("bad.csv"), text);
@@ -152,20 +160,22 @@ TEST_F(MeasuredTest, TheLogsDotsAreDrawnOverTheHeights) {
     // At rest, then one dot at the summit's time twice as high, far from the curve.
     const double summit = model().LabelValue(0, 4).value(),
                  height = model().LabelValue(0, 3).value();
-    QByteArray log = "0;2\n0,5;10\n";
+    QByteArray log = "t (s);h (m)\n0;0\n0,5;0\n1;0\n";
+    log += QByteArray::number(summit / 2, 'f', 3).replace('.', ',') + ';' +
+           QByteArray::number(height, 'f', 3).replace('.', ',') + '\n';
     log += QByteArray::number(summit, 'f', 3).replace('.', ',') + ';' +
            QByteArray::number(2 * height, 'f', 3).replace('.', ',') + '\n';
     QSignalSpy redrawn(window_.get(), &StudyWindow::ChartRedrawn);
     ASSERT_TRUE(window_->LoadMeasurement(Write(QStringLiteral("m.csv"), log)));
     QTRY_VERIFY_WITH_TIMEOUT(MeasuredDots() != nullptr, 5000);
     QScatterSeries* dots = MeasuredDots();
-    EXPECT_EQ(dots->name(), QStringLiteral("Measurement (3 points)"));
-    ASSERT_EQ(dots->count(), 3);
+    EXPECT_EQ(dots->name(), QStringLiteral("Measurement (5 points)"));
+    ASSERT_EQ(dots->count(), 5);
     QCoreApplication::processEvents();
 
     QChartView* view = window_->chartView();
     const QImage image = view->grab().toImage();
-    const QPoint at = view->mapFromScene(view->chart()->mapToPosition(dots->at(2), dots)) *
+    const QPoint at = view->mapFromScene(view->chart()->mapToPosition(dots->at(4), dots)) *
                       image.devicePixelRatio();
     ASSERT_TRUE(image.rect().contains(at));
     const QColor dot(0x20, 0x20, 0x20);
@@ -220,7 +230,7 @@ TEST_F(MeasuredTest, AFitTextTheStudyCannotReadKeepsTheDialogOpen) {
 // with the residuals.
 TEST_F(MeasuredTest, ASyntheticLogIsFittedBackWithinItsInterval) {
     ASSERT_TRUE(window_->LoadMeasurement(SyntheticLog()));
-    const std::size_t points = window_->measurement()->points.size();
+    const std::size_t points = window_->measurement()->FlightPoints();
     QSignalSpy finished(window_.get(), &StudyWindow::StudyFinished);
     FitThroughTheDialog(QStringLiteral("0,2"), QStringLiteral("0,8"));
     ASSERT_TRUE(finished.wait(120000));
@@ -308,4 +318,46 @@ TEST_F(MeasuredTest, ACancelledFitLeavesTheWindowUsable) {
     ASSERT_TRUE(finished.wait(120000));
     EXPECT_EQ(model().rowCount(), 2);
     EXPECT_TRUE(window_->fitPanel()->isVisible());
+}
+
+// Load measurement's dialog: the file's lines beside what was read of them; a unit the file does
+// not say is chosen there, a column too, and OK takes the flight only while it reads.
+TEST(MeasuredDialogTest, ChoosesTheUnitAndTheColumnTheFileDoesNotSay) {
+    const measured_logs::Log log = measured_logs::MakeLog({measured_logs::Layout::StratoLogger});
+    MeasuredDialog dialog(nullptr, QStringLiteral("flight.txt"),
+                          QByteArray::fromStdString(log.text));
+    QPushButton* ok = dialog.buttons()->button(QDialogButtonBox::Ok);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(dialog.flight().has_value());
+    EXPECT_TRUE(dialog.verdict()->text().contains(QStringLiteral("says nowhere in which unit")))
+        << dialog.verdict()->text().toStdString();
+    auto* preview = dialog.findChild<QPlainTextEdit*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->toPlainText().startsWith(QStringLiteral("  1  Time\tAltitude")));
+
+    dialog.heightUnit()->setCurrentIndex(2); // ft
+    EXPECT_TRUE(ok->isEnabled());
+    ASSERT_TRUE(dialog.flight().has_value());
+    EXPECT_EQ(dialog.flight()->heightUnit, table::HeightUnit::Feet);
+    EXPECT_TRUE(dialog.verdict()->text().contains(QStringLiteral("height in ft")))
+        << dialog.verdict()->text().toStdString();
+    // The points on the chart: the flight apart from the pad and the ground.
+    const QList<QAbstractSeries*> series = dialog.chartView()->chart()->series();
+    ASSERT_EQ(series.size(), 2);
+    const auto* rest = qobject_cast<QScatterSeries*>(series[0]);
+    const auto* flown = qobject_cast<QScatterSeries*>(series[1]);
+    ASSERT_TRUE(rest && flown);
+    EXPECT_EQ(std::size_t(flown->count()), dialog.flight()->FlightPoints());
+    EXPECT_EQ(std::size_t(flown->count() + rest->count()), dialog.flight()->points.size());
+
+    // The temperature is no height: refused with its line, until the choice is taken back.
+    QTest::keyClicks(dialog.heightColumn(), QStringLiteral("3"));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(dialog.verdict()->text().contains(QStringLiteral("'58.7F' is not a height")))
+        << dialog.verdict()->text().toStdString();
+    dialog.heightColumn()->clear();
+    QTest::keyClicks(dialog.heightColumn(), QStringLiteral("Altitude"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(dialog.flight()->height.number, 2u);
+    EXPECT_EQ(dialog.flight()->points.size(), log.points);
 }

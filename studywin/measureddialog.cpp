@@ -1,0 +1,161 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studywin/measureddialog.h"
+
+#include "studywin/measuredfile.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QVBoxLayout>
+
+namespace {
+
+// The first lines of the file, as they are.
+constexpr int kPreviewLines = 24;
+// The most dots the chart draws of a log (every n-th beyond).
+constexpr std::size_t kPreviewPoints = 2000;
+
+QString Preview(const QByteArray& bytes) {
+    QStringList lines;
+    qsizetype from = 0;
+    while (lines.size() < kPreviewLines && from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        QByteArray line = bytes.mid(from, end - from);
+        line.replace('\r', "");
+        lines << QString::number(lines.size() + 1).rightJustified(3) + QStringLiteral("  ") +
+                     QString::fromUtf8(line);
+        from = end + 1;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+MeasuredDialog::MeasuredDialog(QWidget* parent, const QString& name, QByteArray bytes)
+    : QDialog(parent), bytes_(std::move(bytes)) {
+    setWindowTitle(tr("Load measurement %1").arg(name));
+    setAccessibleName(tr("Load measurement"));
+    auto* layout = new QVBoxLayout(this);
+    auto* sides = new QHBoxLayout;
+    preview_ = new QPlainTextEdit(Preview(bytes_), this);
+    preview_->setReadOnly(true);
+    preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    preview_->setAccessibleName(tr("The file's first lines"));
+    preview_->setMinimumWidth(360);
+    sides->addWidget(preview_, 3);
+    auto* form = new QFormLayout;
+    timeColumn_ = new QLineEdit(this);
+    timeColumn_->setPlaceholderText(tr("by its name"));
+    timeColumn_->setAccessibleName(tr("Time column"));
+    heightColumn_ = new QLineEdit(this);
+    heightColumn_->setPlaceholderText(tr("by its name"));
+    heightColumn_->setAccessibleName(tr("Height column"));
+    timeUnit_ = new QComboBox(this);
+    timeUnit_->addItems({tr("as the file says"), QStringLiteral("s"), QStringLiteral("ms")});
+    timeUnit_->setAccessibleName(tr("Time unit"));
+    heightUnit_ = new QComboBox(this);
+    heightUnit_->addItems({tr("as the file says"), QStringLiteral("m"), QStringLiteral("ft")});
+    heightUnit_->setAccessibleName(tr("Height unit"));
+    rate_ = new QLineEdit(this);
+    rate_->setPlaceholderText(tr("the file's times"));
+    rate_->setAccessibleName(tr("Rate in Hz"));
+    form->addRow(tr("&Time column (name or number):"), timeColumn_);
+    form->addRow(tr("&Height column (name or number):"), heightColumn_);
+    form->addRow(tr("Time &unit:"), timeUnit_);
+    form->addRow(tr("Height u&nit:"), heightUnit_);
+    form->addRow(tr("&Rate in Hz (no time column):"), rate_);
+    verdict_ = new QLabel(this);
+    verdict_->setWordWrap(true);
+    verdict_->setTextFormat(Qt::PlainText);
+    verdict_->setAccessibleName(tr("What was read"));
+    verdict_->setMinimumWidth(320);
+    auto* right = new QVBoxLayout;
+    right->addLayout(form);
+    right->addWidget(verdict_, 1);
+    sides->addLayout(right, 2);
+    layout->addLayout(sides);
+    chartView_ = new QChartView(new QChart, this);
+    chartView_->setMinimumHeight(220);
+    chartView_->setAccessibleName(tr("The log's points"));
+    chartView_->chart()->legend()->setVisible(true);
+    layout->addWidget(chartView_, 1);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons_);
+    for (QLineEdit* edit : {timeColumn_, heightColumn_, rate_})
+        connect(edit, &QLineEdit::textChanged, this, &MeasuredDialog::Reread);
+    for (QComboBox* box : {timeUnit_, heightUnit_})
+        connect(box, &QComboBox::currentIndexChanged, this, &MeasuredDialog::Reread);
+    Reread();
+}
+
+void MeasuredDialog::Reread() {
+    table::MeasuredOptions options;
+    QString problem;
+    const auto set = [&](const char* name, const QString& text) {
+        if (text.trimmed().isEmpty() || !problem.isEmpty())
+            return;
+        const std::string error =
+            table::SetMeasuredOption(name, text.trimmed().toStdString(), options);
+        if (!error.empty())
+            problem = QString::fromStdString(error);
+    };
+    set("time-column", timeColumn_->text());
+    set("height-column", heightColumn_->text());
+    set("rate", rate_->text());
+    if (timeUnit_->currentIndex() > 0)
+        options.timeUnit = timeUnit_->currentIndex() == 1 ? table::TimeUnit::Seconds
+                                                          : table::TimeUnit::Milliseconds;
+    if (heightUnit_->currentIndex() > 0)
+        options.heightUnit =
+            heightUnit_->currentIndex() == 1 ? table::HeightUnit::Metres : table::HeightUnit::Feet;
+    flight_.reset();
+    if (problem.isEmpty()) {
+        MeasuredReadResult read = ParseMeasured(bytes_, options);
+        flight_ = std::move(read.flight);
+        problem = read.error;
+    }
+    verdict_->setText(flight_ ? MeasuredDescription(*flight_) : problem);
+    QChart* chart = chartView_->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    if (flight_) {
+        // The flight and the rest, on the model's clock.
+        auto* flown = new QScatterSeries;
+        auto* rest = new QScatterSeries;
+        flown->setName(tr("Flight (fitted)"));
+        rest->setName(tr("Pad and ground (drawn only)"));
+        for (QScatterSeries* series : {flown, rest})
+            series->setMarkerSize(4);
+        const std::vector<table::MeasuredPoint>& points = flight_->points;
+        const std::size_t every = points.size() / kPreviewPoints + 1;
+        QList<QPointF> inside, outside;
+        for (std::size_t i = 0; i < points.size(); i += every) {
+            const QPointF at(points[i].time + flight_->offset, points[i].height);
+            (i >= flight_->launch && i < flight_->landing ? inside : outside).append(at);
+        }
+        flown->replace(inside);
+        rest->replace(outside);
+        chart->addSeries(rest);
+        chart->addSeries(flown);
+        chart->createDefaultAxes();
+    }
+    verdict_->setStyleSheet(flight_ ? QString() : QStringLiteral("color: #b00020"));
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(flight_.has_value());
+}
