@@ -856,7 +856,7 @@
     </message>
     <message>
         <source>Fit</source>
-        <translation>Anpassen</translation>
+        <translation>Anpassung</translation>
     </message>
     <message>
         <source>Spread cancelled</source>
@@ -1340,10 +1340,6 @@
     <message>
         <source>&amp;Load measurement…</source>
         <translation>&amp;Messung laden …</translation>
-    </message>
-    <message>
-        <source>Measurement</source>
-        <translation>Messung</translation>
     </message>
     <message>
         <source>&amp;Clear measurement</source>
