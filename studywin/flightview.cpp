@@ -104,6 +104,7 @@ FlightPlan FlightView::MakePlan(const std::vector<int>& selected, const Extras& 
     plan.closedForm = extras.closedForm;
     plan.limit = kMaxRows;
     plan.band = extras.band;
+    plan.bandRow = extras.bandRow;
     if (plan.quantity == FlightQuantity::Height)
         plan.measured = extras.measured;
     std::vector<int> rows;

@@ -41,6 +41,7 @@ class FlightView : public QObject {
     struct Extras {
         bool closedForm = false;
         const chart::Bands* band = nullptr; // a spread's band, where one is shown
+        int bandRow = -1;                   // the row it was drawn around
         std::vector<chart::Point> measured; // a measured flight's points
         const std::optional<SeriesPlan>* series = nullptr;
     };

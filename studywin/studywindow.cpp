@@ -330,8 +330,10 @@ void StudyWindow::ScheduleChart() {
 void StudyWindow::RedrawChart() {
     FlightView::Extras extras;
     extras.closedForm = action(QStringLiteral("actionClosedForm"))->isChecked();
-    if (spreadPanel_->isVisible() && spreadPanel_->outcome())
+    if (spreadPanel_->isVisible() && spreadPanel_->outcome()) {
         extras.band = &spreadPanel_->outcome()->bands;
+        extras.bandRow = spreadPanel_->outcome()->baseRow;
+    }
     if (measured_)
         for (const table::MeasuredPoint& point : measured_->points)
             extras.measured.push_back({point.time + measured_->offset, point.height});
@@ -554,11 +556,11 @@ void StudyWindow::AddSeries(const SweepPlan& plan, ResultLabel label) {
 }
 
 void StudyWindow::StartBestValue(OptimizeRequest request) {
-    controller_->StartBestValue(std::move(request), CurrentRow());
+    controller_->StartBestValue(request, CurrentRow());
 }
 
 void StudyWindow::StartTargetValue(SolveRequest request) {
-    controller_->StartTargetValue(std::move(request), CurrentRow());
+    controller_->StartTargetValue(request, CurrentRow());
 }
 
 void StudyWindow::StartSpread(const SpreadRequest& request) {

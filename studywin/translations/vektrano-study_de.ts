@@ -800,16 +800,16 @@
         <translation>Zeile %1, %2</translation>
     </message>
     <message>
-        <source>Spread: P5–P95 of %1 samples</source>
-        <translation>Streuung: P5–P95 von %1 Proben</translation>
-    </message>
-    <message>
-        <source>Spread: median</source>
-        <translation>Streuung: Median</translation>
-    </message>
-    <message>
         <source>Measurement (%1 points)</source>
         <translation>Messung (%1 Punkte)</translation>
+    </message>
+    <message>
+        <source>Spread of row %1: P5–P95 of %2 samples</source>
+        <translation>Streuung von Zeile %1: P5–P95 von %2 Proben</translation>
+    </message>
+    <message>
+        <source>Spread of row %1: median</source>
+        <translation>Streuung von Zeile %1: Median</translation>
     </message>
 </context>
 <context>

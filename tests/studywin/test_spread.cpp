@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -276,9 +277,28 @@ TEST_F(SpreadTest, TheSummaryIsTheBatchToolsForTheSameSpreadsAndSeed) {
         std::ranges::any_of(window_->chartView()->chart()->series(),
                             [](const QAbstractSeries* s) {
                                 return qobject_cast<const QAreaSeries*>(s) &&
-                                       s->name() == QStringLiteral("Spread: P5–P95 of 50 samples");
+                                       s->name() ==
+                                           QStringLiteral("Spread of row 1: P5–P95 of 50 samples");
                             }),
         5000);
+    // With another row alone the band is not shown: it is the spread of row 1.
+    const auto hasBand = [this] {
+        return std::ranges::any_of(
+            window_->chartView()->chart()->series(), [](const QAbstractSeries* s) {
+                return s->name().startsWith(QStringLiteral("Spread of row 1"));
+            });
+    };
+    window_->model()->InsertLaunches(1, {LaunchEntry{LaunchTableModel::DefaultTexts(), {}}},
+                                     QStringLiteral("add"));
+    window_->table()->setCurrentIndex(window_->model()->index(1, 0));
+    window_->table()->selectionModel()->select(window_->model()->index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect);
+    QTRY_VERIFY_WITH_TIMEOUT(!hasBand() && !window_->chartView()->chart()->series().isEmpty(),
+                             5000);
+    window_->table()->setCurrentIndex(window_->model()->index(0, 0));
+    window_->table()->selectionModel()->select(window_->model()->index(0, 0),
+                                               QItemSelectionModel::ClearAndSelect);
+    QTRY_VERIFY_WITH_TIMEOUT(hasBand(), 5000);
     panel->close();
     QTRY_VERIFY_WITH_TIMEOUT(std::ranges::none_of(window_->chartView()->chart()->series(),
                                                   [](const QAbstractSeries* s) {
