@@ -133,8 +133,11 @@ void MeasuredDialog::Reread() {
     verdict_->setText(flight_ ? MeasuredDescription(*flight_) : problem);
     QChart* chart = chartView_->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // removeAxis hands the axis back to us: it is deleted here, or every redraw leaks one.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     if (flight_) {
         // The flight and the rest, on the model's clock.
         auto* flown = new QScatterSeries;
