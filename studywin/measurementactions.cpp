@@ -10,9 +10,12 @@
 #include "studywin/fitdialog.h"
 #include "studywin/measureddialog.h"
 #include "studywin/measuredfile.h"
+#include "studywin/spreadpanel.h"
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,12 +29,17 @@
 #include <algorithm>
 
 void StudyWindow::MakeFitPanel() {
+    // A tab beside the spread's panel, so the two never take the table's and the chart's room
+    // twice; it is there while the panel shows a fit.
     fitPanel_ = new FitPanel;
+    fitDock_ = new QDockWidget(tr("Fit"), this);
+    fitDock_->setObjectName(QStringLiteral("fitDock"));
+    fitDock_->setWidget(fitPanel_);
+    addDockWidget(Qt::BottomDockWidgetArea, fitDock_);
+    tabifyDockWidget(spreadPanel_, fitDock_);
+    fitDock_->hide();
     fitPanel_->hide();
-    if (auto* splitter = qobject_cast<QSplitter*>(centralWidget())) {
-        splitter->addWidget(fitPanel_);
-        splitter->setStretchFactor(splitter->indexOf(fitPanel_), 0);
-    }
+    fitPanel_->installEventFilter(this);
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &StudyWindow::UpdateFitAction);
     UpdateFitAction();
@@ -128,21 +136,18 @@ void StudyWindow::ShowFit(const FitReport& report, int addedRow) {
     }
     chart::ChartStyle style;
     style.separator = DecimalSeparator();
-    const bool shown = fitPanel_->isVisible();
     fitPanel_->ShowFit(report, addedRow, style);
-    auto* splitter = qobject_cast<QSplitter*>(centralWidget());
-    if (shown || !splitter)
-        return;
-    // The panel's room comes from the table first, down to a few rows, then from the chart.
-    constexpr int kPanelHeight = 210, kTableLeft = 120;
-    QList<int> sizes = splitter->sizes();
-    const int panel = splitter->indexOf(fitPanel_);
-    int needed = kPanelHeight - sizes[panel];
-    for (const int from : {0, 1}) {
-        const int taken = std::clamp(sizes[from] - (from == 0 ? kTableLeft : 0), 0, needed);
-        sizes[from] -= taken;
-        sizes[panel] += taken;
-        needed -= taken;
+}
+
+bool StudyWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The fit's tab follows its panel, which shows and hides itself.
+    if (watched == fitPanel_ && fitDock_) {
+        if (event->type() == QEvent::ShowToParent) {
+            fitDock_->show();
+            fitDock_->raise();
+        } else if (event->type() == QEvent::HideToParent) {
+            fitDock_->hide();
+        }
     }
-    splitter->setSizes(sizes);
+    return QMainWindow::eventFilter(watched, event);
 }

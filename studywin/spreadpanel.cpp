@@ -91,7 +91,8 @@ SpreadPanel::SpreadPanel(QWidget* parent) : QDockWidget(tr("Spread"), parent) {
     histogram_->setObjectName(QStringLiteral("spreadHistogram"));
     histogram_->setAccessibleName(tr("Histogram"));
     histogram_->setRenderHint(QPainter::Antialiasing);
-    histogram_->setMinimumSize(320, 200);
+    // Low enough that the panel leaves the table and the flight chart their room at 768 pixels.
+    histogram_->setMinimumSize(320, 140);
     rightLayout->addLayout(pick);
     rightLayout->addWidget(histogram_, 1);
     connect(result_, &QComboBox::currentIndexChanged, this, &SpreadPanel::DrawHistogram);

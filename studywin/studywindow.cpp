@@ -91,6 +91,10 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     chartView_->setAccessibleName(tr("Chart"));
     chartView_->setRenderHint(QPainter::Antialiasing);
 
+    // Whatever panels are open, the table keeps five rows in view and the chart room to be read.
+    // (The table's height follows its caption row: FitColumns.)
+    constexpr int kChartHeightKept = 250;
+    chartView_->setMinimumHeight(kChartHeightKept);
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(table_);
     splitter->addWidget(chartView_);
@@ -266,6 +270,11 @@ void StudyWindow::FitColumns() {
         lines = std::max(lines, linesAt(caption, width - padding));
     }
     header->setFixedHeight(lines * metrics.lineSpacing() + 2 * margin + 4);
+    constexpr int kTableRowsKept = 5;
+    const int scrollBar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+    table_->setMinimumHeight(header->height() +
+                             kTableRowsKept * table_->verticalHeader()->defaultSectionSize() +
+                             scrollBar + 2 * table_->frameWidth());
 }
 
 void StudyWindow::UpdateTitle() {

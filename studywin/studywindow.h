@@ -31,6 +31,7 @@
 
 class QChartView;
 class QDialog;
+class QDockWidget;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -102,6 +103,7 @@ class StudyWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // One row of the actions' table (windowactions.cpp).
@@ -175,4 +177,5 @@ class StudyWindow : public QMainWindow {
     std::optional<table::MeasuredFlight> measured_;
     QString measuredPath_;
     FitPanel* fitPanel_ = nullptr;
+    QDockWidget* fitDock_ = nullptr;
 };

@@ -14,7 +14,10 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QMenuBar>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QProcess>
@@ -370,4 +373,30 @@ TEST_F(SpreadTest, CancelLeavesTheWindowUsable) {
     EXPECT_EQ(next->done, 20U);
     EXPECT_TRUE(window_->spreadPanel()->isVisible());
     EXPECT_TRUE(window_->action(QStringLiteral("actionSpread"))->isEnabled());
+}
+
+// On a 1366 × 768 screen, with the spread's and the fit's panels open, the two share one area as
+// tabs and the table keeps five rows in view, the chart 250 pixels.
+TEST_F(SpreadTest, PanelsLeaveTheTableAndTheChartTheirRoom) {
+    window_->resize(InitialWindowSize(QSize(1366, 768 - 30)));
+    ASSERT_NE(Run(Request(kThreeSpreads, QStringLiteral("20"), QStringLiteral("3"))), nullptr);
+    window_->fitPanel()->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_->spreadPanel()->isVisible() || window_->fitPanel()->isVisible());
+    auto* fitDock = window_->findChild<QDockWidget*>(QStringLiteral("fitDock"));
+    ASSERT_NE(fitDock, nullptr);
+    EXPECT_EQ(window_->tabifiedDockWidgets(fitDock),
+              QList<QDockWidget*>{static_cast<QDockWidget*>(window_->spreadPanel())});
+    QTableView* table = window_->table();
+    const int rows = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(rows, 5) << table->height();
+    EXPECT_GE(window_->chartView()->height(), 250);
+    EXPECT_LE(window_->height(), 768 - 30)
+        << "spread " << window_->spreadPanel()->minimumSizeHint().height() << " fit "
+        << fitDock->minimumSizeHint().height() << " central "
+        << window_->centralWidget()->minimumSizeHint().height() << " table "
+        << table->minimumHeight() << " menu " << window_->menuBar()->height();
+    window_->fitPanel()->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fitDock->isVisible());
 }
