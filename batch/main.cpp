@@ -9,6 +9,7 @@
 #include "batch/sampled.h"
 #include "batch/trajectory.h"
 #include "numtext/numtext.h"
+#include "numtext/table_number.h"
 #include "platform/cli.h"
 #include "platform/separator.h"
 #include "runtime/fpenv.h"
@@ -22,11 +23,13 @@
 #include "study/summarytable.h"
 #include "study/sweep.h"
 #include "study/text.h"
+#include "study/until.h"
 #include "table/io.h"
 #include "table/measured.h"
 #include "table/reader.h"
 #include "table/tables.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -217,7 +220,7 @@ batch::RowInput RunFit(const batch::Options& options, const Execution& execution
     const FitOutcome outcome = Fit(request, execution);
     const std::size_t p = request.fields.size();
     const auto name = [&](std::size_t j) {
-        return j < p ? std::string(kFields[request.fields[j]].name)
+        return j < p ? std::string(FieldAt(request.fields[j]).name)
                      : std::string("the time offset");
     };
     switch (outcome.kind) {
@@ -334,20 +337,25 @@ StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
     switch (options.mode) {
     case Mode::Sweep:
         rows.sweep = PlanSweep(options);
-        if (options.inputs)
-            for (const SweepAxis& axis : rows.sweep->axes)
+        for (const SweepAxis& axis : rows.sweep->axes) {
+            if (options.inputs)
                 settings.inputColumns.push_back(axis.field);
+            settings.angled = settings.angled || IsAngledField(axis.field);
+        }
         break;
     case Mode::Spread: {
         SpreadStudy spread = PlanSpreads(options);
-        if (options.inputs)
-            for (const Spread& s : spread.plan.spreads)
+        for (const Spread& s : spread.plan.spreads) {
+            if (options.inputs)
                 settings.inputColumns.push_back(s.field);
+            settings.angled = settings.angled || IsAngledField(s.field);
+        }
         rows.samples.emplace(std::move(spread.plan), spread.seed, spread.range);
         break;
     }
     case Mode::Fit:
         rows.found = RunFit(options, execution, settings);
+        settings.angled = NamesAngledField(settings.inputColumns);
         break;
     case Mode::Solve:
     case Mode::Optimize: {
@@ -355,6 +363,7 @@ StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
                                                              : RunOptimize(options, execution);
         rows.found = FoundRow(found);
         settings.inputColumns = {found.field};
+        settings.angled = IsAngledField(found.field);
         break;
     }
     case Mode::Table:
@@ -428,6 +437,54 @@ int Sensitivity(const batch::Options& options, const Execution& execution) {
     return cli::kExitSuccess;
 }
 
+// --until: the samples in blocks, each run to its end before the rule is checked, so the rows
+// drawn are the same first samples for every number of jobs. The rule's label is summarised from
+// the rows' texts, as --summary does.
+template <class Compute, class Sink>
+void RunUntil(const batch::Options& options, const UntilRule& rule, const StudyRows& study,
+              const batch::RowSettings& settings, const Execution& execution, Compute& compute,
+              Sink& sink) {
+    const SpreadStudy spread = PlanSpreads(options);
+    const std::size_t column = settings.inputColumns.size() + Index(rule.label);
+    const char16_t separator = DecimalSeparator();
+    std::vector<double> values;
+    std::uint64_t failed = 0;
+    std::vector<std::string_view> texts;
+    const auto watch = [&](batch::RowOutput& row) {
+        table::SplitFields(std::string_view(row.line).substr(0, row.line.size() - 1), texts);
+        const std::optional<double> value =
+            texts.back().empty() ? ParseTableNumber(texts[column], separator) : std::nullopt;
+        if (value && std::isfinite(*value))
+            values.push_back(*value);
+        else
+            ++failed;
+        sink(row);
+    };
+    std::uint64_t drawn = 0;
+    bool met = false;
+    Summary summary;
+    while (!met && drawn < spread.samples) {
+        const std::uint64_t next = UntilNextCheck(drawn, spread.samples);
+        batch::SampleRows block(study.samples->Plan(), spread.seed, {drawn, next - drawn});
+        RunInOrder([&] { return block.Next(); }, execution, compute, watch,
+                   SourceTraits{false, nullptr});
+        drawn = next;
+        summary = ::Summarize(values, failed);
+        met = UntilMet(rule, summary);
+    }
+    const UntilInterval interval = RuleInterval(rule, summary);
+    std::string report = "until " + *options.until + ": ";
+    report += met ? "met" : "not met";
+    report += " after " + std::to_string(drawn) + " samples, 95% ";
+    if (std::isnan(interval.low)) {
+        report += "interval not yet there";
+    } else {
+        report += FormatTableNumber(interval.low, separator) + " to " +
+                  FormatTableNumber(interval.high, separator);
+    }
+    Say(report);
+}
+
 int Run(const batch::Options& options) {
     if (options.help || options.version)
         return cli::WriteInformation(kProgram,
@@ -467,9 +524,13 @@ int Run(const batch::Options& options) {
         const table::Header& header = tableRows.emplace(input).ReadHeader();
         if (options.inputs)
             settings.inputColumns = header.fields;
+        settings.angled = NamesAngledField(header.fields);
     } else {
         study = PlanStudy(options, execution, settings);
     }
+    std::optional<UntilRule> until;
+    if (options.until)
+        until = ParseOption("--until", *options.until, ParseUntil);
 
     // Opened once the input is known to be a table, so a bad one leaves the file as it was; it
     // takes its name only once every row is written.
@@ -485,7 +546,7 @@ int Run(const batch::Options& options) {
     if (!options.noHeader && !options.summary) {
         out.Write(batch::OutputHeader(settings));
         if (trajectory)
-            trajectory->Write(table::TrajectoryHeader(settings.inputColumns));
+            trajectory->Write(table::TrajectoryHeader(settings.inputColumns, settings.angled));
     }
 
     // One job: the trajectory goes straight to its file; more: each row's is held until the
@@ -517,24 +578,28 @@ int Run(const batch::Options& options) {
             out.Write(row.line);
         }
     };
-    const auto source = [&]() { return fromTable ? tableRows->Next() : study->Next(); };
-    const bool mayWait = fromTable && MayWait(input.fd);
-    if (mayWait || trajectory) {
-        RunInOrder(source, execution, compute, sink, SourceTraits{mayWait, Fatal});
+    if (until) {
+        RunUntil(options, *until, *study, settings, execution, compute, sink);
     } else {
-        // Rows that need not be handed on the moment they arrive go a few at a time, so that
-        // their flights can be stepped two in one loop.
-        auto chunks = Chunked(source, batch::kRowsPerChunk);
-        RunInOrder(
-            chunks, execution,
-            [&](const std::vector<batch::RowInput>& rows) {
-                return batch::RunRows(rows, settings);
-            },
-            [&](std::vector<batch::RowOutput>& rows) {
-                for (batch::RowOutput& row : rows)
-                    sink(row);
-            },
-            SourceTraits{false, Fatal});
+        const auto source = [&]() { return fromTable ? tableRows->Next() : study->Next(); };
+        const bool mayWait = fromTable && MayWait(input.fd);
+        if (mayWait || trajectory) {
+            RunInOrder(source, execution, compute, sink, SourceTraits{mayWait, Fatal});
+        } else {
+            // Rows that need not be handed on the moment they arrive go a few at a time, so that
+            // their flights can be stepped two in one loop.
+            auto chunks = Chunked(source, batch::kRowsPerChunk);
+            RunInOrder(
+                chunks, execution,
+                [&](const std::vector<batch::RowInput>& rows) {
+                    return batch::RunRows(rows, settings);
+                },
+                [&](std::vector<batch::RowOutput>& rows) {
+                    for (batch::RowOutput& row : rows)
+                        sink(row);
+                },
+                SourceTraits{false, Fatal});
+        }
     }
     if (trajectoryFile)
         trajectoryFile->Commit();

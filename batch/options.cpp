@@ -20,6 +20,10 @@ const std::string kHelpText =
                 "Runs the Vektrano rocket calculator once per row of a tab-separated table.\n"
                 "The header names input fields (Edit1 to Edit10); each output line holds\n"
                 "the seven result texts and the error text. FILE absent or '-': standard input.\n"
+                "A flight at an angle: columns Angle (degrees, default 90), Wind (m/s, 0),\n"
+                "ChuteDiameter (cm, 0: no parachute), ChuteCw (1) and ChuteDelay (s after the\n"
+                "summit, 0), in a table or a study, add the results Range, SummitHeight,\n"
+                "TimeAloft, ImpactAngle, Drift and ChuteRate after the labels.\n"
                 "A line of the table may hold at most 1048576 bytes.\n"
                 "\n"
                 "  --separator C      decimal separator, one character (default: the locale's)\n"
@@ -48,6 +52,9 @@ const std::string kHelpText =
     "  --seed S           with --spread: the generator's seed (default 12345)\n"
     "  --sample-range FIRST:COUNT  only samples FIRST (from 0) to FIRST+COUNT-1,\n"
     "                     the same as in the whole run, so pieces can be joined\n"
+    "  --until LABEL:STAT±WIDTH  with --spread: draw samples in blocks until the\n"
+    "                     95% interval of the label's STAT (Mean, P5, P50, P95) is\n"
+    "                     narrower than WIDTH, or all --samples are drawn\n"
     "  --summary          with --spread: one row per result label (N, Failed, Mean,\n"
     "                     SD, Min, percentiles, 95% intervals) instead of the rows\n"
     "  --sensitivity      with --spread: first-order and total indices of each\n"
@@ -110,6 +117,7 @@ enum Code : int {
     kSamples,
     kSeed,
     kSampleRange,
+    kUntil,
     kSummary,
     kSensitivity,
     kSummarize,
@@ -145,6 +153,7 @@ constexpr option kLongOptions[] = {
     {"samples", required_argument, nullptr, kSamples},
     {"seed", required_argument, nullptr, kSeed},
     {"sample-range", required_argument, nullptr, kSampleRange},
+    {"until", required_argument, nullptr, kUntil},
     {"summary", no_argument, nullptr, kSummary},
     {"sensitivity", no_argument, nullptr, kSensitivity},
     {"summarize", required_argument, nullptr, kSummarize},
@@ -306,6 +315,8 @@ std::string ReadOption(int code, std::string_view text, Options& o) {
         return Keep(text, o.seed);
     case kSampleRange:
         return Keep(text, o.sampleRange);
+    case kUntil:
+        return Keep(text, o.until);
     case kSummarize:
         if (text.empty())
             return "option '--summarize' needs a file name";
@@ -362,12 +373,16 @@ std::string CheckStudies(Options& o) {
     for (const auto& [given, name] : {std::pair{o.samples.has_value(), "--samples"},
                                       {o.seed.has_value(), "--seed"},
                                       {o.sampleRange.has_value(), "--sample-range"},
+                                      {o.until.has_value(), "--until"},
                                       {o.summary, "--summary"},
                                       {o.sensitivity, "--sensitivity"}})
         if (given && !spreading)
             return "option '" + std::string(name) + "' goes with '--spread'";
     if (o.summary && o.sensitivity)
         return "'--summary' and '--sensitivity' exclude each other";
+    if (o.until && (o.sampleRange || o.sensitivity))
+        return "'--until' decides how many samples to draw: '--sample-range' and "
+               "'--sensitivity' do not go with it";
     if (o.sensitivity && o.sampleRange)
         return "'--sensitivity' needs every sample: '--sample-range' does not go with it";
     if ((o.summary || o.sensitivity || o.summarize) && (o.inputs || o.closedForm || o.trajectory))

@@ -48,6 +48,7 @@ struct Options {
     std::optional<std::string> maximize, minimize, over;
     std::vector<std::string> spread;
     std::optional<std::string> samples, seed, sampleRange;
+    std::optional<std::string> until; // LABEL:STAT±WIDTH
     bool summary = false, sensitivity = false;
     std::optional<std::string> summarize; // a results table's file name, "-" standard input
 };

@@ -23,12 +23,12 @@ RowInput DefaultRow(long number) {
 }
 
 std::string OutputHeader(const RowSettings& settings) {
-    return table::ResultsHeader(settings.inputColumns, settings.closedForm);
+    return table::ResultsHeader(settings.inputColumns, settings.closedForm, settings.angled);
 }
 
 RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool trajectory) {
     FieldTexts fields;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
+    for (std::size_t i = 0; i < kAllFieldCount; ++i)
         fields[i] = row.texts[i];
 
     RunRecord run;
@@ -47,19 +47,20 @@ RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool traject
         run = RecordRun(fields);
     }
 
-    return {ResultsLine(fields, run, settings.inputColumns, settings.closedForm),
+    return {ResultsLine(fields, run, settings.inputColumns, settings.closedForm, settings.angled),
             std::move(trajectory)};
 }
 
 std::vector<RowOutput> RunRows(std::span<const RowInput> rows, const RowSettings& settings) {
     std::vector<FieldTexts> fields(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t i = 0; i < kFieldCount; ++i)
+        for (std::size_t i = 0; i < kAllFieldCount; ++i)
             fields[r][i] = rows[r].texts[i];
     const std::vector<RunRecord> runs = RecordRuns(fields);
     std::vector<RowOutput> out(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
-        out[r].line = ResultsLine(fields[r], runs[r], settings.inputColumns, settings.closedForm);
+        out[r].line = ResultsLine(fields[r], runs[r], settings.inputColumns, settings.closedForm,
+                                  settings.angled);
     return out;
 }
 

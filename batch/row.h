@@ -17,8 +17,8 @@
 namespace batch {
 
 struct RowInput {
-    long number = 0; // 1 for the first row after the header
-    std::array<std::u16string, kFieldCount> texts;
+    long number = 0;                                  // 1 for the first row after the header
+    std::array<std::u16string, kAllFieldCount> texts; // the angled fields empty where unset
 };
 
 // A row holding every field's default value, typed with the decimal separator in use.
@@ -27,6 +27,7 @@ RowInput DefaultRow(long number);
 struct RowSettings {
     std::vector<std::size_t> inputColumns; // field indices written before the results
     bool closedForm = false;               // the closed-form columns after the results
+    bool angled = false; // the table or study sets an angled field: its results and X too
     bool trajectory = false;
     std::int64_t every = 1;
     std::string separator; // the decimal separator in UTF-8, for the trajectory's numbers

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace batch {
@@ -57,13 +58,19 @@ SensitivityResult SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows
                                    std::uint64_t seed, const Execution& execution,
                                    char16_t separator, bool withHeader) {
     const SaltelliPlan plan = MakeSaltelliPlan(rows, spreads.spreads.size(), seed);
+    // The labels, and the angled results where a spread field is angled.
+    bool angled = false;
+    for (const Spread& spread : spreads.spreads)
+        angled = angled || IsAngledField(spread.field);
+    const std::span<const ResultDescription> columns(kAllResults.data(),
+                                                     angled ? kAllResultCount : kResultCount);
     struct Results {
-        std::array<double, kResultCount> values{};
+        std::array<double, kAllResultCount> values{};
         std::optional<std::u16string> error; // the run failed
     };
-    std::array<std::vector<double>, kResultCount> results;
-    for (std::vector<double>& label : results)
-        label.resize(plan.EvaluationCount());
+    std::array<std::vector<double>, kAllResultCount> results;
+    for (std::size_t label = 0; label < columns.size(); ++label)
+        results[label].resize(plan.EvaluationCount());
     SensitivityResult result;
     result.runs = plan.EvaluationCount();
     const DefaultTexts defaults;
@@ -87,7 +94,7 @@ SensitivityResult SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows
             std::vector<RunRecord> runs = RecordRuns(fields);
             std::vector<Results> out(runs.size());
             for (std::size_t i = 0; i < runs.size(); ++i) {
-                for (const ResultDescription& description : kResults)
+                for (const ResultDescription& description : columns)
                     out[i].values[Index(description.label)] = RunResult(runs[i], description.label);
                 if (runs[i].failed)
                     out[i].error = std::move(runs[i].error);
@@ -96,7 +103,7 @@ SensitivityResult SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows
         },
         [&](std::uint64_t chunk, std::vector<Results>&& out) {
             for (std::size_t i = 0; i < out.size(); ++i) {
-                for (std::size_t label = 0; label < kResultCount; ++label)
+                for (std::size_t label = 0; label < columns.size(); ++label)
                     results[label][chunk * kRowsPerChunk + i] = out[i].values[label];
                 if (out[i].error && result.failedRuns++ == 0)
                     result.firstError = std::move(*out[i].error);
@@ -105,12 +112,12 @@ SensitivityResult SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows
 
     const std::string point = ToUtf8(std::u16string(1, separator));
     result.table = withHeader ? JoinedColumns(kSensitivityColumns) : std::string();
-    for (const ResultDescription& description : kResults) {
+    for (const ResultDescription& description : columns) {
         const SensitivityEstimate estimate =
             EstimateSensitivity(plan, results[Index(description.label)]);
         for (const SensitivityIndex& index : estimate.indices) {
             result.anyIndex = result.anyIndex || !std::isnan(index.st);
-            result.table += kFields[spreads.spreads[index.input].field].name;
+            result.table += FieldAt(spreads.spreads[index.input].field).name;
             result.table += '\t';
             result.table += description.name;
             for (const double value :

@@ -15,7 +15,7 @@ TrajectoryRecorder::TrajectoryRecorder(Spool& spool, long row, std::int64_t ever
       separator_(std::move(separator)), inputs_(std::move(inputs)) {}
 
 void TrajectoryRecorder::Write(FlightPhase phase, std::int64_t step, const FlightState& state,
-                               const double* acceleration) {
+                               const double* acceleration, double x) {
     const bool ascent = phase == FlightPhase::Ascent;
     const double time =
         ascent ? ClimbTime(state.counter) : FlightTime(climbCounter_, state.counter);
@@ -32,6 +32,10 @@ void TrajectoryRecorder::Write(FlightPhase phase, std::int64_t step, const Fligh
     line_ += '\t';
     if (acceleration)
         AppendTableNumber(line_, *acceleration, separator_);
+    if (angled_) {
+        line_ += '\t';
+        AppendTableNumber(line_, x, separator_);
+    }
     line_ += inputs_;
     line_ += '\n';
     spool_.Append(line_);
@@ -39,13 +43,25 @@ void TrajectoryRecorder::Write(FlightPhase phase, std::int64_t step, const Fligh
 
 void TrajectoryRecorder::WritePending() {
     if (hasPending_)
-        Write(pending_.phase, pending_.step, pending_.state, &pending_.acceleration);
+        Write(pending_.phase, pending_.step, pending_.state, &pending_.acceleration, pending_.x);
     hasPending_ = false;
 }
 
 void TrajectoryRecorder::OnLaunch(const FlightState& state) {
     climbCounter_ = state.counter;
-    Write(FlightPhase::Ascent, 0, state, nullptr);
+    Write(FlightPhase::Ascent, 0, state, nullptr, x_);
+}
+
+void TrajectoryRecorder::OnAngledLaunch(const AngledState& state) {
+    angled_ = true;
+    x_ = state.x;
+    OnLaunch(FlightState{state.height, state.vy, state.counter});
+}
+
+void TrajectoryRecorder::OnAngledStep(FlightPhase phase, std::int64_t step,
+                                      const AngledState& state, double /*ax*/, double ay) {
+    x_ = state.x;
+    OnStep(phase, step, FlightState{state.height, state.vy, state.counter}, ay);
 }
 
 void TrajectoryRecorder::OnStep(FlightPhase phase, std::int64_t step, const FlightState& state,
@@ -58,9 +74,9 @@ void TrajectoryRecorder::OnStep(FlightPhase phase, std::int64_t step, const Flig
     const bool first = phase == FlightPhase::Descent && step == 1;
     if (every_ == 1 || first || step % every_ == 0) {
         hasPending_ = false;
-        Write(phase, step, state, &acceleration);
+        Write(phase, step, state, &acceleration, x_);
     } else {
-        pending_ = {phase, step, state, acceleration};
+        pending_ = {phase, step, state, acceleration, x_};
         hasPending_ = true;
     }
 }

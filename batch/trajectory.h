@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The trajectory of a row's flight as lines of the trajectory table:
-//   Row  Phase  Step  Time  Height  Speed  Acceleration
+//   Row  Phase  Step  Time  Height  Speed  Acceleration  [X]
 // Step 0 of the ascent is the launch state (no acceleration); the descent starts at step 1.
 // Time is the model's own clock, so the last lines carry exactly the values behind the climb
 // and flight time labels. Numbers are the stored doubles, shortest, with the decimal separator.
@@ -11,6 +11,7 @@
 
 #include "batch/spool.h"
 #include "sim/flight.h"
+#include "sim/flight2d.h"
 
 #include <cstdint>
 #include <string>
@@ -29,11 +30,15 @@ class TrajectoryRecorder {
     void OnLaunch(const FlightState& state);
     void OnStep(FlightPhase phase, std::int64_t step, const FlightState& state,
                 double acceleration);
+    // An angled flight's (sim/angledstart.h): the vertical quantities and X after Acceleration.
+    void OnAngledLaunch(const AngledState& state);
+    void OnAngledStep(FlightPhase phase, std::int64_t step, const AngledState& state, double ax,
+                      double ay);
     void Finish();
 
   private:
     void Write(FlightPhase phase, std::int64_t step, const FlightState& state,
-               const double* acceleration);
+               const double* acceleration, double x);
     void WritePending();
 
     Spool& spool_;
@@ -49,7 +54,10 @@ class TrajectoryRecorder {
         std::int64_t step;
         FlightState state;
         double acceleration;
+        double x;
     };
+    bool angled_ = false;
+    double x_ = 0; // the step's horizontal position, in an angled flight
     Step pending_{};
     bool hasPending_ = false;
 };

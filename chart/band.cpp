@@ -296,7 +296,7 @@ Bands BandBuilder::Finish() {
 Bands ReadBands(table::LineReader& reader, char16_t separator, std::size_t columns) {
     BandBuilder builder(columns);
     long long lastRow = 0;
-    const std::size_t inputCount = HeaderInputs(reader).size();
+    const std::size_t inputCount = HeaderColumnsAfterSeven(reader);
     while (reader.Next()) {
         const TrajectoryLine line = ReadTrajectoryLine(reader, separator, inputCount);
         switch (builder.Add(line.row, line.time, line.height, line.speed)) {

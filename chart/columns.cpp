@@ -9,10 +9,10 @@
 namespace chart {
 
 std::string ColumnTitle(std::string_view name) {
-    if (const std::optional<std::size_t> field = FieldIndex(name))
-        return ToUtf8(CaptionWithUnit(kFields[*field], ToolLanguage()));
+    if (const std::optional<std::size_t> field = AnyFieldIndex(name))
+        return ToUtf8(CaptionWithUnit(FieldAt(*field), ToolLanguage()));
     if (const std::optional<ResultLabel> label = ResultByName(name))
-        return ToUtf8(ResultTitle(kResults[Index(*label)], ToolLanguage()));
+        return ToUtf8(ResultTitle(ResultOf(*label), ToolLanguage()));
     for (const FlightQuantityTitle& quantity : kFlightQuantities)
         if (quantity.name == name)
             return ToUtf8(ToolLanguage() == Language::German ? quantity.title
@@ -21,7 +21,7 @@ std::string ColumnTitle(std::string_view name) {
 }
 
 bool IsInputColumn(std::string_view name) {
-    return FieldIndex(name).has_value();
+    return AnyFieldIndex(name).has_value();
 }
 
 } // namespace chart

@@ -36,15 +36,15 @@ QString Say(const char* german, const char* english) {
 }
 
 QString FieldTitle(std::size_t field) {
-    return FromView(CaptionWithUnit(kFields[field], ToolLanguage()));
+    return FromView(CaptionWithUnit(FieldAt(field), ToolLanguage()));
 }
 
 QString FieldName(std::size_t field) {
-    return FromView(Caption(kFields[field], ToolLanguage()));
+    return FromView(Caption(FieldAt(field), ToolLanguage()));
 }
 
 QString ResultName(ResultLabel label) {
-    return FromView(ResultTitle(kResults[Index(label)], ToolLanguage()));
+    return FromView(ResultTitle(ResultOf(label), ToolLanguage()));
 }
 
 } // namespace chart

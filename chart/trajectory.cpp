@@ -74,6 +74,10 @@ std::vector<std::size_t> HeaderInputs(const table::LineReader& reader) {
     return table::TrajectoryInputs(reader.line()).value_or(std::vector<std::size_t>());
 }
 
+std::size_t HeaderColumnsAfterSeven(const table::LineReader& reader) {
+    return HeaderInputs(reader).size() + (table::TrajectoryHasX(reader.line()) ? 1 : 0);
+}
+
 Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std::size_t columns) {
     std::map<long long, RowReducers> rows;
     long long currentRow = 0;
@@ -83,17 +87,18 @@ Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std
     result.timeMin = result.heightMin = result.speedMin = inf;
     result.timeMax = result.heightMax = result.speedMax = -inf;
     result.inputFields = HeaderInputs(reader);
+    const std::size_t after = HeaderColumnsAfterSeven(reader);
+    const std::size_t firstInput = kColumns + after - result.inputFields.size();
 
     while (reader.Next()) {
-        const TrajectoryLine line =
-            ReadTrajectoryLine(reader, separator, result.inputFields.size());
+        const TrajectoryLine line = ReadTrajectoryLine(reader, separator, after);
         const double time = line.time, height = line.height, speed = line.speed;
         if (current == nullptr || line.row != currentRow) {
             currentRow = line.row;
             const auto [at, added] = rows.try_emplace(currentRow, columns);
             current = &at->second;
             if (added)
-                for (std::size_t i = kColumns; i < reader.Fields().size(); ++i)
+                for (std::size_t i = firstInput; i < reader.Fields().size(); ++i)
                     current->inputs.emplace_back(reader.Fields()[i]);
         }
         current->height.Add(time, height);

@@ -41,13 +41,16 @@ struct TrajectoryLine {
 };
 
 // The current line of `reader`, checked; throws table::FormatError naming the line and column.
-// inputCount: the input columns the header names after the seven; their texts are any.
+// inputCount: the columns the header names after the seven (HeaderColumnsAfterSeven); their
+// texts are any.
 TrajectoryLine ReadTrajectoryLine(table::LineReader& reader, char16_t separator,
                                   std::size_t inputCount = 0);
 
 // The input columns of the trajectory header `reader` has just read; none for a line that is no
 // trajectory header.
 std::vector<std::size_t> HeaderInputs(const table::LineReader& reader);
+// The columns that header names after the seven: an angled flight's X, then the input columns.
+std::size_t HeaderColumnsAfterSeven(const table::LineReader& reader);
 
 // Reads every line after the header (which `reader` has just read) and checks each; throws
 // table::FormatError for the first malformed line, or for a table without a line. `columns`: the

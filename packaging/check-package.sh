@@ -199,9 +199,59 @@ if grep -Eq '^[EW]: ' "$work/lintian.log"; then
   fail "lintian: $(grep -Ec '^[EW]: ' "$work/lintian.log") error or warning tag(s)"
 fi
 
+# The Python module's package beside it, where the build has the module.
+with_python=no
+if cmake --build "$build" --target vektrano_python >/dev/null 2>&1; then
+  with_python=yes
+fi
+if [ "$with_python" = yes ]; then
+  pydeb=$work/python3-vektrano_${version}_${arch}.deb
+  if [ ! -f "$pydeb" ]; then
+    fail "cpack made no $(basename "$pydeb")"
+  else
+    pyfield() { dpkg-deb -f "$pydeb" "$1"; }
+    [ "$(pyfield Package)" = python3-vektrano ] || fail "Package is '$(pyfield Package)', not python3-vektrano"
+    [ "$(pyfield Version)" = "$version" ] || fail "python3-vektrano: Version is '$(pyfield Version)'"
+    [ "$(pyfield Section)" = python ] || fail "python3-vektrano: Section is '$(pyfield Section)'"
+    pydepends=$(pyfield Depends)
+    for p in python3 python3-numpy libstdc++6 libc6; do
+      echo "$pydepends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -Fxq "$p" ||
+        fail "python3-vektrano: Depends lacks $p: $pydepends"
+    done
+    pyroot=$work/pyroot
+    dpkg -x "$pydeb" "$pyroot"
+    suffix=$(/usr/bin/python3 -c "import sysconfig; print(sysconfig.get_config_var('EXT_SUFFIX'))")
+    pydir=usr/lib/python3/dist-packages/vektrano
+    echo "$pydir/__init__.py
+$pydir/__init__.pyi
+$pydir/cluster.py
+$pydir/py.typed
+$pydir/_core$suffix
+usr/share/doc/python3-vektrano/copyright
+usr/share/doc/python3-vektrano/changelog.gz" | sort >"$work/pyexpected"
+    (cd "$pyroot" && find . ! -type d | sed 's|^\./||' | sort) >"$work/pyfound"
+    missing=$(comm -13 "$work/pyfound" "$work/pyexpected")
+    extra=$(comm -23 "$work/pyfound" "$work/pyexpected")
+    [ -z "$missing" ] || fail "missing from python3-vektrano: $(echo "$missing" | tr '\n' ' ')"
+    [ -z "$extra" ] || fail "not expected in python3-vektrano: $(echo "$extra" | tr '\n' ' ')"
+    # The installed module, on its own: no Qt, and the calculator's default climb height.
+    if [ -f "$pyroot/$pydir/_core$suffix" ] && ldd "$pyroot/$pydir/_core$suffix" | grep -q libQt; then
+      fail "python3-vektrano's module links Qt"
+    fi
+    height=$(cd "$work" && PYTHONPATH=$pyroot/usr/lib/python3/dist-packages PYTHONDONTWRITEBYTECODE=1 \
+      /usr/bin/python3 -c "import vektrano; print(vektrano.launch().texts['climb_height_m'])" 2>&1) ||
+      fail "the packaged module does not import: $height"
+    [ "$height" = "211,39" ] || fail "the packaged module gives climb height '$height', not 211,39"
+    if ! lintian --display-info --fail-on error,warning "$pydeb" >"$work/pylintian.log" 2>&1; then
+      fail "lintian reports errors or warnings for python3-vektrano"
+    fi
+    grep -v '^running with root privileges' "$work/pylintian.log" >&2 || true
+  fi
+fi
+
 files=$(grep -c . "$work/found")
 if [ "$failures" -eq 0 ]; then
-  echo "check-package: PASS: $(basename "$deb"), $files files, vektrano-batch: $with_batch, vektrano-plot: $with_plot, vektrano-study: $with_study"
+  echo "check-package: PASS: $(basename "$deb"), $files files, vektrano-batch: $with_batch, vektrano-plot: $with_plot, vektrano-study: $with_study, python3-vektrano: $with_python"
 else
   die "$failures problem(s) in $(basename "$deb")"
 fi

@@ -47,8 +47,64 @@ inline std::u16string DefaultText(const FieldDescription& field, char16_t separa
     return text;
 }
 
-// The result labels in the order a run writes them.
-enum class ResultLabel { Label11, Label8, Label9, Label14, Label20, Label22, Label24 };
+// The inputs of a flight in the vertical plane (sim/flight2d.h), beyond the calculator's ten: the
+// tools' columns; their defaults make the vertical flight in still air without a parachute.
+inline constexpr std::size_t kAngledFieldCount = 5;
+inline constexpr std::array<FieldDescription, kAngledFieldCount> kAngledFields{{
+    {"Angle", u"Startwinkel in Grad", u"", u"90", u"Launch angle in degrees"},
+    {"Wind", u"Wind", u"m/s", u"0", u"Wind"},
+    {"ChuteDiameter", u"Fallschirmdurchmesser", u"cm", u"0", u"Parachute diameter"},
+    {"ChuteCw", u"Cw Wert des Fallschirms", u"", u"1", u"Parachute drag coefficient Cw"},
+    {"ChuteDelay", u"Fallschirm öffnet nach dem Gipfel", u"s", u"0",
+     u"Parachute opens after the summit"},
+}};
+
+constexpr std::optional<std::size_t> AngledFieldIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kAngledFieldCount; ++i)
+        if (kAngledFields[i].name == name)
+            return i;
+    return std::nullopt;
+}
+
+// The tools number the fields on: 0 .. 9 the calculator's, then kFieldCount + i the angled ones.
+inline constexpr std::size_t kAllFieldCount = kFieldCount + kAngledFieldCount;
+
+constexpr const FieldDescription& FieldAt(std::size_t index) {
+    return index < kFieldCount ? kFields[index] : kAngledFields[index - kFieldCount];
+}
+
+constexpr bool IsAngledField(std::size_t index) {
+    return index >= kFieldCount;
+}
+
+// Whether a table's input columns (or a study's fields) name an angled field: its results then
+// have the angled results after the labels, its trajectory the horizontal position.
+template <class Fields> constexpr bool NamesAngledField(const Fields& fields) {
+    for (const std::size_t field : fields)
+        if (IsAngledField(field))
+            return true;
+    return false;
+}
+
+// The result labels in the order a run writes them; after them the results of a flight in the
+// vertical plane (sim/angledstart.h), which only that run writes, in its order.
+enum class ResultLabel {
+    Label11,
+    Label8,
+    Label9,
+    Label14,
+    Label20,
+    Label22,
+    Label24,
+    Range,
+    SummitHeight,
+    TimeAloft,
+    ImpactAngle,
+    Drift,
+    ChuteRate
+};
+inline constexpr std::size_t kAngledResultCount = 6;
+inline constexpr std::size_t kAllResultCount = kResultCount + kAngledResultCount;
 
 struct ResultDescription {
     ResultLabel label;
@@ -57,8 +113,9 @@ struct ResultDescription {
     std::u16string_view englishTitle; // the tools' English for the caption, without the colon
 };
 
-// Indexed by static_cast<std::size_t>(ResultLabel).
-inline constexpr std::array<ResultDescription, kResultCount> kResults{{
+// Indexed by static_cast<std::size_t>(ResultLabel). The angled results have no label in the
+// window; their captions are written as a label's would be.
+inline constexpr std::array<ResultDescription, kAllResultCount> kAllResults{{
     {ResultLabel::Label11, "Label11", u"Volumen Startrohr in m³:", u"Launch tube volume in m³"},
     {ResultLabel::Label8, "Label8", u"Energie der Rakete in Joule:", u"Rocket energy in J"},
     {ResultLabel::Label9, "Label9", u"Startgeschwindigkeit in m/s:", u"Launch speed in m/s"},
@@ -66,7 +123,31 @@ inline constexpr std::array<ResultDescription, kResultCount> kResults{{
     {ResultLabel::Label20, "Label20", u"Steigzeit in s:", u"Climb time in s"},
     {ResultLabel::Label22, "Label22", u"Flugzeit in s:", u"Flight time in s"},
     {ResultLabel::Label24, "Label24", u"Auftrittsgeschwindigkeit in m/s:", u"Impact speed in m/s"},
+    {ResultLabel::Range, "Range", u"Flugweite in m:", u"Range in m"},
+    {ResultLabel::SummitHeight, "SummitHeight", u"Gipfelhöhe in m:", u"Summit height in m"},
+    {ResultLabel::TimeAloft, "TimeAloft", u"Flugdauer in s:", u"Time aloft in s"},
+    {ResultLabel::ImpactAngle, "ImpactAngle", u"Auftreffwinkel in Grad:",
+     u"Impact angle in degrees"},
+    {ResultLabel::Drift, "Drift", u"Abdrift durch den Wind in m:", u"Wind drift in m"},
+    {ResultLabel::ChuteRate, "ChuteRate", u"Sinkgeschwindigkeit am Fallschirm in m/s:",
+     u"Descent rate under the parachute in m/s"},
 }};
+
+namespace fields_detail {
+template <std::size_t count>
+constexpr std::array<ResultDescription, count> ResultsFrom(std::size_t first) {
+    std::array<ResultDescription, count> results{};
+    for (std::size_t i = 0; i < count; ++i)
+        results[i] = kAllResults[first + i];
+    return results;
+}
+} // namespace fields_detail
+
+// The calculator's seven labels, and the angled flight's results.
+inline constexpr std::array<ResultDescription, kResultCount> kResults =
+    fields_detail::ResultsFrom<kResultCount>(0);
+inline constexpr std::array<ResultDescription, kAngledResultCount> kAngledResults =
+    fields_detail::ResultsFrom<kAngledResultCount>(kResultCount);
 
 // What every result label shows before the first run.
 inline constexpr std::u16string_view kResultStartText = u"0";
@@ -83,8 +164,26 @@ constexpr std::optional<std::size_t> FieldIndex(std::string_view name) {
     return std::nullopt;
 }
 
+// Any field's name to its number in the tools' numbering.
+constexpr std::optional<std::size_t> AnyFieldIndex(std::string_view name) {
+    if (const std::optional<std::size_t> field = FieldIndex(name))
+        return field;
+    if (const std::optional<std::size_t> angled = AngledFieldIndex(name))
+        return kFieldCount + *angled;
+    return std::nullopt;
+}
+
+constexpr const ResultDescription& ResultOf(ResultLabel label) {
+    return kAllResults[Index(label)];
+}
+
+constexpr bool IsAngledResult(ResultLabel label) {
+    return Index(label) >= kResultCount;
+}
+
+// A label's name or an angled result's ("Range" ...).
 constexpr std::optional<ResultLabel> ResultByName(std::string_view name) {
-    for (const ResultDescription& result : kResults)
+    for (const ResultDescription& result : kAllResults)
         if (result.name == name)
             return result.label;
     return std::nullopt;
@@ -126,8 +225,9 @@ struct FlightQuantityTitle {
     std::u16string_view title;
     std::u16string_view englishTitle;
 };
-inline constexpr std::array<FlightQuantityTitle, 3> kFlightQuantities{{
+inline constexpr std::array<FlightQuantityTitle, 4> kFlightQuantities{{
     {"Time", u"Zeit in s", u"Time in s"},
     {"Height", u"Höhe in m", u"Height in m"},
     {"Speed", u"Geschwindigkeit in m/s", u"Speed in m/s"},
+    {"X", u"Weite in m", u"Distance in m"}, // an angled flight's
 }};

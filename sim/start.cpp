@@ -13,8 +13,8 @@ FieldTexts DefaultFieldTexts() {
 }
 
 DefaultTexts::DefaultTexts(char16_t separator) {
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        texts_[i] = DefaultText(kFields[i], separator);
+    for (std::size_t i = 0; i < kAllFieldCount; ++i)
+        texts_[i] = DefaultText(FieldAt(i), separator);
 }
 
 FieldTexts DefaultTexts::Views() const {

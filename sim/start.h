@@ -15,8 +15,9 @@
 #include <string>
 #include <string_view>
 
-// The texts of Edit1 .. Edit10, exactly as typed: FieldTexts[0] is Edit1.
-using FieldTexts = std::array<std::u16string_view, kFieldCount>;
+// The texts of Edit1 .. Edit10, exactly as typed: FieldTexts[0] is Edit1. After them the texts of
+// kAngledFields, which the tools may set (the Start action reads only the ten): empty where unset.
+using FieldTexts = std::array<std::u16string_view, kAllFieldCount>;
 
 // The texts a fresh calculator window holds, as its layout gives them (the decimal comma).
 FieldTexts DefaultFieldTexts();
@@ -26,11 +27,12 @@ FieldTexts DefaultFieldTexts();
 class DefaultTexts {
   public:
     explicit DefaultTexts(char16_t separator = DecimalSeparator());
+    // The calculator's ten; the angled fields unset.
     FieldTexts Views() const;
     const std::u16string& operator[](std::size_t field) const { return texts_[field]; }
 
   private:
-    std::array<std::u16string, kFieldCount> texts_;
+    std::array<std::u16string, kAllFieldCount> texts_; // the angled fields' too
 };
 
 // A field's text as a number, stored as a double at once.

@@ -73,8 +73,8 @@ OptimizeOutcome Optimize(const OptimizeRequest& request, const Execution& execut
     if (!bestIndex) {
         outcome.kind = OptimizeOutcome::Kind::NoAnswer;
         outcome.message = "no run of the grid (" + std::to_string(n) + " values of " +
-                          std::string(kFields[request.field].name) + ") writes " +
-                          std::string(kResults[Index(request.label)].name);
+                          std::string(FieldAt(request.field).name) + ") writes " +
+                          std::string(ResultOf(request.label).name);
         return outcome;
     }
     RefineGridBest(request, *bestIndex, outcome, execution);
@@ -189,8 +189,8 @@ void RefineGridBest(const OptimizeRequest& request, std::size_t bestIndex, Optim
 }
 
 std::string OptimizeReport(const OptimizeRequest& request, const OptimizeOutcome& outcome) {
-    const std::string field(kFields[request.field].name);
-    const std::string label(kResults[Index(request.label)].name);
+    const std::string field(FieldAt(request.field).name);
+    const std::string label(ResultOf(request.label).name);
     const auto point = [&](const Evaluation& at) {
         return field + "=" + ToUtf8(at.fieldText) + " (" + label + " " +
                ToUtf8(at.run.texts[Index(request.label)]) + ")";

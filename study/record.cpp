@@ -50,10 +50,14 @@ std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows) {
     std::vector<RunRecord> records(rows.size());
     std::size_t next = 0;
     // Starts rows until one has a flight to step; a failure before it ends its row here, and a
-    // flight the lanes do not hold runs alone.
+    // flight the lanes do not hold (an angled one, or one they cannot step) runs alone.
     const auto fill = [&](std::optional<InFlight>& slot) {
         while (!slot && next < rows.size()) {
             const std::size_t row = next++;
+            if (SetsAngledFields(rows[row])) { // the angled flight has no lanes
+                records[row] = RecordRun(rows[row]);
+                continue;
+            }
             RecordWriter write{&records[row]};
             try {
                 Flight flight = StartFlight(rows[row], write);

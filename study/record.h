@@ -5,6 +5,7 @@
 // the text of each label, and the error box text of a failure.
 #pragma once
 
+#include "sim/angledstart.h"
 #include "sim/fields.h"
 #include "sim/flight.h"
 #include "sim/start.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Thrown through the Start action by an observer to stop a run: not a failure of the run.
@@ -37,8 +39,9 @@ struct CancelObserver {
 struct RunRecord {
     // The labels are written in the order of kResults: the first `written` of them were.
     std::size_t written = 0;
-    std::array<double, kResultCount> values{};      // by Index(label)
-    std::array<std::u16string, kResultCount> texts; // by Index(label); empty where not written
+    // By Index(label); the angled results only from a run with angled fields (SetsAngledFields).
+    std::array<double, kAllResultCount> values{};
+    std::array<std::u16string, kAllResultCount> texts; // empty where not written
     bool failed = false;
     std::u16string error;   // the error box text of the failure
     bool cancelled = false; // stopped by RunCancelled: neither done nor failed
@@ -59,16 +62,20 @@ struct RunRecord {
 // environment afresh after a failure (RecoverFromFailure), as the window does, and after a
 // cancellation.
 RunRecord RecordRun(const FieldTexts& fields);
-// The same with an observer of the flight's steps (sim/flight.h).
+// The same with an observer of the flight's steps (sim/flight.h). Where the fields set an angled
+// input, the angled Start action runs (sim/angledstart.h) and the observer sees its steps through
+// VerticalStepView.
 template <class Observer> RunRecord RecordRun(const FieldTexts& fields, Observer&& observer) {
     RunRecord record;
+    const auto write = [&record](ResultLabel label, double value, std::u16string_view text) {
+        record.Write(label, value, text);
+    };
     try {
-        RunStart(
-            fields,
-            [&record](ResultLabel label, double value, std::u16string_view text) {
-                record.Write(label, value, text);
-            },
-            observer);
+        if (SetsAngledFields(fields))
+            RunAngledStart(fields, write,
+                           VerticalStepView<std::remove_reference_t<Observer>>{observer});
+        else
+            RunStart(fields, write, observer);
     } catch (const RunCancelled&) {
         record.Cancel();
     } catch (...) {
@@ -77,8 +84,8 @@ template <class Observer> RunRecord RecordRun(const FieldTexts& fields, Observer
     return record;
 }
 
-// RecordRun of each row, in their order: the flights of two rows are stepped in one loop, which
-// gives about twice the rows per core of one flight at a time, with the same records.
+// RecordRun of each row, in their order: the vertical flights of two rows are stepped in one loop,
+// which gives about twice the rows per core of one flight at a time, with the same records.
 std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows);
 
 // A run with one field set to a value: the field, the value, the text it was typed as

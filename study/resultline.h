@@ -13,6 +13,8 @@
 #include <vector>
 
 // The texts of the input columns, the seven labels (the start text where the run wrote none), the
+// angled results where the table or study sets an angled field, the
 // closed-form columns if asked for, and the error text; tab-separated, line feed included.
 std::string ResultsLine(const FieldTexts& fields, const RunRecord& run,
-                        const std::vector<std::size_t>& inputColumns, bool closedForm);
+                        const std::vector<std::size_t>& inputColumns, bool closedForm,
+                        bool angled = false);

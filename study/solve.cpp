@@ -19,11 +19,11 @@ constexpr double kRangeFraction = 1e-15;
 constexpr double kJumpShare = 1e-3;
 
 std::string FieldAt(std::size_t field, const Evaluation& at) {
-    return std::string(kFields[field].name) + "=" + ToUtf8(at.fieldText);
+    return std::string(::FieldAt(field).name) + "=" + ToUtf8(at.fieldText);
 }
 
 std::string FailureMessage(const SolveRequest& request, const Evaluation& at) {
-    const std::string label(kResults[Index(request.target.label)].name);
+    const std::string label(ResultOf(request.target.label).name);
     const std::string why = at.run.failed ? ": " + ToUtf8(at.run.error) : "";
     return "the run at " + FieldAt(request.field, at) + " writes no " + label + why;
 }
@@ -116,7 +116,7 @@ SolveOutcome Solve(const SolveRequest& request, const Execution& execution) {
             outcome.nearest = std::move(refined.refined);
     }
     if (!first && !beyond) {
-        const std::string name(kResults[Index(label)].name);
+        const std::string name(ResultOf(label).name);
         outcome.kind = SolveOutcome::Kind::NoCrossing;
         outcome.message = name + " does not reach " + ToUtf8(ShortestText(target)) + " between " +
                           FieldAt(request.field, grid.front()) + " (" + name + " " +
@@ -183,7 +183,7 @@ SolveOutcome Solve(const SolveRequest& request, const Execution& execution) {
 }
 
 std::string SolveReport(const SolveRequest& request, const SolveOutcome& outcome) {
-    const std::string name(kResults[Index(request.target.label)].name);
+    const std::string name(ResultOf(request.target.label).name);
     const std::string target = ToUtf8(ShortestText(request.target.value));
     const auto point = [&](const Evaluation& at) {
         return FieldAt(request.field, at) + " (" + name + " " +
@@ -192,7 +192,7 @@ std::string SolveReport(const SolveRequest& request, const SolveOutcome& outcome
     std::string report = std::to_string(outcome.crossings) +
                          (outcome.crossings == 1 ? " crossing" : " crossings") + " of " + name +
                          "=" + target + " on the grid of " + std::to_string(kSolveGridPoints) +
-                         " values of " + std::string(kFields[request.field].name);
+                         " values of " + std::string(::FieldAt(request.field).name);
     if (outcome.crossings > 1)
         report += ", the first written";
     if (outcome.refinedCrossing)

@@ -176,7 +176,7 @@ SpreadPlan MakeSpreadPlan(std::vector<Spread> spreads) {
     for (std::size_t a = 0; a < spreads.size(); ++a)
         for (std::size_t b = 0; b < a; ++b)
             if (spreads[a].field == spreads[b].field)
-                throw StudyUsageError("field '" + std::string(kFields[spreads[a].field].name) +
+                throw StudyUsageError("field '" + std::string(FieldAt(spreads[a].field).name) +
                                       "' spread twice");
     return {std::move(spreads)};
 }

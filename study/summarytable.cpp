@@ -49,7 +49,7 @@ LabelSummaries::LabelSummaries(const table::Header& header, char16_t separator, 
     for (std::size_t i = 0; i < header.columns.size(); ++i) {
         const table::Column& column = header.columns[i];
         if (column.kind == table::Column::Kind::Result)
-            labels_.emplace_back(i, kResults[column.index].label);
+            labels_.emplace_back(i, kAllResults[column.index].label);
         else if (column.kind == table::Column::Kind::Error)
             errorColumn_ = i;
     }
@@ -70,7 +70,7 @@ void LabelSummaries::Add(const std::vector<std::string_view>& texts, long long l
         }
         const std::optional<double> value = ParseTableNumber(text, separator_);
         if (!value)
-            throw NotANumberError(line, kResults[Index(label)].name, text, separator_);
+            throw NotANumberError(line, ResultOf(label).name, text, separator_);
         accumulator.Add(*value);
     }
 }
@@ -79,7 +79,7 @@ std::string LabelSummaries::Finish(bool withHeader) {
     const std::string separator = ToUtf8(std::u16string(1, separator_));
     std::string table = withHeader ? JoinedColumns(kSummaryColumns) : std::string();
     for (const auto& [column, label] : labels_) {
-        table += kResults[Index(label)].name;
+        table += ResultOf(label).name;
         const auto numbers = SummaryNumbers(accumulators_[Index(label)].Finish());
         for (std::size_t i = 0; i < numbers.size(); ++i)
             AppendStatistic(table, numbers[i], separator, i < 2); // N and Failed are counts

@@ -36,7 +36,7 @@ class LabelSummaries {
     std::vector<std::pair<std::size_t, ResultLabel>> labels_; // column, label
     std::optional<std::size_t> errorColumn_;
     char16_t separator_;
-    std::array<SummaryAccumulator, kResultCount> accumulators_;
+    std::array<SummaryAccumulator, kAllResultCount> accumulators_;
 };
 
 // "line N: Label14 '226.85' is not a number", and where the text reads with the other decimal

@@ -188,7 +188,7 @@ SweepPlan MakeSweepPlan(std::vector<SweepAxis> axes) {
         for (std::size_t b = 0; b < a; ++b)
             if (axes[a].field == axes[b].field) {
                 StudyUsageError error(StudyFault::FieldTwice,
-                                      "field '" + std::string(kFields[axes[a].field].name) +
+                                      "field '" + std::string(FieldAt(axes[a].field).name) +
                                           "' varied twice");
                 error.field = axes[a].field;
                 throw error;

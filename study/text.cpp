@@ -254,7 +254,7 @@ long double ParseOptionNumber(std::u16string_view text, std::u16string_view opti
 
 std::size_t ParseFieldName(std::u16string_view name) {
     const std::string bytes = ToUtf8(name);
-    if (const std::optional<std::size_t> field = FieldIndex(bytes))
+    if (const std::optional<std::size_t> field = AnyFieldIndex(bytes))
         return *field;
     throw StudyUsageError("unknown field " + Quoted(name));
 }

@@ -423,7 +423,7 @@ void LaunchTableModel::Deliver(quint64 id, quint64 generation, RowOutcome outcom
     for (std::size_t i = 0; i < kResultCount; ++i)
         row.labels[i] =
             i < outcome.written ? FromView(outcome.texts[i]) : FromView(kResultStartText);
-    row.values = outcome.values;
+    std::copy_n(outcome.values.begin(), kResultCount, row.values.begin()); // the labels
     row.written = outcome.written;
     row.error = FromView(outcome.error);
     row.cancel.reset();

@@ -13,7 +13,7 @@ namespace table {
 namespace {
 
 std::optional<Column> ResultsColumn(std::string_view name) {
-    if (const std::optional<std::size_t> field = FieldIndex(name))
+    if (const std::optional<std::size_t> field = AnyFieldIndex(name))
         return Column{Column::Kind::Field, *field};
     if (const std::optional<ResultLabel> label = ResultByName(name))
         return Column{Column::Kind::Result, Index(*label)};
@@ -42,7 +42,7 @@ Header ParseHeader(std::string_view line, bool resultsToo) {
     for (const std::string_view name : names) {
         std::optional<Column> column = resultsToo ? ResultsColumn(name) : std::nullopt;
         if (!resultsToo)
-            if (const std::optional<std::size_t> field = FieldIndex(name))
+            if (const std::optional<std::size_t> field = AnyFieldIndex(name))
                 column = Column{Column::Kind::Field, *field};
         if (!column)
             throw NameError(resultsToo ? Fault::UnknownColumn : Fault::UnknownField,
@@ -62,18 +62,33 @@ Header ParseHeader(std::string_view line, bool resultsToo) {
 
 } // namespace
 
-std::string TrajectoryHeader(const std::vector<std::size_t>& inputColumns) {
+std::string TrajectoryHeader(const std::vector<std::size_t>& inputColumns, bool angled) {
     std::string header(kTrajectoryHeader.substr(0, kTrajectoryHeader.size() - 1));
+    if (angled) {
+        header += '\t';
+        header += kTrajectoryXColumn;
+    }
     for (const std::size_t field : inputColumns) {
         header += '\t';
-        header += kFields[field].name;
+        header += FieldAt(field).name;
     }
     header += '\n';
     return header;
 }
 
-std::optional<std::vector<std::size_t>> TrajectoryInputs(std::string_view line) {
+bool TrajectoryHasX(std::string_view line) {
     const std::string_view seven = kTrajectoryHeader.substr(0, kTrajectoryHeader.size() - 1);
+    return line.starts_with(seven) && line.substr(seven.size()).starts_with("\tX") &&
+           (line.size() == seven.size() + 2 || line[seven.size() + 2] == '\t');
+}
+
+std::optional<std::vector<std::size_t>> TrajectoryInputs(std::string_view line) {
+    std::string_view seven = kTrajectoryHeader.substr(0, kTrajectoryHeader.size() - 1);
+    std::string withX;
+    if (TrajectoryHasX(line)) {
+        withX = std::string(seven) + "\tX";
+        seven = withX;
+    }
     if (line == seven)
         return std::vector<std::size_t>();
     if (!line.starts_with(seven) || line.size() == seven.size() + 1 || line[seven.size()] != '\t')
@@ -109,15 +124,22 @@ void SplitRow(std::string_view line, long long lineNumber, const Header& header,
         throw FieldCountError(lineNumber, texts.size(), expected);
 }
 
-std::string ResultsHeader(const std::vector<std::size_t>& inputColumns, bool closedForm) {
+std::string ResultsHeader(const std::vector<std::size_t>& inputColumns, bool closedForm,
+                          bool angled) {
     std::string header;
     for (const std::size_t field : inputColumns) {
-        header += kFields[field].name;
+        header += FieldAt(field).name;
         header += '\t';
     }
     for (const ResultDescription& result : kResults) {
         header += result.name;
         header += '\t';
+    }
+    if (angled) {
+        for (const ResultDescription& result : kAngledResults) {
+            header += result.name;
+            header += '\t';
+        }
     }
     if (closedForm) {
         for (const std::string_view column : kClosedFormColumns) {

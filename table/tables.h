@@ -29,11 +29,15 @@ inline constexpr std::array<std::string_view, 7> kTrajectoryColumns{
 // The trajectory header line, line feed included.
 inline constexpr std::string_view kTrajectoryHeader =
     "Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\n";
-// The trajectory header with the input columns the rows set after the seven (as every line then
-// carries its row's texts of them), line feed included.
-std::string TrajectoryHeader(const std::vector<std::size_t>& inputColumns);
-// A trajectory header's input columns, kFields indices in column order: the seven columns, then
-// field names, each at most once. nullopt for any other line.
+// The column after the seven in the trajectory of an angled flight (NamesAngledField): the
+// horizontal position in m; Height, Speed and Acceleration are then the vertical ones.
+inline constexpr std::string_view kTrajectoryXColumn = "X";
+bool TrajectoryHasX(std::string_view line);
+// The trajectory header (with X where angled) with the input columns the rows set after the seven
+// (as every line then carries its row's texts of them), line feed included.
+std::string TrajectoryHeader(const std::vector<std::size_t>& inputColumns, bool angled = false);
+// A trajectory header's input columns, field numbers (FieldAt) in column order: the seven columns,
+// X where the flight is angled, then field names, each at most once. nullopt for any other line.
 std::optional<std::vector<std::size_t>> TrajectoryInputs(std::string_view line);
 bool IsTrajectoryHeader(std::string_view line);
 
@@ -41,12 +45,12 @@ bool IsTrajectoryHeader(std::string_view line);
 struct Column {
     enum class Kind { Field, Result, ClosedForm, Error };
     Kind kind = Kind::Field;
-    std::size_t index = 0; // kFields, kResults or kClosedFormColumns index
+    std::size_t index = 0; // FieldAt, kAllResults or kClosedFormColumns index
 };
 
 struct Header {
     std::vector<Column> columns;
-    // The field columns' kFields indices, in column order.
+    // The field columns' numbers (FieldAt), in column order.
     std::vector<std::size_t> fields;
     bool HasResults() const { return fields.size() != columns.size(); }
 };
@@ -63,7 +67,9 @@ Header ParseResultsHeader(std::string_view line);
 void SplitRow(std::string_view line, long long lineNumber, const Header& header,
               std::vector<std::string_view>& texts);
 
-// The results header for the given input columns, line feed included.
-std::string ResultsHeader(const std::vector<std::size_t>& inputColumns, bool closedForm);
+// The results header for the given input columns, line feed included; the angled results after
+// the labels where the table or study sets an angled field.
+std::string ResultsHeader(const std::vector<std::size_t>& inputColumns, bool closedForm,
+                          bool angled = false);
 
 } // namespace table

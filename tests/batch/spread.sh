@@ -61,6 +61,26 @@ order=$(awk -F'\t' '$2 == "Label14" { printf "%s ", $1 }' sensitivity.tsv)
 "$tool" --separator , "${spreads[@]}" --samples 200 --sensitivity -j 1 2> /dev/null | cmp -s - sensitivity.tsv &&
   pass sensitivity-jobs || fail sensitivity-jobs "-j 1 and -j 2 differ"
 
+# --until: blocks of the same first samples on any number of jobs, stopped once the interval is
+# narrow enough, the summary the rows' own; a width never reached draws every sample.
+"$tool" --separator , "${spreads[@]}" --samples 3000 --until 'Label14:P50±2' --inputs -j 1 > until1.tsv 2> until-err
+"$tool" --separator , "${spreads[@]}" --samples 3000 --until 'Label14:P50±2' --inputs -j 3 > until3.tsv 2> /dev/null
+same until-jobs until1.tsv until3.tsv
+drawn=$(($(wc -l < until1.tsv) - 1))
+"$tool" --separator , "${spreads[@]}" --samples 3000 --inputs 2> /dev/null | head -n $((drawn + 1)) > first.tsv
+same until-first-samples first.tsv until1.tsv
+if [ "$drawn" -gt 100 ] && [ "$drawn" -lt 3000 ] && grep -q "until Label14:P50±2: met after $drawn samples, 95% " until-err; then
+  pass until-stops
+else
+  fail until-stops "$drawn samples drawn: $(tail -n 1 until-err)"
+fi
+"$tool" --separator , "${spreads[@]}" --samples 3000 --until 'Label14:P50±2' --summary 2> /dev/null > until-summary.tsv
+"$tool" --separator , --summarize until1.tsv | cmp -s - until-summary.tsv && pass until-summary ||
+  fail until-summary "--summarize of the rows differs from --summary"
+"$tool" --separator , "${spreads[@]}" --samples 300 --until 'Label14:Mean±0,0001' > all.tsv 2> until-err
+[ "$(wc -l < all.tsv)" -eq 301 ] && grep -q "not met after 300 samples" until-err && pass until-not-met ||
+  fail until-not-met "$(wc -l < all.tsv) lines; $(tail -n 1 until-err)"
+
 # Bad input: exit 2, the option named, nothing on standard output.
 printf 'Edit4\n10\n' > inputs.tsv
 while IFS='|' read -r name message arguments; do
@@ -95,6 +115,12 @@ summary-and-sensitivity|exclude each other|--spread Edit5=normal:50:2 --summary 
 sensitivity-in-pieces|'--sample-range' does not go with it|--spread Edit5=normal:50:2 --sensitivity --sample-range 0:10
 summary-no-rows|write no rows|--spread Edit5=normal:50:2 --summary --inputs
 summarize-no-labels|line 1: the header names no result label|--summarize inputs.tsv
+until-alone|option '--until' goes with '--spread'|--until Label14:P50±1
+until-statistic|option '--until': 'Label14:P40±1': the statistic is one of Mean, P5, P50, P95|--spread Edit5=normal:50:2 --until Label14:P40±1
+until-width|'Label14:P50±0': WIDTH must be above zero|--spread Edit5=normal:50:2 --until Label14:P50±0
+until-form|LABEL:STAT±WIDTH wanted|--spread Edit5=normal:50:2 --until Label14:P50
+until-label|unknown result label 'Label99'|--spread Edit5=normal:50:2 --until Label99:P50±1
+until-in-pieces|'--until' decides how many samples to draw|--spread Edit5=normal:50:2 --until Label14:P50±1 --sample-range 0:10
 CASES
 
 echo "$passes passed, $failures failed"

@@ -409,6 +409,21 @@ TEST(TrajectoryReader, MalformedLinesNameTheirNumber) {
               1u);
 }
 
+// An angled flight's trajectory has X after the seven and before the input columns.
+TEST(TrajectoryReader, AnAngledFlightsXComesBeforeTheInputs) {
+    const chart::Trajectories read =
+        ReadTrajectoryText("Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\tX\tAngle\n"
+                           "1\tascent\t0\t0,001\t2\t95,2\t\t0\t45\n"
+                           "1\tascent\t1\t0,002\t2,1\t95,1\t-12\t0,09\t45\n");
+    ASSERT_EQ(read.flights.size(), 1u);
+    EXPECT_EQ(read.inputFields, std::vector<std::size_t>{kFieldCount});
+    EXPECT_EQ(read.flights[0].inputs, std::vector<std::string>{"45"});
+    EXPECT_EQ(read.heightMax, 2.1);
+    EXPECT_THROW(ReadTrajectoryText("Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\tX\n"
+                                    "1\tascent\t0\t0,001\t2\t95,2\t\n"),
+                 table::FormatError);
+}
+
 chart::XYTable ReadStudy(const std::string& text, const std::string& x, const std::string& y) {
     table::LineReader reader = table::LineReader::FromBytes(text);
     EXPECT_TRUE(reader.Next());

@@ -15,11 +15,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QMenuBar>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>

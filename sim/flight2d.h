@@ -1,0 +1,235 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The flight in the vertical plane: a launch angle, a constant horizontal wind and a parachute,
+// in the vertical flight's fixed 1 ms steps, scheme, arithmetic and stores. At 90°, without wind
+// and without a parachute every stored value equals the vertical flight's (sim/flight.h) to the
+// bit, from this loop and not from that one; the order of operations below is what makes it so.
+#pragma once
+
+#include "runtime/exceptions.h"
+#include "runtime/extended.h"
+#include "sim/flight.h"
+#include "sim/launch.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// The inputs beyond the calculator's ten, as read.
+struct AngledInput {
+    double angleDegrees = 90;   // above the horizontal, 0 to 90
+    double windSpeed = 0;       // m/s, horizontal, positive along the launch direction
+    double chuteDiameterCm = 0; // 0: no parachute
+    double chuteCw = 0;
+    double chuteDelay = 0; // s after the summit
+};
+
+// An input outside its range, named in the message: a field error like EConvertError.
+class EFieldRange : public EConvertError {
+  public:
+    using EConvertError::EConvertError;
+    const char* ClassName() const noexcept override { return "EFieldRange"; }
+};
+
+// "Launch angle 95 is not between 0 and 90 degrees", "Parachute diameter -3 is negative" ...:
+// the first input out of range, in the order of AngledInput's members.
+void CheckAngledInput(const AngledInput& input);
+
+// The stored state after a step: position (m), velocity (m/s, y upwards) and the phase's counter.
+struct AngledState {
+    double x, height, vx, vy, counter;
+};
+
+// As NoFlightObserver, with the horizontal quantities.
+struct NoAngledObserver {
+    void OnLaunch(const AngledState&) {}
+    void OnStep(FlightPhase, std::int64_t, const AngledState&, double /*ax*/, double /*ay*/) {}
+};
+
+namespace flight2d_detail {
+
+// What the loop keeps fixed: the drag factors ½·ρ·A·Cw without and with the open parachute, at
+// extended precision as the vertical flight forms them; the descent counter from which the
+// parachute is open (infinite without one).
+struct Coefficients {
+    Ext dragRocket, dragOpen;
+    double openCounter = 0;
+    double mass = 0, gravity = 0, wind = 0;
+};
+
+// One phase, as flight_detail::Integrate. Each step:
+//   ux = vx − w (the velocity relative to the air; only its horizontal part has wind),
+//   s = √(ux·ux + vy·vy),  c = k·s,
+//   dx = (c·ux) ÷ m, dy = (c·|vy|) ÷ m, stored;
+//   ax = −dx;  ay = (−g) − dy going up, (−g) + dy going down, stored;
+//   vx = Δt·ax + vx, vy = Δt·ay + vy, stored;  x = Δt·vx + x, y = Δt·vy + y, stored.
+// This is the drag ½·ρ·Cw·A·|u|·u against the motion through the air whenever vy has the phase's
+// sign (up in the ascent, by its test; not up in the descent), that is at every step the 1 ms
+// step resolves. The vertical part keeps the vertical flight's rule, against the climb going up
+// and upwards going down whatever the sign of vy, so that where a step too coarse for the drag
+// turns the fall upwards both flights run on alike to the same overflow.
+// At 90° without wind and parachute vx and ux stay +0, so ux·ux + vy·vy is the rounded vy², whose
+// root is |vy| exactly (the root of a correctly rounded square is the operand's magnitude, with no
+// underflow or overflow for a double's square at extended precision); then
+// (k·|vy|)·|vy| = (k·vy)·vy to the bit, signed zeros included, as rounding is symmetric in the
+// sign, so dy is the vertical ad and ay the vertical a. The counters start at 1 (climb) and 0
+// (descent) as there, so the time labels come out alike.
+//
+// Two arithmetics run this one loop. Checked is the model's: every operation of Ext raises its
+// fault at once. Unchecked is plain long double, for inputs that are finite doubles with m not 0
+// (what a launch and read fields always give): then no extended operation can overflow (the
+// largest, c·|vy|, stays far below the format's 10^4932), no division is by 0 and no root is of a
+// negative number, so only a store can overflow; an infinite stored dx, dy, ax, ay, vx or vy makes
+// the step's stored x or y infinite (every other operand being finite, never NaN), so a test of
+// x and y after the step raises the same overflow in the same step, before the observer sees it.
+struct Checked {
+    using Real = Ext;
+    static Real Load(long double value) { return value; }
+    static Real Keep(Real value) { return ::Store(value); }
+    static Real Root(Real value) { return ::Sqrt(value); }
+    static Real Magnitude(Real value) { return ::Abs(value); }
+    static long double Raw(Real value) { return value.Value(); }
+    static void CheckStep(Real, Real) {}
+};
+struct Unchecked {
+    using Real = long double;
+    static Real Load(long double value) { return value; }
+    static Real Keep(Real value) { return static_cast<double>(value); }
+    static Real Root(Real value) { return std::sqrt(value); }
+    static Real Magnitude(Real value) { return std::fabs(value); }
+    static long double Raw(Real value) { return value; }
+    static void CheckStep(Real x, Real y) {
+        if (!(std::fabs(x) <= DBL_MAX && std::fabs(y) <= DBL_MAX)) [[unlikely]]
+            RaiseOverflow();
+    }
+};
+
+template <FlightPhase phase, class Arithmetic, class Observer>
+std::int64_t Run(const Coefficients& c, AngledState& state, Observer& observer) {
+    using A = Arithmetic;
+    using Real = typename A::Real;
+    const Real m = c.mass, g = c.gravity, w = c.wind, dt = flight_detail::kTimeStep;
+    const Real kRocket = A::Load(c.dragRocket.Value()), kOpen = A::Load(c.dragOpen.Value());
+    Real x = state.x, y = state.height, vx = state.vx, vy = state.vy, n = state.counter;
+    const auto stored = [](Real value) { return static_cast<double>(A::Raw(value)); };
+    std::int64_t steps = 0;
+    for (;;) {
+        const Real k =
+            phase == FlightPhase::Descent && A::Raw(n) >= c.openCounter ? kOpen : kRocket;
+        const Real ux = vx - w;
+        const Real s = A::Root(ux * ux + vy * vy);
+        const Real drag = k * s;
+        const Real dx = A::Keep((drag * ux) / m);
+        const Real dy = A::Keep((drag * A::Magnitude(vy)) / m);
+        const Real ax = A::Keep(-dx);
+        const Real ay = A::Keep(phase == FlightPhase::Ascent ? -g - dy : -g + dy);
+        vx = A::Keep(dt * ax + vx);
+        vy = A::Keep(dt * ay + vy);
+        x = A::Keep(dt * vx + x);
+        y = A::Keep(dt * vy + y);
+        A::CheckStep(x, y);
+        n = A::Keep(n + 1);
+        ++steps;
+        observer.OnStep(phase, steps,
+                        AngledState{stored(x), stored(y), stored(vx), stored(vy), stored(n)},
+                        stored(ax), stored(ay));
+        if (!(phase == FlightPhase::Ascent ? vy > 0 : y > 0))
+            break;
+        if (steps == kMaxFlightSteps)
+            throw EFlightStepLimit();
+    }
+    state = {stored(x), stored(y), stored(vx), stored(vy), stored(n)};
+    return steps;
+}
+
+inline bool Finite(long double value) {
+    return std::fabs(value) <= DBL_MAX;
+}
+
+template <FlightPhase phase, class Observer>
+std::int64_t Integrate(const Coefficients& c, AngledState& state, Observer& observer) {
+    const bool plain = Finite(c.dragRocket.Value()) && Finite(c.dragOpen.Value()) &&
+                       Finite(c.mass) && c.mass != 0 && Finite(c.gravity) && Finite(c.wind) &&
+                       Finite(state.x) && Finite(state.height) && Finite(state.vx) &&
+                       Finite(state.vy) && Finite(state.counter);
+    if (plain) [[likely]]
+        return Run<phase, Unchecked>(c, state, observer);
+    return Run<phase, Checked>(c, state, observer);
+}
+
+} // namespace flight2d_detail
+
+// One angled flight: Ascend to the summit (the vertical speed no longer positive), then Descend
+// to the ground (the height no longer positive), the parachute opening on the way down.
+class AngledFlight {
+  public:
+    // From the tube's mouth at 2.0 m with the launch speed along the angle; the input is checked
+    // (CheckAngledInput). The direction is (cos θ, sin θ), formed as (sin φ, cos φ) of the angle
+    // from the vertical φ = 90° − θ above 45°, so that 90° gives exactly (0, 1): 90 − 90 = 0,
+    // sin 0 = 0, cos 0 = 1; and 0° gives exactly (1, 0) the same way.
+    AngledFlight(const LaunchResult& launch, const FlightInput& flight, const AngledInput& angled);
+
+    // Afterwards SummitHeight and SummitTime hold.
+    template <class Observer = NoAngledObserver> void Ascend(Observer&& observer = {}) {
+        AngledState state{x_, h_, vx_, vy_, nc_};
+        observer.OnLaunch(state);
+        ascentSteps_ =
+            flight2d_detail::Integrate<FlightPhase::Ascent>(coefficients_, state, observer);
+        Take(state);
+        nc_ = state.counter;
+        summitHeight_ = h_;
+        summitX_ = x_;
+        summitTime_ = ::ClimbTime(nc_);
+    }
+
+    // Afterwards Range, TimeAloft, ImpactSpeed, ImpactAngle and ChuteRate hold.
+    template <class Observer = NoAngledObserver> void Descend(Observer&& observer = {}) {
+        AngledState state{x_, h_, vx_, vy_, nd_};
+        descentSteps_ =
+            flight2d_detail::Integrate<FlightPhase::Descent>(coefficients_, state, observer);
+        Take(state);
+        nd_ = state.counter;
+        Land();
+    }
+
+    double SummitHeight() const { return summitHeight_; }
+    double SummitTime() const { return summitTime_; }
+    double SummitX() const { return summitX_; }
+    double Range() const { return x_; } // negative where the rocket lands behind the launch point
+    double TimeAloft() const { return timeAloft_; }
+    double ImpactSpeed() const { return impactSpeed_; }
+    double ImpactAngle() const { return impactAngle_; } // degrees below the horizontal
+    // The vertical speed at impact under the open parachute; 0 where none opened before impact.
+    double ChuteRate() const { return chuteRate_; }
+    bool ChuteOpened() const { return chuteOpened_; }
+
+    std::int64_t AscentSteps() const { return ascentSteps_; }
+    std::int64_t DescentSteps() const { return descentSteps_; }
+    double Height() const { return h_; }
+    double SpeedX() const { return vx_; }
+    double SpeedY() const { return vy_; }
+
+  private:
+    void Take(const AngledState& state) {
+        x_ = state.x;
+        h_ = state.height;
+        vx_ = state.vx;
+        vy_ = state.vy;
+    }
+    void Land();
+
+    flight2d_detail::Coefficients coefficients_{};
+    double x_ = 0, h_, vx_, vy_;
+    double nc_ = 1.0, nd_ = 0.0;
+    std::int64_t ascentSteps_ = 0, descentSteps_ = 0;
+    double summitHeight_ = 0, summitTime_ = 0, summitX_ = 0;
+    double timeAloft_ = 0, impactSpeed_ = 0, impactAngle_ = 0, chuteRate_ = 0;
+    bool chuteOpened_ = false;
+};
+
+// The drift caused by the wind: range, a flight's range, less the range of the same flight in
+// still air, which is flown for it; 0 without wind, where nothing is flown.
+double WindDrift(const LaunchResult& launch, const FlightInput& flight, const AngledInput& angled,
+                 double range);
