@@ -4,11 +4,8 @@
 #include "studywin/studywindow.h"
 #include "studywin/u16.h"
 
-#include "chart/language.h"
 #include "chart/render.h"
 #include "numtext/numtext.h"
-#include "runtime/fpenv.h"
-#include "sim/start.h"
 #include "studywin/celleditor.h"
 #include "studywin/dialogs.h"
 #include "studywin/document.h"
@@ -17,7 +14,6 @@
 #include "studywin/tablefile.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QChartView>
 #include <QCloseEvent>
@@ -27,7 +23,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,16 +32,11 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextBrowser>
-#include <QThreadPool>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <set>
 
 namespace {
