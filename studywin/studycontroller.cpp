@@ -171,10 +171,17 @@ void StudyController::StartBestValue(OptimizeRequest request, int baseRow) {
         [request](StudyController& self, const OptimizeOutcome& outcome, const RowTexts& base) {
             if (outcome.kind == OptimizeOutcome::Kind::Found) {
                 self.AddFoundRow(outcome.refined, tr("Best value"), base);
-                Q_EMIT self.Said(tr("Best value %1; best of the grid %2")
-                                     .arg(Point(request.field, request.label, outcome.refined),
-                                          Point(request.field, request.label, outcome.gridBest)),
-                                 10000);
+                QString said = tr("Best value %1; best of the grid %2")
+                                   .arg(Point(request.field, request.label, outcome.refined),
+                                        Point(request.field, request.label, outcome.gridBest));
+                // A best value on an end of the range may lie beyond it.
+                const double value = outcome.refined.fieldValue;
+                const double from = static_cast<double>(request.range.from);
+                const double to = static_cast<double>(request.range.to);
+                if (value <= std::min(from, to) || value >= std::max(from, to))
+                    said +=
+                        QLatin1Char(' ') + tr("The best lies at the end of the range: widen it.");
+                Q_EMIT self.Said(said, 10000);
             } else if (outcome.kind == OptimizeOutcome::Kind::NoAnswer) {
                 Q_EMIT self.Failed(
                     tr("No run of the %1 values of %2 gives %3.")

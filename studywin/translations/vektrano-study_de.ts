@@ -890,6 +890,10 @@
         <source>Series: %v of %m rows</source>
         <translation>Reihe: %v von %m Zeilen</translation>
     </message>
+    <message>
+        <source>The best lies at the end of the range: widen it.</source>
+        <translation>Der beste Wert liegt am Ende des Bereichs: Erweitern Sie ihn.</translation>
+    </message>
 </context>
 <context>
     <name>StudyWindow</name>

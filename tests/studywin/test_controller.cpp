@@ -137,3 +137,32 @@ TEST_F(ControllerTest, CancelTakesBackTheSeriesStillComputing) {
 }
 
 } // namespace
+
+namespace {
+
+// A best value on an end of its range says that it may lie beyond; one inside says nothing.
+TEST_F(ControllerTest, ABestValueOnTheRangesEndSaysSo) {
+    QStringList said;
+    QObject::connect(&controller_, &StudyController::Said, &controller_,
+                     [&said](const QString& text, int) { said << text; });
+    QSignalSpy finished(&controller_, &StudyController::StudyFinished);
+    struct Case {
+        long double from, to;
+        bool onEnd;
+    };
+    for (const Case c : {Case{20, 200, false}, Case{150, 200, true}}) {
+        said.clear();
+        OptimizeRequest best;
+        best.field = 4;
+        best.label = ResultLabel::Label14;
+        best.range = {c.from, c.to};
+        controller_.StartBestValue(best, 0);
+        ASSERT_TRUE(finished.wait(30000));
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_EQ(said.front().contains(QStringLiteral("end of the range")), c.onEnd)
+            << said.front().toStdString();
+    }
+    ASSERT_TRUE(WaitUntilComputed(model_));
+}
+
+} // namespace
