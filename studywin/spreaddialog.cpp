@@ -204,7 +204,16 @@ void SpreadDialog::accept() {
     } catch (const StudyUsageError&) {
         request.samples = 0;
     }
-    if (request.samples == 0 || request.samples > kMaxWindowSamples) {
+    if (request.samples > kMaxWindowSamples) {
+        // A whole number, only too large for the window.
+        ShowProblem(problem_, tr("Samples: %1 is more than the window draws (at most %2; "
+                                 "vektrano-batch draws more).")
+                                  .arg(request.samples)
+                                  .arg(kMaxWindowSamples));
+        samples_->setFocus();
+        return;
+    }
+    if (request.samples == 0) {
         ShowProblem(problem_, tr("Samples: \u201c%1\u201d is not a whole number from 1 to %2 "
                                  "(vektrano-batch draws more).")
                                   .arg(samples_->text())

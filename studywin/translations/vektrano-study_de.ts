@@ -677,6 +677,10 @@
         <source>%1: %2.</source>
         <translation>%1: %2.</translation>
     </message>
+    <message>
+        <source>Samples: %1 is more than the window draws (at most %2; vektrano-batch draws more).</source>
+        <translation>Proben: %1 sind mehr, als das Fenster zieht (höchstens %2; vektrano-batch zieht mehr).</translation>
+    </message>
 </context>
 <context>
     <name>SpreadPanel</name>

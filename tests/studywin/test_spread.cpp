@@ -176,8 +176,9 @@ TEST_F(StudyTest, TheSpreadDialogReadsTolerancesIntoSpreads) {
          {{4, QStringLiteral("2")}},
          QStringLiteral("100001"),
          seed,
-         QStringLiteral("Samples: \u201c100001\u201d is not a whole number from 1 to 100000 "
-                        "(vektrano-batch draws more)."),
+         // A whole number, only out of the window's range: it says so.
+         QStringLiteral("Samples: 100001 is more than the window draws (at most 100000; "
+                        "vektrano-batch draws more)."),
          {}},
         {"seed negative",
          {{4, QStringLiteral("2")}},
