@@ -612,6 +612,7 @@ int Run(const batch::Options& options) {
 
 int main(int argc, char** argv) {
     cli::GuardStandardDescriptors();
+    cli::UseEnglishSystemReasons();
     SetFloatingPointEnvironment();
     const batch::ParsedOptions parsed = batch::ParseOptions(argc, argv);
     if (!parsed.error.empty())

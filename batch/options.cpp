@@ -337,7 +337,8 @@ std::string Refusal(int result, int code, std::string_view argument) {
             return "option " + QuotedText(name.substr(0, equals)) + " takes no value";
         return "unknown option " + QuotedText(name.substr(0, equals));
     }
-    return "unknown option " + QuotedText("-" + std::string(1, static_cast<char>(code)));
+    // Built whole: "-" + std::string(1, c) trips GCC 12's -Wrestrict (a false positive).
+    return "unknown option " + QuotedText(std::string{'-', static_cast<char>(code)});
 }
 
 // The options that only make sense together, or apart; and the one mode they give.

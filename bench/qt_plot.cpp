@@ -108,7 +108,8 @@ void BM_ThousandRowsColoured(benchmark::State& state) {
         for (int row = 1; row <= 1000; ++row) {
             fixture::FlightShape each = shape;
             each.launchSpeed = shape.launchSpeed * (0.5 + 0.0005 * row);
-            each.inputs = "\t" + std::to_string(4 + row % 7);
+            each.inputs = '\t';
+            each.inputs += std::to_string(4 + row % 7);
             lines += fixture::WriteFlight(out, row, each, u',').lines;
         }
         table = out.str();

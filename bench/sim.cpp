@@ -192,7 +192,7 @@ std::array<FloorRun, lanes> FloorLanes(const std::array<double, lanes>& vs) {
     const double rho = kDefaultFlight.airDensity, cw = kDefaultFlight.dragCoefficient;
     if (checked && m == 0)
         Fault();
-    std::array<FloorRun, lanes> run;
+    std::array<FloorRun, lanes> run{};
     for (std::size_t i = 0; i < lanes; ++i)
         run[i] = FloorRun{2.0, vs[i], 1, 0};
     const auto step = [&](FloorRun& r, bool up) {

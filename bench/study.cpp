@@ -89,6 +89,7 @@ void FitDragToA15SecondLog(benchmark::State& state) {
     FieldTexts fields = DefaultFieldTexts();
     fields[6] = u"0,41";
     std::vector<double> times;
+    times.reserve(150);
     for (int i = 0; i < 150; ++i)
         times.push_back(0.001 + 0.1 * i);
     const ModelHeights model = HeightsAt(fields, times);

@@ -8,6 +8,7 @@
 #include "chart/keys.h"
 #include "chart/language.h"
 #include "chart/ticks.h"
+#include "platform/fonts.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -171,6 +172,19 @@ void FollowPlotArea(QChart* chart, QCategoryAxis* xAxis, const AxisPlan& x, QCat
     });
 }
 
+} // namespace
+
+void NameFonts(QChart& chart) {
+    chart.setTitleFont(SansFont(chart.titleFont()));
+    chart.legend()->setFont(SansFont(chart.legend()->font()));
+    for (QAbstractAxis* axis : chart.axes()) {
+        axis->setTitleFont(SansFont(axis->titleFont()));
+        axis->setLabelsFont(SansFont(axis->labelsFont()));
+    }
+}
+
+namespace {
+
 struct Frame {
     std::unique_ptr<QChart> chart;
     QCategoryAxis* x;
@@ -189,6 +203,8 @@ Frame MakeFrame(const AxisPlan& x, const AxisPlan& y, const ChartStyle& style) {
     chart->addAxis(yAxis, Qt::AlignLeft);
     FollowPlotArea(chart.get(), xAxis, x, yAxis, y);
     chart->legend()->setAlignment(Qt::AlignRight);
+    // After the theme has given the axes their sizes; the ticks are fitted to these fonts.
+    NameFonts(*chart);
     return {std::move(chart), xAxis, yAxis};
 }
 

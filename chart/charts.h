@@ -28,6 +28,10 @@ struct ChartStyle {
     int columns = 1200;
 };
 
+// Names the font of the chart's title, legend and axes (platform/fonts.h), keeping their sizes
+// and weights: every chart made here has it, a chart made elsewhere calls it.
+void NameFonts(QChart& chart);
+
 // Draws measured points over a chart's curves, on its axes (made wide enough for them
 // beforehand), as dots named `name` in the legend.
 void AddMeasuredPoints(QChart& chart, const std::vector<Point>& points, const QString& name);

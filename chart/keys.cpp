@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/keys.h"
 
+#include "platform/fonts.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -63,7 +65,7 @@ void ColourBar::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->setPen(QPen(Qt::black, 0.8));
     painter->setBrush(gradient);
     painter->drawRect(QRectF(0, 0, kBarWidth, height_));
-    QFont font = painter->font();
+    QFont font = SansFont(painter->font());
     font.setPointSizeF(8.5);
     painter->setFont(font);
     const QFontMetricsF metrics(font);
@@ -90,7 +92,7 @@ void ColourBar::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 }
 
 LineKey::LineKey(QGraphicsItem* parent, std::vector<KeyEntry> entries, double widest)
-    : QGraphicsItem(parent), entries_(std::move(entries)) {
+    : QGraphicsItem(parent), entries_(std::move(entries)), font_(SansFont(QFont())) {
     font_.setPointSizeF(9);
     const QFontMetricsF metrics(font_);
     double names = 0;

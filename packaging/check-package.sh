@@ -46,7 +46,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   (cd "$src" && cmake --preset release -B "$build" -DVEKTRANO_BENCH=OFF)
 fi
 build=$(cd "$build" && pwd)
-cmake --build "$build" --parallel 2
+cmake --build "$build" --parallel "${JOBS:-2}"
 
 # Asking for the target by name works with every generator and fails only when it is not defined.
 with_batch=no

@@ -4,6 +4,7 @@
 #include "platform/cli.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -21,6 +22,10 @@ void GuardStandardDescriptors() {
         if (opened != fd && opened >= 0)
             close(opened);
     }
+}
+
+void UseEnglishSystemReasons() {
+    std::setlocale(LC_MESSAGES, "C");
 }
 
 bool WriteAll(int fd, std::string_view text) {

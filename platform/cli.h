@@ -22,6 +22,11 @@ inline constexpr int kExitNoAnswer = 3;  // a study without an answer
 // output are failures with the system's reason (EBADF), never an empty input.
 void GuardStandardDescriptors();
 
+// The system's reasons (strerror) in English, as every message of the tools is, whatever the
+// locale: the C locale for LC_MESSAGES. Called once the application object (which sets the
+// locale from the environment) exists, before the first message.
+void UseEnglishSystemReasons();
+
 // Every byte of text to fd, retrying on EINTR; false when a write fails.
 bool WriteAll(int fd, std::string_view text);
 

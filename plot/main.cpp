@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     const std::unique_ptr<QApplication> application =
         OpenDisplay<QApplication>(startup.QtArgc(), startup.QtArgv());
+    cli::UseEnglishSystemReasons();
 
     plot::Options options;
     ReadDecimalSeparator();

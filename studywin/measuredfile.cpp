@@ -18,6 +18,7 @@
 
 namespace {
 
+// Each text is marked with QT_TRANSLATE_NOOP where it is written, so that lupdate finds it.
 QString Translate(const char* text) {
     return QCoreApplication::translate("MeasuredFile", text);
 }

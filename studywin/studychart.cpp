@@ -347,5 +347,6 @@ std::unique_ptr<QChart> MakeEmptyChart(const QString& message) {
     made->setAnimationOptions(QChart::NoAnimation);
     made->setTitle(message);
     made->legend()->setVisible(false);
+    chart::NameFonts(*made);
     return made;
 }

@@ -6,6 +6,7 @@
 
 #include "chart/render.h"
 #include "numtext/numtext.h"
+#include "platform/fonts.h"
 #include "studywin/celleditor.h"
 #include "studywin/dialogs.h"
 #include "studywin/document.h"
@@ -51,6 +52,9 @@ chart::ChartStyle Style() {
 
 StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("StudyWindow"));
+    // The window's program draws in the face it names: its dialogs, menus and message boxes are
+    // windows of their own, which inherit the application's font, not this one's.
+    QApplication::setFont(SansFont(QApplication::font()));
     model_ = new LaunchTableModel(this);
     document_ = new Document(model_, this);
     flights_ = new FlightView(model_, this);

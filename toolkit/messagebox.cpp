@@ -3,6 +3,8 @@
 
 #include "toolkit/messagebox.h"
 
+#include "platform/fonts.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -222,6 +224,7 @@ void ShowSystemMessageBox(const QString& text, const QString& caption, unsigned 
     const auto icon = (flags & 0xF0) == kBoxIconError ? QMessageBox::Critical : QMessageBox::NoIcon;
 
     TErrorBox box(icon, caption, text, screen);
+    box.setFont(SansFont(box.font()));
     // A field's text goes into messages; it must show exactly as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

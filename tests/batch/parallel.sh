@@ -11,6 +11,8 @@ command -v parallel > /dev/null || { echo "GNU parallel is not installed"; exit 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# GNU parallel keeps its state in ~/.parallel unless told otherwise.
+export PARALLEL_HOME="$work/.parallel"
 
 { printf 'Edit4\tEdit5\n'; for p in $(seq 2 40); do for m in 30 50 80; do printf '%s\t%s\n' "$p" "$m"; done; done; } > table.tsv
 "$tool" --separator , table.tsv > one.tsv

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The command-line conventions every program keeps: --help and --version that cannot be written
 # fail (exit 1, the reason on standard error), a usage error ends with the "Try" line (exit 2),
-# and a window program without a display says so in one line (exit 1).
+# a window program without a display says so in one line (exit 1), and the command-line tools
+# give the system's reasons in English, as all their messages, under any locale.
 # usage: conventions.sh BATCH PLOT STUDY CALCULATOR
 set -uo pipefail
 batch=$1 plot=$2 study=$3 calculator=$4
@@ -23,6 +24,17 @@ for tool in "$batch" "$plot" "$study"; do
   [ "$code" = 2 ] || fail "$name --frobnicate: exit $code"
   [ "$(printf '%s\n' "$err" | tail -n 1)" = "$name: Try '$name --help' for more information." ] ||
     fail "$name --frobnicate: '$err'"
+done
+
+# A German locale gives German reasons from strerror where the machine has generated it; the
+# tools' rule is the same on every machine.
+for locale in C.UTF-8 de_DE.UTF-8; do
+  for tool in "$batch" "$plot"; do
+    name=$(basename "$tool")
+    err=$(LC_ALL=$locale QT_QPA_PLATFORM=offscreen "$tool" /nonexistent/table.tsv 2>&1 > /dev/null)
+    [ "$err" = "$name: cannot open '/nonexistent/table.tsv': No such file or directory" ] ||
+      fail "$name under $locale: '$err'"
+  done
 done
 
 for tool in "$study" "$calculator"; do

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeySequence>
@@ -118,15 +119,15 @@ TEST_F(LayoutTest, HoldsExactlyTheDesignedControls) {
 TEST_F(LayoutTest, AgreesWithTheSharedListsOfFieldsAndResults) {
     for (const FieldDescription& field : kFields) {
         SCOPED_TRACE(std::string(field.name));
-        auto* edit =
-            form->findChild<TEdit*>(QString::fromLatin1(field.name.data(), field.name.size()));
+        auto* edit = form->findChild<TEdit*>(
+            QString::fromLatin1(field.name.data(), qsizetype(field.name.size())));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text().toStdU16String(), field.defaultText);
     }
     for (const ResultDescription& result : kResults) {
         SCOPED_TRACE(std::string(result.name));
-        auto* label =
-            form->findChild<TLabel*>(QString::fromLatin1(result.name.data(), result.name.size()));
+        auto* label = form->findChild<TLabel*>(
+            QString::fromLatin1(result.name.data(), qsizetype(result.name.size())));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text().toStdU16String(), kResultStartText);
     }
@@ -161,10 +162,11 @@ TEST_F(LayoutTest, TabOrderIsStartThenTheTenFields) {
                                   "Edit7", "Edit8", "Edit9", "Edit10"}));
 }
 
-// The layout writes the caption out, so that Qt Designer shows it; the project version in
-// CMakeLists.txt is the one source it must follow.
-TEST_F(LayoutTest, CaptionNamesTheProjectVersion) {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vektrano v" VEKTRANO_VERSION));
+// The layout writes the caption out, so that Qt Designer shows it. It is the calculator's given
+// text, not the suite's version (CMakeLists.txt), which --version and the package say.
+TEST_F(LayoutTest, CaptionIsTheCalculatorsOwnNotTheSuitesVersion) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vektrano v1.02"));
+    EXPECT_NE(form->windowTitle(), QStringLiteral("Vektrano v" VEKTRANO_VERSION));
 }
 
 TEST_F(LayoutTest, WindowAndCreditFonts) {
@@ -775,6 +777,11 @@ TEST_F(FormTest, RealErrorBoxIsModalWithOneOkButtonAndPlainText) {
         EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(box->parentWidget(), nullptr);
         EXPECT_EQ(box->screen(), form->screen());
+        // The box names its face, as the window does, not the machine's default sans-serif.
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->font().families().value(0), QStringLiteral("Liberation Sans"));
+        EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("Liberation Sans"));
         // The window takes no click and no key while the box is open.
         form->Edit4->setText(QStringLiteral("10"));
         ClickStart();
@@ -948,6 +955,12 @@ QStringList RightClickMenu(QWidget* widget, const QString& choose) {
     QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {},
                       widget->mapTo(widget->window(), widget->rect().center()));
     QTest::qWait(50);
+    // Until an awaited menu has been answered and no menu is open: a busy machine takes longer.
+    QElapsedTimer waited;
+    waited.start();
+    while ((QApplication::activePopupWidget() || (!choose.isEmpty() && !opened)) &&
+           waited.elapsed() < 5000)
+        QTest::qWait(10);
     return offered;
 }
 

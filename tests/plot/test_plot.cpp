@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -383,13 +384,16 @@ TEST(HistogramPicture, TheMedianLineAndTheTallestBarWhereTheAxesPutThem) {
     };
     EXPECT_NEAR(BlackColumn(image, int(plot.top()) + 5, int(plot.bottom()) - 5),
                 pixelX(histogram.p50), 2.0);
-    // The tallest bar's top edge: the bars' outline colour, just below the axis's top.
+    // The tallest bar's top edge, just below the axis's top: the first row of the bar's blues
+    // (its outline, which an edge between two rows of pixels spreads over both, or its fill),
+    // where the background and the grid are white and grey.
     const auto tallest = std::max_element(histogram.counts.begin(), histogram.counts.end());
     const double middle =
         histogram.low + histogram.width * (double(tallest - histogram.counts.begin()) + 0.5);
+    const auto bar = [](QRgb pixel) { return qBlue(pixel) - qRed(pixel) > 60; };
     int top = -1;
     for (int row = int(plot.top()); row < int(plot.bottom()) && top < 0; ++row)
-        if (NearColour(image.pixel(int(pixelX(middle)) + 3, row), kFirstCurve))
+        if (bar(image.pixel(int(pixelX(middle)) + 3, row)))
             top = row;
     EXPECT_NEAR(top, pixelY(double(*tallest)), 2.0);
     // Headroom: the axis goes on to a tick above the tallest bar.
@@ -487,6 +491,52 @@ TEST_F(PlotProgram, BandOfTheRowsSaysWhatItWasMadeOf) {
     ASSERT_EQ(title.size(), 1) << texts.join('|').toStdString();
     EXPECT_TRUE(title.front().contains("die noch fliegen (zuletzt 1)"))
         << title.front().toStdString();
+}
+
+// The faces of a picture's texts, as the SVG names them.
+QSet<QString> SvgTextFamilies(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QSet<QString> families;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QStringLiteral("text"))
+            families << xml.attributes().value(QStringLiteral("font-family")).toString();
+    return families;
+}
+
+// Every text of every kind of picture, the keys and the colour bar's included, names its face
+// instead of taking the machine's default sans-serif (which can be the monospace face).
+TEST_F(PlotProgram, EveryTextOfEveryPictureNamesItsFace) {
+    {
+        std::ofstream many(Path("many.tsv").toStdString());
+        fixture::FlightShape shape;
+        shape.every = 100;
+        fixture::WriteTrajectories(many, 12, shape, u',');
+    }
+    QByteArray results = "Edit5\tLabel14\tError\n";
+    for (int i = 0; i < 40; ++i)
+        results +=
+            QByteArray::number(20 + i) + "\t" + QByteArray::number(150 + (i * 37) % 60) + ",5\t\n";
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QByteArray input;
+    } cases[] = {
+        {"flights", {Path("flight.tsv")}, {}},
+        {"colour map", {Path("many.tsv")}, {}},
+        {"band", {"--band", Path("flight.tsv")}, {}},
+        {"xy", {"--x", "Edit5", "--y", "Label14", "-"}, results},
+        {"histogram", {"--hist", "Label14", "-"}, results},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run =
+            Plot(QStringList{"--separator", ",", "-o", Path("f.svg")} + c.arguments, c.input);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(SvgTextFamilies(Path("f.svg")), QSet<QString>{QStringLiteral("Liberation Sans")});
+    }
 }
 
 TEST_F(PlotProgram, AFifoStaysAFifoAndALinkALink) {

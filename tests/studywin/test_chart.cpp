@@ -83,7 +83,7 @@ TEST_F(StudyTest, AFlightsColourFollowsItsRow) {
         texts[i] = ToU16(LaunchTableModel::DefaultTexts()[i]);
     const RowCurves curves = ComputeCurves(texts, 1, 200);
     ASSERT_TRUE(curves.hasClosedForm);
-    const auto colourOfRow3 = [&](std::vector<int> rows) {
+    const auto colourOfRow3 = [&](const std::vector<int>& rows) {
         FlightPlan plan;
         plan.closedForm = true;
         for (const int row : rows)

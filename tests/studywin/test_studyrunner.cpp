@@ -40,11 +40,13 @@ class EndlessStudy {
         return [this](std::stop_token stop) {
             thread_ = gettid();
             started_ = true;
-            std::unique_lock lock(mutex_);
+            // Registered before the lock is taken: a stop requested already runs the callback
+            // here at once, and it takes the lock itself.
             const std::stop_callback wake(stop, [this] {
                 std::lock_guard guard(mutex_);
                 changed_.notify_all();
             });
+            std::unique_lock lock(mutex_);
             changed_.wait_for(lock, 60s, [&] { return stop.stop_requested(); });
             stopped_ = stop.stop_requested();
             changed_.wait_for(lock, 60s, [&] { return !held_; });

@@ -12,6 +12,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -629,5 +631,25 @@ TEST_F(WindowTest, GermanErrorsNameTheFieldAndTheFault) {
     for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
         QCoreApplication::removeTranslator(translator);
         delete translator;
+    }
+}
+
+// The window, the windows it opens (dialogs and boxes, which take the application's font rather
+// than the window's) and its chart name their face instead of the machine's default sans-serif.
+TEST_F(WindowTest, TheWindowItsDialogsAndItsChartNameTheirFace) {
+    const QString face = QStringLiteral("Liberation Sans");
+    EXPECT_EQ(table()->font().families().value(0), face);
+    EXPECT_EQ(QFontInfo(table()->font()).family(), face);
+    const QDialog dialog(window_.get());
+    EXPECT_EQ(dialog.font().families().value(0), face);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->chartView()->chart()->series().isEmpty(), 5000);
+    const QChart* chart = window_->chartView()->chart();
+    EXPECT_EQ(chart->titleFont().families().value(0), face);
+    EXPECT_EQ(chart->legend()->font().families().value(0), face);
+    ASSERT_FALSE(chart->axes().isEmpty());
+    for (const QAbstractAxis* axis : chart->axes()) {
+        EXPECT_EQ(axis->labelsFont().families().value(0), face);
+        EXPECT_EQ(QFontInfo(axis->labelsFont()).family(), face);
+        EXPECT_EQ(axis->titleFont().families().value(0), face);
     }
 }

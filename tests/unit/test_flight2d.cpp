@@ -233,7 +233,8 @@ TEST(AngledFlight, AtNinetyDegreesASeededRandomTableIsTheVerticalFlightToTheBit)
         if (row % 50 == 0) // a zero here and there: no tube, no drag, no density
             texts[static_cast<std::size_t>(row / 50 % 3 == 0   ? 1
                                            : row / 50 % 3 == 1 ? 6
-                                                               : 5)] = u"0";
+                                                               : 5)]
+                .assign(1, u'0'); // not = u"0": GCC 12's -Wrestrict false positive
         const FieldTexts fields = View(texts);
         const Outcome vertical = RunVertical(fields);
         faults += vertical.error.has_value();

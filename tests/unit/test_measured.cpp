@@ -235,6 +235,7 @@ TEST(MeasuredFlight, SaysWhatItTookWithTheRunsSeparator) {
         Read(log.text, OptionsFor(measured_logs::Layout::HomeMade));
     const std::string said = flight.Description();
     for (const char* part :
+         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one part, on two lines
          {"columns separated by ','; time: 20 Hz (--rate); height: column 1 (by position) in m "
           "(said in the text, line 1); ",
           "; lines 1-3 skipped (before the data); ", " skipped (not data)", "; pad baseline ",

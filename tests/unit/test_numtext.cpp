@@ -39,7 +39,9 @@ std::u16string U16(std::string_view ascii) {
 }
 
 std::string Message(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid floating point value";
+    std::string message = "'";
+    message.append(text).append("' is not a valid floating point value");
+    return message;
 }
 
 // The message of the EConvertError that the text raises; "" if it raises none.
@@ -444,7 +446,8 @@ TEST_F(NumTextComma, RandomTextsMatchStrtold) {
         std::u16string text = U16(digits.substr(0, point)) + u',' + U16(digits.substr(point));
         if (i % 2)
             text.insert(0, 1, u'-');
-        text += U16("E" + std::to_string(exponent));
+        text += u'E';
+        text += U16(std::to_string(exponent));
         const int fractionDigits = length - point;
         long double want = Reference(digits + "e" + std::to_string(exponent - fractionDigits));
         if (i % 2)

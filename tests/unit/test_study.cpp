@@ -142,9 +142,10 @@ TEST_F(Study, ShortestTextReadsBackForRandomDoubles) {
             for (int up = 0; up < 2; ++up) {
                 // The first p digits, and the same plus one in the last: 0 .. 10^p.
                 std::uint64_t n = std::stoull(mantissa.substr(0, p)) + std::uint64_t(up);
-                const std::string nearby =
-                    (value < 0 ? "-" : "") + std::to_string(n) + "e" +
-                    std::to_string(std::stoi(power.substr(1)) - static_cast<int>(p) + 1);
+                std::string nearby = value < 0 ? "-" : "";
+                nearby.append(std::to_string(n))
+                    .append("e")
+                    .append(std::to_string(std::stoi(power.substr(1)) - static_cast<int>(p) + 1));
                 ASSERT_FALSE(ReadsBack(U16(nearby), value))
                     << Hex(value) << ": " << nearby << " reads back, shorter than " << Utf8(text);
             }

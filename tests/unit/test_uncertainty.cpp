@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -717,7 +718,7 @@ TEST_F(Uncertainty, FailedEvaluationDropsItsRowFromEverySum) {
     std::vector<double> results = EvaluateDesign(plan);
     results[7 * 5 + 3] = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> without = results;
-    without.erase(without.begin() + 7 * 5, without.begin() + 8 * 5);
+    without.erase(without.begin() + std::ptrdiff_t{7} * 5, without.begin() + std::ptrdiff_t{8} * 5);
     const SensitivityEstimate dropped = EstimateSensitivity(plan, results, 200);
     const SensitivityEstimate clean =
         EstimateSensitivity(MakeSaltelliPlan(300, 3, 5), without, 200);
