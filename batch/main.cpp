@@ -36,6 +36,8 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -88,9 +90,9 @@ auto ParseOption(std::string_view option, const std::string& text, Parse parse) 
     }
 }
 
-// A row of the default texts with one field set to the text a study found.
-batch::RowInput FoundRow(const Evaluation& found) {
-    batch::RowInput row = batch::DefaultRow(1);
+// Row NUMBER of a study: the default texts with one field set to the text its search found.
+batch::RowInput FoundRow(const Evaluation& found, long number) {
+    batch::RowInput row = batch::DefaultRow(number);
     row.texts[found.field] = found.fieldText;
     return row;
 }
@@ -124,18 +126,23 @@ SweepPlan PlanSweep(const batch::Options& options) {
                        [&](const std::u16string&) { return MakeSweepPlan(std::move(axes)); });
 }
 
-Evaluation RunSolve(const batch::Options& options, const Execution& execution) {
+// --solve: one answer for each crossing, in the order of the range.
+std::vector<Evaluation> RunSolve(const batch::Options& options, const Execution& execution) {
     SolveRequest request;
     request.field = ParseOption("--solve", *options.solve, ParseFieldName);
     request.target = ParseOption("--target", *options.target, ParseTarget);
     request.range = ParseOption("--range", options.ranges.front(), ParseRange);
     const DefaultTexts defaults;
     request.base = defaults.Views();
-    SolveOutcome outcome = Solve(request, execution);
-    if (outcome.kind != SolveOutcome::Kind::Found)
-        throw NoAnswer(outcome.message);
-    Say(SolveReport(request, outcome));
-    return std::move(outcome.best);
+    std::vector<SolveOutcome> found = SolveAll(request, execution);
+    if (found.front().kind != SolveOutcome::Kind::Found)
+        throw NoAnswer(found.front().message);
+    Say(SolveAllReport(request, found));
+    std::vector<Evaluation> answers;
+    answers.reserve(found.size());
+    for (SolveOutcome& outcome : found)
+        answers.push_back(std::move(outcome.best));
+    return answers;
 }
 
 Evaluation RunOptimize(const batch::Options& options, const Execution& execution) {
@@ -306,17 +313,17 @@ SpreadStudy PlanSpreads(const batch::Options& options) {
     return study;
 }
 
-// The rows of a study instead of a table's: a sweep's, a spread's samples, or the one row a
-// search found.
+// The rows of a study instead of a table's: a sweep's, a spread's samples, or the rows a search
+// found.
 struct StudyRows {
     std::optional<SweepPlan> sweep;
     std::optional<batch::SampleRows> samples;
-    std::optional<batch::RowInput> found;
+    std::vector<batch::RowInput> found;
     std::uint64_t next = 0;
 
     std::optional<batch::RowInput> Next() {
-        if (found)
-            return std::exchange(found, std::nullopt);
+        if (!found.empty())
+            return next < found.size() ? std::optional(std::move(found[next++])) : std::nullopt;
         if (samples)
             return samples->Next();
         if (!sweep || next == sweep->rowCount)
@@ -354,16 +361,18 @@ StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
         break;
     }
     case Mode::Fit:
-        rows.found = RunFit(options, execution, settings);
+        rows.found.push_back(RunFit(options, execution, settings));
         settings.angled = NamesAngledField(settings.inputColumns);
         break;
     case Mode::Solve:
     case Mode::Optimize: {
-        const Evaluation found = options.mode == Mode::Solve ? RunSolve(options, execution)
-                                                             : RunOptimize(options, execution);
-        rows.found = FoundRow(found);
-        settings.inputColumns = {found.field};
-        settings.angled = IsAngledField(found.field);
+        const std::vector<Evaluation> found = options.mode == Mode::Solve
+                                                  ? RunSolve(options, execution)
+                                                  : std::vector{RunOptimize(options, execution)};
+        for (const Evaluation& at : found)
+            rows.found.push_back(FoundRow(at, static_cast<long>(rows.found.size() + 1)));
+        settings.inputColumns = {found.front().field};
+        settings.angled = IsAngledField(found.front().field);
         break;
     }
     case Mode::Table:

@@ -40,7 +40,8 @@ const std::string kHelpText =
                 "                     decimal as typed; given again,\n"
                 "                     every combination, the last varying fastest\n"
                 "  --solve EditK --target LabelN=VALUE --range FROM:TO\n"
-                "                     the field's value whose result comes nearest VALUE\n"
+                "                     the field's value whose result comes nearest VALUE,\n"
+                "                     one row for each crossing, in the order of the range\n"
                 "  --maximize LabelN --over EditK=FROM:TO   (or --minimize) the field's value\n"
                 "                     with the largest (smallest) result\n"
                 "  --spread EditK=") +

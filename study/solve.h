@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The value of one field at which a result reaches a target: a grid over the range, then bisection
-// of its first crossing on the result's stored double, as the label's text moves in steps far
-// coarser than the search.
+// of its crossings (or the first alone) on the result's stored double, as the label's text moves in
+// steps far coarser than the search.
 #pragma once
 
 #include "sim/start.h"
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The grid that finds the crossings, the range's ends among its points.
 inline constexpr std::size_t kSolveGridPoints = 101;
@@ -45,7 +46,7 @@ struct SolveOutcome {
     std::uint64_t runs = 0;
     // Found: the crossings the grid saw (grid intervals whose ends lie on either side of the
     // target, and grid points on it), and which of them, from 1 at the range's lower end, was
-    // bisected: always the first.
+    // bisected: the first from Solve, each in turn from SolveAll.
     std::uint64_t crossings = 0, crossing = 0;
     // Found: the runs at the ends of the grid interval bisected, and of the final bracket (lower
     // first); best is one of the bracket's ends unless a run met the target exactly.
@@ -71,6 +72,16 @@ struct SolveOutcome {
 // is one Evaluate(base, field, value); the result is the same for every number of jobs.
 SolveOutcome Solve(const SolveRequest& request, const Execution& execution = {});
 
+// As Solve, but every crossing the grid sees is bisected: one Found outcome for each, in the order
+// of the range from its lower end, its runs counting the search up to its answer (the last holds
+// them all). A search without an answer, or one that fails or stops on any crossing, is the one
+// outcome saying so. An excursion narrower than the grid gives the first crossing alone, as Solve.
+std::vector<SolveOutcome> SolveAll(const SolveRequest& request, const Execution& execution = {});
+
 // Found: the English line for standard error: how many crossings the grid saw, which one is
 // written, and whether the result jumps across the target there.
 std::string SolveReport(const SolveRequest& request, const SolveOutcome& outcome);
+
+// SolveAll's line: SolveReport's where it found one crossing, else how many and, for each in
+// turn, its grid interval (or the grid point on the target) and whether the result jumps there.
+std::string SolveAllReport(const SolveRequest& request, const std::vector<SolveOutcome>& found);

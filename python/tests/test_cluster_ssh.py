@@ -46,6 +46,8 @@ KbdInteractiveAuthentication no
 UsePAM no
 StrictModes no
 PidFile {work}/sshd.pid
+MaxStartups 100:30:200
+LoginGraceTime 120
 """)
         daemons.start("sshd", [SSHD, "-D", "-e", "-f", str(work / "sshd_config")])
         user = subprocess.run(["id", "-un"], capture_output=True, text=True).stdout.strip()

@@ -4,8 +4,8 @@
 
 # vektrano-batch with the angled flight end to end: a table naming an angled field gets the angled
 # results and, at 90°, the vertical labels byte for byte; a table without one stays as it was;
-# trajectories gain X; studies over the angle (the farthest, a target range) and spreads of the
-# wind; bad angled inputs as row errors.
+# trajectories gain X; studies over the angle (the farthest, a target range, both shots at a
+# target) and spreads of the wind; bad angled inputs as row errors.
 # Usage: angled.sh TOOL
 set -u
 tool=$(realpath "$1")
@@ -67,6 +67,14 @@ awk -F '\t' 'NR == 2 { a = $1; sub(",", ".", a); exit !(a + 0 > 25 && a + 0 < 45
 run --solve Angle --target Range=50 --range 10:89 > target.out 2> target.err
 awk -F '\t' 'NR == 2 { a = $1; sub(",", ".", a); exit !(a + 0 > 80 && a + 0 < 89 && $9 == "50,00") }' \
     target.out && pass target-range || fail target-range "$(cat target.out target.err)"
+# A target both shots reach: one row each under the one header, the flat shot first.
+run --solve Angle --target Range=250 --range 10:80 > both.out 2> both.err
+[ "$(head -n 1 both.out)" = "$(head -n 1 target.out)" ] && [ "$(wc -l < both.out)" -eq 3 ] \
+    && awk -F '\t' 'NR == 2 { a = $1; sub(",", ".", a); if (!(a + 0 > 10 && a + 0 < 20)) exit 1 }
+        NR == 3 { a = $1; sub(",", ".", a); if (!(a + 0 > 45 && a + 0 < 60 && $9 == "250,00")) exit 1 }' \
+        both.out \
+    && grep -q "2 crossings of Range=250 on the grid of 101 values of Angle, each written: between" \
+        both.err && pass target-both-shots || fail target-both-shots "$(cat both.out both.err)"
 run --vary Edit4=5:10:5 > swept.out
 [ "$(head -n 1 swept.out)" = "$labels	Error" ] && pass vertical-study \
     || fail vertical-study "$(head -n 1 swept.out)"

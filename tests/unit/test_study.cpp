@@ -560,6 +560,90 @@ TEST_F(Study, SolveReportNamesTheCrossingsAndAJump) {
     }
 }
 
+TEST_F(Study, SolveAllBisectsEachCrossingInTheOrderOfTheRange) {
+    // A target that is a grid point's own result: Edit4=5,9 is the 11th point of 1:50, Edit5=155
+    // the 51st of 10:300 (past the climb height's peak near 83,6 g).
+    const auto height = [](std::size_t field, double value) {
+        return *Evaluate(DefaultFieldTexts(), field, value).run.Value(ResultLabel::Label14);
+    };
+    const struct {
+        std::size_t field;
+        double target;
+        const char* range;
+        std::vector<const char*> texts; // the field's text of each answer, to the first digits
+        std::vector<bool> onPoint;      // the answer is a grid point's
+        const char* report;
+    } cases[] = {
+        {kPressure,
+         250,
+         "1:50",
+         {"16,2696454"},
+         {false},
+         "1 crossing of Label14=250 on the grid of 101 values of Edit4, between Edit4=16,19 "
+         "(Label14 249,61) and Edit4=16,68 (Label14 252,00)"},
+        {kMass,
+         220,
+         "10:300",
+         {"59,9617903", "114,6434555"},
+         {false, false},
+         "2 crossings of Label14=220 on the grid of 101 values of Edit5, each written: between "
+         "Edit5=59,3 (Label14 219,56) and Edit5=62,2 (Label14 221,37); between Edit5=114,4 "
+         "(Label14 220,09) and Edit5=117,3 (Label14 218,97)"},
+        {kPressure,
+         height(kPressure, 5.9),
+         "1:50",
+         {"5,9"},
+         {true},
+         "1 crossing of Label14=171,09369330985928 on the grid of 101 values of Edit4"},
+        {kMass,
+         height(kMass, 155),
+         "300:10",
+         {"42,2066074", "155"},
+         {false, true},
+         "2 crossings of Label14=201,128980943423 on the grid of 101 values of Edit5, each "
+         "written: between Edit5=41,9 (Label14 200,65) and Edit5=44,8 (Label14 204,94); at "
+         "Edit5=155 (Label14 201,13)"},
+    };
+    for (const auto& c : cases) {
+        SolveRequest request{c.field,
+                             {ResultLabel::Label14, c.target},
+                             ParseRange(U16(c.range)),
+                             DefaultFieldTexts()};
+        const std::vector<SolveOutcome> all = SolveAll(request, {1});
+        ASSERT_EQ(all.size(), c.texts.size()) << c.range << " " << all.front().message;
+        const SolveOutcome first = Solve(request, {1});
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const SolveOutcome& at = all[i];
+            ASSERT_EQ(at.kind, SolveOutcome::Kind::Found) << c.range << " " << i;
+            EXPECT_EQ(at.crossings, all.size()) << c.range;
+            EXPECT_EQ(at.crossing, i + 1) << c.range;
+            EXPECT_EQ(Utf8(at.best.fieldText).rfind(c.texts[i], 0), 0u)
+                << c.range << " " << Utf8(at.best.fieldText);
+            EXPECT_EQ(at.interval[0].fieldValue == at.interval[1].fieldValue, c.onPoint[i]);
+            EXPECT_NEAR(*at.best.run.Value(ResultLabel::Label14), c.target, 1e-6) << c.range;
+            if (i > 0) {
+                EXPECT_LT(all[i - 1].best.fieldValue, at.best.fieldValue) << c.range;
+                EXPECT_GE(at.runs, all[i - 1].runs) << c.range;
+            }
+        }
+        // The first is Solve's, and the answers are the same on two threads.
+        EXPECT_EQ(Hex(all.front().best.fieldValue), Hex(first.best.fieldValue)) << c.range;
+        EXPECT_EQ(all.front().runs, first.runs) << c.range;
+        const std::vector<SolveOutcome> two = SolveAll(request, {2});
+        ASSERT_EQ(two.size(), all.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(Hex(two[i].best.fieldValue), Hex(all[i].best.fieldValue)) << c.range;
+        EXPECT_EQ(SolveAllReport(request, all), c.report);
+    }
+    // Without an answer, the one outcome says why, as Solve's does.
+    SolveRequest none{kPressure, ParseTarget(u"Label14=2500"), ParseRange(u"1:50"),
+                      DefaultFieldTexts()};
+    const std::vector<SolveOutcome> all = SolveAll(none, {2});
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all.front().kind, SolveOutcome::Kind::NoCrossing);
+    EXPECT_EQ(all.front().message, Solve(none, {2}).message);
+}
+
 TEST_F(Study, SolveWithoutAnAnswer) {
     const struct {
         const char* target;
