@@ -61,6 +61,6 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(int argc, char** argv);
 
 // The usage text of --help.
-extern const char* const kHelpText;
+extern const std::string kHelpText;
 
 } // namespace batch

@@ -3,7 +3,7 @@
 #include "chart/band.h"
 
 #include "chart/trajectory.h"
-#include "study/summary.h"
+#include "study/probability.h"
 #include "table/tables.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "chart/histogram.h"
 
 #include "numtext/table_number.h"
-#include "study/summary.h"
+#include "study/probability.h"
 #include "table/tables.h"
 
 #include <algorithm>

@@ -155,3 +155,14 @@ double StudentTQuantile(double p, std::uint64_t dof) {
                          : UpperStudentQuantile(tail, dof);
     return p > 0.5 ? t : -t;
 }
+
+double SortedQuantile(std::span<const double> sorted, double p) {
+    if (sorted.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    const double h = static_cast<double>(sorted.size() - 1) * p;
+    const double below = std::floor(h);
+    const std::size_t i = static_cast<std::size_t>(below);
+    if (i + 1 >= sorted.size())
+        return sorted.back();
+    return std::lerp(sorted[i], sorted[i + 1], h - below);
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // P(Z ≤ x) for a standard normal Z.
 double NormalCdf(double x);
@@ -16,3 +17,7 @@ double InverseNormalCdf(double p);
 // The t with P(T ≤ t) = p for Student's t with `dof` ≥ 1 degrees of freedom, p in (0, 1).
 // Within about 1e-14 relative where the tail probability is at least 1e-6.
 double StudentTQuantile(double p, std::uint64_t dof);
+
+// The percentile of sorted values at p in [0, 1] as numpy's default (Hyndman and Fan type 7):
+// h = (n − 1)·p, and between the values at ⌊h⌋ and ⌈h⌉ linearly. NaN for no values.
+double SortedQuantile(std::span<const double> sorted, double p);

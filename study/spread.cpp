@@ -11,33 +11,101 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 using study_detail::Quoted;
 
 namespace {
 
-constexpr const char* kSpreadForms =
-    "expected EditK=normal:MEAN:SD, EditK=uniform:FROM:TO or EditK=triangular:LOW:MODE:HIGH";
-
 // The generator's uniforms lie in [2⁻⁵³, 1 − 2⁻⁵³], whose normal quantiles are within ±8,21.
 constexpr long double kNormalReach = 9;
+// A normal spread's tolerance is two standard deviations: about 95 % of its samples lie within.
+constexpr double kNormalTolerance = 2;
 
-struct Form {
-    std::u16string_view name;
-    SpreadKind kind;
-    std::array<std::string_view, 3> parameters; // empty past the last
-    const char* usage;
-};
+using Parameters = std::array<double, 3>;
 
-constexpr Form kForms[] = {
-    {u"normal", SpreadKind::Normal, {"MEAN", "SD", ""}, "expected EditK=normal:MEAN:SD"},
-    {u"uniform", SpreadKind::Uniform, {"FROM", "TO", ""}, "expected EditK=uniform:FROM:TO"},
-    {u"triangular",
-     SpreadKind::Triangular,
+constexpr Distribution kDistributions[] = {
+    {SpreadKind::Normal,
+     u"normal",
+     {"MEAN", "SD", ""},
+     [](double value, double tolerance) {
+         return Parameters{value, tolerance / kNormalTolerance};
+     },
+     [](const Parameters& p) -> std::string_view {
+         if (!(p[1] > 0))
+             return "SD is not above zero";
+         if (std::fabs(static_cast<long double>(p[0])) + kNormalReach * p[1] > DBL_MAX)
+             return "SD is so large that samples may lie beyond the range of a double";
+         return {};
+     },
+     [](const Parameters& p, double u) { return p[0] + p[1] * InverseNormalCdf(u); }},
+    {SpreadKind::Uniform,
+     u"uniform",
+     {"FROM", "TO", ""},
+     [](double value, double tolerance) {
+         return Parameters{value - tolerance, value + tolerance};
+     },
+     [](const Parameters& p) -> std::string_view {
+         return p[0] < p[1] ? std::string_view() : "FROM is not below TO";
+     },
+     // Monotonic, exact at the ends and without overflow for ends of either sign.
+     [](const Parameters& p, double u) { return std::lerp(p[0], p[1], u); }},
+    {SpreadKind::Triangular,
+     u"triangular",
      {"LOW", "MODE", "HIGH"},
-     "expected EditK=triangular:LOW:MODE:HIGH"},
+     [](double value, double tolerance) {
+         return Parameters{value - tolerance, value, value + tolerance};
+     },
+     [](const Parameters& p) -> std::string_view {
+         if (!(p[0] < p[2]))
+             return "LOW is not below HIGH";
+         if (!(p[0] <= p[1] && p[1] <= p[2]))
+             return "MODE lies outside LOW to HIGH";
+         return {};
+     },
+     [](const Parameters& p, double u) {
+         // Extended, where HIGH − LOW cannot overflow.
+         const long double low = p[0], mode = p[1], high = p[2], width = high - low;
+         const long double x =
+             u * width < mode - low
+                 ? low + std::sqrt(u * width * (mode - low))
+                 : high - std::sqrt((1 - static_cast<long double>(u)) * width * (high - mode));
+         return std::clamp(static_cast<double>(x), p[0], p[2]);
+     }},
 };
+
+// "normal:MEAN:SD"
+std::string Form(const Distribution& distribution) {
+    std::string form(distribution.name.begin(), distribution.name.end());
+    for (std::size_t k = 0; k < distribution.ParameterCount(); ++k)
+        form += ":" + std::string(distribution.parameters[k]);
+    return form;
+}
+
+// "expected EditK=normal:MEAN:SD, EditK=uniform:FROM:TO or EditK=triangular:LOW:MODE:HIGH"
+std::string ExpectedForms() {
+    std::string text = "expected ";
+    const std::size_t count = std::size(kDistributions);
+    for (std::size_t i = 0; i < count; ++i)
+        text += (i == 0           ? ""
+                 : i + 1 == count ? " or "
+                                  : ", ") +
+                std::string("EditK=") + Form(kDistributions[i]);
+    return text;
+}
+
+// "normal, uniform or triangular"
+std::string Names() {
+    std::string text;
+    const std::size_t count = std::size(kDistributions);
+    for (std::size_t i = 0; i < count; ++i)
+        text += (i == 0           ? ""
+                 : i + 1 == count ? " or "
+                                  : ", ") +
+                std::string(kDistributions[i].name.begin(), kDistributions[i].name.end());
+    return text;
+}
 
 // Digits only, value up to `most`; nothing otherwise.
 std::optional<std::uint64_t> ReadWholeNumber(std::u16string_view text, std::uint64_t most) {
@@ -57,52 +125,50 @@ std::optional<std::uint64_t> ReadWholeNumber(std::u16string_view text, std::uint
 
 } // namespace
 
+std::span<const Distribution> Distributions() {
+    return kDistributions;
+}
+
+const Distribution& DistributionOf(SpreadKind kind) {
+    for (const Distribution& distribution : kDistributions)
+        if (distribution.kind == kind)
+            return distribution;
+    throw std::logic_error("a spread kind without its distribution");
+}
+
+std::string SpreadForms() {
+    std::string text;
+    for (const Distribution& distribution : kDistributions)
+        text += (text.empty() ? "" : " | ") + Form(distribution);
+    return text;
+}
+
 Spread ParseSpread(std::u16string_view text) {
     const std::size_t equals = text.find(u'=');
     if (equals == std::u16string_view::npos)
-        throw StudyUsageError(Quoted(text) + ": " + kSpreadForms);
+        throw StudyUsageError(Quoted(text) + ": " + ExpectedForms());
     Spread spread;
     spread.field = ParseFieldName(text.substr(0, equals));
     const std::vector<std::u16string_view> parts =
         study_detail::SplitColons(text.substr(equals + 1), text);
-    const Form* form = nullptr;
-    for (const Form& candidate : kForms)
+    const Distribution* form = nullptr;
+    for (const Distribution& candidate : kDistributions)
         if (candidate.name == parts[0])
             form = &candidate;
     if (form == nullptr)
-        throw StudyUsageError(Quoted(text) + ": unknown distribution " + Quoted(parts[0]) +
-                              " (normal, uniform or triangular)");
+        throw StudyUsageError(Quoted(text) + ": unknown distribution " + Quoted(parts[0]) + " (" +
+                              Names() + ")");
     spread.kind = form->kind;
-    const std::size_t count = form->parameters[2].empty() ? 2 : 3;
+    const std::size_t count = form->ParameterCount();
     if (parts.size() != count + 1)
-        throw StudyUsageError(Quoted(text) + ": " + form->usage);
-    std::array<long double, 3> read{};
+        throw StudyUsageError(Quoted(text) + ": expected EditK=" + Form(*form));
     for (std::size_t k = 0; k < count; ++k) {
-        read[k] = ParseOptionNumber(parts[k + 1], text, form->parameters[k]);
         // Compared and used as the doubles a sample computes with.
-        spread.parameters[k] = static_cast<double>(read[k]);
+        spread.parameters[k] =
+            static_cast<double>(ParseOptionNumber(parts[k + 1], text, form->parameters[k]));
     }
-    const std::array<double, 3>& p = spread.parameters;
-    switch (spread.kind) {
-    case SpreadKind::Normal:
-        if (!(p[1] > 0))
-            throw StudyUsageError(Quoted(text) + ": SD is not above zero");
-        if (std::fabs(static_cast<long double>(p[0])) + kNormalReach * p[1] > DBL_MAX)
-            throw StudyUsageError(Quoted(text) +
-                                  ": SD is so large that samples may lie beyond the range of a "
-                                  "double");
-        break;
-    case SpreadKind::Uniform:
-        if (!(p[0] < p[1]))
-            throw StudyUsageError(Quoted(text) + ": FROM is not below TO");
-        break;
-    case SpreadKind::Triangular:
-        if (!(p[0] < p[2]))
-            throw StudyUsageError(Quoted(text) + ": LOW is not below HIGH");
-        if (!(p[0] <= p[1] && p[1] <= p[2]))
-            throw StudyUsageError(Quoted(text) + ": MODE lies outside LOW to HIGH");
-        break;
-    }
+    if (const std::string_view fault = form->fault(spread.parameters); !fault.empty())
+        throw StudyUsageError(Quoted(text) + ": " + std::string(fault));
     return spread;
 }
 
@@ -116,24 +182,7 @@ SpreadPlan MakeSpreadPlan(std::vector<Spread> spreads) {
 }
 
 double SpreadQuantile(const Spread& spread, double u) {
-    const std::array<double, 3>& p = spread.parameters;
-    switch (spread.kind) {
-    case SpreadKind::Normal:
-        return p[0] + p[1] * InverseNormalCdf(u);
-    case SpreadKind::Uniform:
-        // Monotonic, exact at the ends and without overflow for ends of either sign.
-        return std::lerp(p[0], p[1], u);
-    case SpreadKind::Triangular: {
-        // Extended, where HIGH − LOW cannot overflow.
-        const long double low = p[0], mode = p[1], high = p[2], width = high - low;
-        const long double x =
-            u * width < mode - low
-                ? low + std::sqrt(u * width * (mode - low))
-                : high - std::sqrt((1 - static_cast<long double>(u)) * width * (high - mode));
-        return std::clamp(static_cast<double>(x), p[0], p[2]);
-    }
-    }
-    return std::numeric_limits<double>::quiet_NaN();
+    return DistributionOf(spread.kind).quantile(spread.parameters, u);
 }
 
 double SampleValue(const Spread& spread, std::uint64_t seed, std::uint64_t i) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,28 @@ struct Spread {
     SpreadKind kind = SpreadKind::Uniform;
     std::array<double, 3> parameters{}; // as listed above; the rest zero
 };
+
+// One distribution a spread may take, with all that the batch tool's parser and help and the
+// study window's dialog need of it: a new distribution is one entry of Distributions() (and its
+// words in the window's languages).
+struct Distribution {
+    SpreadKind kind;
+    std::u16string_view name;                   // "normal", as --spread takes it
+    std::array<std::string_view, 3> parameters; // "MEAN", "SD"; empty past the last
+    // The parameters of the spread of ± tolerance around value.
+    std::array<double, 3> (*fromTolerance)(double value, double tolerance);
+    // Why the parameters are no distribution ("SD is not above zero"); empty when they are one.
+    std::string_view (*fault)(const std::array<double, 3>& parameters);
+    // The value at probability u in (0, 1), by the inverse distribution function.
+    double (*quantile)(const std::array<double, 3>& parameters, double u);
+
+    std::size_t ParameterCount() const { return parameters[2].empty() ? 2 : 3; }
+};
+// Every distribution, in the order the batch tool's help and the dialog list them.
+std::span<const Distribution> Distributions();
+const Distribution& DistributionOf(SpreadKind kind);
+// "normal:MEAN:SD | uniform:FROM:TO | triangular:LOW:MODE:HIGH", the forms of --spread.
+std::string SpreadForms();
 
 // "EditK=normal:MEAN:SD", "EditK=uniform:FROM:TO", "EditK=triangular:LOW:MODE:HIGH" in the
 // current separator, the numbers compared as the doubles they are stored as. Usage errors: no

@@ -48,17 +48,6 @@ std::array<double, kSummaryColumns.size() - 1> SummaryNumbers(const Summary& s) 
             s.p95High};
 }
 
-double SortedQuantile(std::span<const double> sorted, double p) {
-    if (sorted.empty())
-        return Summary::kNone;
-    const double h = static_cast<double>(sorted.size() - 1) * p;
-    const double below = std::floor(h);
-    const std::size_t i = static_cast<std::size_t>(below);
-    if (i + 1 >= sorted.size())
-        return sorted.back();
-    return std::lerp(sorted[i], sorted[i + 1], h - below);
-}
-
 namespace summary_detail {
 
 std::optional<RankInterval> ExactQuantileRanks(std::uint64_t n, double p, double confidence) {

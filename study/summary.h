@@ -5,6 +5,8 @@
 // 95 % confidence intervals. Failed samples are counted, never dropped unseen.
 #pragma once
 
+#include "study/probability.h" // SortedQuantile, with the percentiles it makes
+
 #include "sim/fields.h"
 #include "study/record.h"
 
@@ -41,10 +43,6 @@ struct Summary {
 
 // The summary's numbers in the order of kSummaryColumns after "Label"; the counts are exact.
 std::array<double, kSummaryColumns.size() - 1> SummaryNumbers(const Summary& summary);
-
-// The percentile of sorted values at p in [0, 1] as numpy's default (Hyndman and Fan type 7):
-// h = (n − 1)·p, and between the values at ⌊h⌋ and ⌈h⌉ linearly. NaN for no values.
-double SortedQuantile(std::span<const double> sorted, double p);
 
 // Order statistics X(lower) ≤ X(upper) (ranks from 1) that hold the p-quantile of a continuous
 // distribution between them with probability at least `confidence`, whatever the distribution:

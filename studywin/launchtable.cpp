@@ -161,8 +161,10 @@ QVariant LaunchTableModel::data(const QModelIndex& index, int role) const {
         return row.error;
     case Qt::ToolTipRole:
         // The error column is too narrow for most errors: every cell of the row says it.
-        if (!row.computing && !row.error.isEmpty())
-            return row.mark.isEmpty() ? row.error : row.mark + QStringLiteral(": ") + row.error;
+        if (!row.computing && !row.error.isEmpty()) {
+            const QString error = ErrorShown(index.row());
+            return row.mark.isEmpty() ? error : row.mark + QStringLiteral(": ") + error;
+        }
         if (!row.mark.isEmpty())
             return row.mark;
         return {};
@@ -430,6 +432,32 @@ void LaunchTableModel::Deliver(quint64 id, quint64 generation, RowOutcome outcom
     Q_EMIT dataChanged(this->index(index, 0), this->index(index, kErrorColumn));
     Q_EMIT headerDataChanged(Qt::Vertical, index, index);
     Q_EMIT RowComputed(index);
+}
+
+std::optional<std::size_t> LaunchTableModel::FailedField(int row) const {
+    const Row& shown = rows_[std::size_t(row)];
+    if (shown.computing || shown.error.isEmpty())
+        return std::nullopt;
+    // The order the Start action reads its fields in: the first it cannot read ends the run.
+    constexpr std::size_t kReadOrder[] = {4, 1, 2, 3, 5, 9, 10, 6, 7, 8};
+    for (const std::size_t number : kReadOrder) {
+        const QString& text = shown.texts[number - 1];
+        try {
+            ReadField(ToU16(text));
+        } catch (...) {
+            // The calculator's message quotes the text it could not read.
+            if (shown.error.startsWith(QLatin1Char('\'') + text + QLatin1Char('\'')))
+                return number - 1;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+QString LaunchTableModel::ErrorShown(int row) const {
+    const QString& error = rows_[std::size_t(row)].error;
+    const std::optional<std::size_t> field = FailedField(row);
+    return field ? chart::FieldName(*field) + QStringLiteral(": ") + error : error;
 }
 
 void LaunchTableModel::Reindex() {

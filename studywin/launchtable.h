@@ -74,6 +74,11 @@ class LaunchTableModel : public QAbstractTableModel {
     std::optional<double> LabelValue(int row, std::size_t label) const;
     int RowOfId(quint64 id) const { return rowOfId_.value(id, -1); }
     QString ErrorText(int row) const { return rows_[std::size_t(row)].error; }
+    // The field whose text the failed run could not read, where its error names one.
+    std::optional<std::size_t> FailedField(int row) const;
+    // The error as the window shows it: the calculator's message, after the field it is about in
+    // the window's language ("Rakete Masse in Gramm: '0.35' is not a valid floating point value.").
+    QString ErrorShown(int row) const;
     bool IsComputing(int row) const { return rows_[std::size_t(row)].computing; }
     QString Mark(int row) const { return rows_[std::size_t(row)].mark; }
     // Changes whenever the row's texts do, for caches of what was computed from them.

@@ -10,9 +10,12 @@
 #include "studywin/fitdialog.h"
 #include "studywin/measureddialog.h"
 #include "studywin/measuredfile.h"
+#include "studywin/spreadpanel.h"
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,24 +28,18 @@
 
 #include <algorithm>
 
-void StudyWindow::MakeMeasurementParts() {
-    QAction* load = MakeAction("actionLoadMeasurement", tr("Load measurement…"),
-                               QKeySequence(tr("Ctrl+L")), &StudyWindow::AskLoadMeasurement);
-    QAction* clear = MakeAction("actionClearMeasurement", tr("Clear measurement"),
-                                QKeySequence(tr("Ctrl+Shift+L")), &StudyWindow::ClearMeasurement);
-    QAction* fit =
-        MakeAction("actionFit", tr("Fit…"), QKeySequence(tr("Ctrl+F")), &StudyWindow::AskFit);
-    if (auto* study = menuBar()->findChild<QMenu*>(QStringLiteral("menuStudy"))) {
-        study->addSeparator();
-        study->addActions({load, clear, fit});
-    }
-
+void StudyWindow::MakeFitPanel() {
+    // A tab beside the spread's panel, so the two never take the table's and the chart's room
+    // twice; it is there while the panel shows a fit.
     fitPanel_ = new FitPanel;
+    fitDock_ = new QDockWidget(tr("Fit"), this);
+    fitDock_->setObjectName(QStringLiteral("fitDock"));
+    fitDock_->setWidget(fitPanel_);
+    addDockWidget(Qt::BottomDockWidgetArea, fitDock_);
+    tabifyDockWidget(spreadPanel_, fitDock_);
+    fitDock_->hide();
     fitPanel_->hide();
-    if (auto* splitter = qobject_cast<QSplitter*>(centralWidget())) {
-        splitter->addWidget(fitPanel_);
-        splitter->setStretchFactor(splitter->indexOf(fitPanel_), 0);
-    }
+    fitPanel_->installEventFilter(this);
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &StudyWindow::UpdateFitAction);
     UpdateFitAction();
@@ -101,7 +98,7 @@ void StudyWindow::ClearMeasurement() {
 }
 
 void StudyWindow::AskLoadMeasurement() {
-    const QString from = measuredPath_.isEmpty() ? filePath_ : measuredPath_;
+    const QString from = measuredPath_.isEmpty() ? document_->path() : measuredPath_;
     const QString path =
         QFileDialog::getOpenFileName(this, tr("Load measurement"), QFileInfo(from).path(),
                                      tr("Measured flights (*.csv *.tsv *.txt);;All files (*)"));
@@ -128,57 +125,29 @@ void StudyWindow::AskFit() {
 }
 
 void StudyWindow::StartFit(FitRequest request) {
-    const int baseRow = CurrentRow();
-    if (!measured_ || baseRow < 0)
-        return;
-    SetMeasuredFlight(request, *measured_);
-    RunSearch<FitReport>(
-        [request, baseRow](const FieldTexts& base, const Execution& execution) mutable {
-            request.base = base;
-            FitReport report = RunFit(request, execution);
-            report.baseRow = baseRow;
-            return report;
-        },
-        [](StudyWindow& window, const FitReport& report) { window.ShowFit(report); });
+    if (measured_)
+        controller_->StartFit(std::move(request), CurrentRow(), *measured_);
 }
 
-void StudyWindow::ShowFit(const FitReport& report) {
-    if (report.outcome.kind == FitOutcome::Kind::Stopped)
-        return;
-    if (report.outcome.kind != FitOutcome::Kind::Found) {
+void StudyWindow::ShowFit(const FitReport& report, int addedRow) {
+    if (addedRow < 0) {
         fitPanel_->Clear();
-        ShowError(FitFailureText(report));
         return;
     }
-    // The other fields are those the fit ran with, whichever row is current by now.
-    const std::array<std::u16string, kFieldCount> texts = FittedTexts(report);
-    LaunchEntry entry;
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-        entry.texts[f] = FromView(texts[f]);
-    entry.mark = tr("Fit");
-    const int at = model_->rowCount();
-    model_->InsertLaunches(at, {entry}, entry.mark);
-    if (series_ && report.fields.size() == 1 && series_->xField == report.fields.front())
-        series_->rowIds.push_back(model_->RowId(at));
-    SelectRow(at);
-    ScheduleChart();
     chart::ChartStyle style;
     style.separator = DecimalSeparator();
-    const bool shown = fitPanel_->isVisible();
-    fitPanel_->ShowFit(report, at, style);
-    auto* splitter = qobject_cast<QSplitter*>(centralWidget());
-    if (shown || !splitter)
-        return;
-    // The panel's room comes from the table first, down to a few rows, then from the chart.
-    constexpr int kPanelHeight = 210, kTableLeft = 120;
-    QList<int> sizes = splitter->sizes();
-    const int panel = splitter->indexOf(fitPanel_);
-    int needed = kPanelHeight - sizes[panel];
-    for (const int from : {0, 1}) {
-        const int taken = std::clamp(sizes[from] - (from == 0 ? kTableLeft : 0), 0, needed);
-        sizes[from] -= taken;
-        sizes[panel] += taken;
-        needed -= taken;
+    fitPanel_->ShowFit(report, addedRow, style);
+}
+
+bool StudyWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The fit's tab follows its panel, which shows and hides itself.
+    if (watched == fitPanel_ && fitDock_) {
+        if (event->type() == QEvent::ShowToParent) {
+            fitDock_->show();
+            fitDock_->raise();
+        } else if (event->type() == QEvent::HideToParent) {
+            fitDock_->hide();
+        }
     }
-    splitter->setSizes(sizes);
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -26,10 +26,6 @@
 
 namespace {
 
-// A normal spread's tolerance is this many standard deviations: about 95 % of its samples lie
-// within it, as a tolerance is usually meant.
-constexpr double kNormalTolerance = 2;
-
 std::u16string Name(std::size_t field) {
     const std::string_view name = kFields[field].name;
     return {name.begin(), name.end()};
@@ -47,6 +43,31 @@ std::u16string Typed(double x) {
 }
 
 } // namespace
+
+QString SpreadDialog::Title(SpreadKind kind) {
+    switch (kind) {
+    case SpreadKind::Normal:
+        return tr("Normal");
+    case SpreadKind::Uniform:
+        return tr("Uniform");
+    case SpreadKind::Triangular:
+        return tr("Triangular");
+    }
+    return {};
+}
+
+QString SpreadDialog::Meaning(SpreadKind kind) {
+    switch (kind) {
+    case SpreadKind::Normal:
+        return tr("the tolerance is two standard deviations, so about 95 % of the samples lie "
+                  "within it");
+    case SpreadKind::Uniform:
+        return tr("every value within ± the tolerance is equally likely");
+    case SpreadKind::Triangular:
+        return tr("within ± the tolerance, most likely at the row's value");
+    }
+    return {};
+}
 
 SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base)
     : QDialog(parent), base_(base) {
@@ -79,7 +100,8 @@ SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base
         editors.percent->setAccessibleName(caption + QStringLiteral(": ") +
                                            tr("Tolerance in percent of the value"));
         editors.distribution = new QComboBox(group);
-        editors.distribution->addItems({tr("Normal"), tr("Uniform"), tr("Triangular")});
+        for (const ::Distribution& distribution : Distributions())
+            editors.distribution->addItem(Title(distribution.kind));
         editors.distribution->setAccessibleName(caption + QStringLiteral(": ") +
                                                 tr("Distribution"));
         grid->addWidget(label, row, 0);
@@ -91,11 +113,10 @@ SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base
     grid->setColumnStretch(0, 1);
     layout->addWidget(group);
 
-    auto* meaning = new QLabel(
-        tr("Normal: the tolerance is two standard deviations, so about 95 % of the samples lie "
-           "within it. Uniform: every value within ± the tolerance is equally likely. "
-           "Triangular: within ± the tolerance, most likely at the row's value."),
-        this);
+    QStringList meanings;
+    for (const ::Distribution& distribution : Distributions())
+        meanings << tr("%1: %2.").arg(Title(distribution.kind), Meaning(distribution.kind));
+    auto* meaning = new QLabel(meanings.join(QLatin1Char(' ')), this);
     meaning->setWordWrap(true);
     meaning->setAccessibleName(tr("Distributions"));
     layout->addWidget(meaning);
@@ -145,20 +166,13 @@ QString SpreadDialog::ReadSpread(std::size_t field, std::vector<Spread>& spreads
                       "amount.")
                 .arg(caption);
     }
-    const auto number = Typed;
-    std::u16string text = Name(field) + u"=";
-    switch (editors.distribution->currentIndex()) {
-    case Normal:
-        text += u"normal:" + number(value) + u":" + number(tolerance / kNormalTolerance);
-        break;
-    case Uniform:
-        text += u"uniform:" + number(value - tolerance) + u":" + number(value + tolerance);
-        break;
-    default:
-        text += u"triangular:" + number(value - tolerance) + u":" + number(value) + u":" +
-                number(value + tolerance);
-        break;
-    }
+    const ::Distribution& distribution =
+        Distributions()[std::size_t(std::max(editors.distribution->currentIndex(), 0))];
+    const std::array<double, 3> parameters = distribution.fromTolerance(value, tolerance);
+    // As --spread takes it, so that the samples can be exported as the batch tool makes them.
+    std::u16string text = Name(field) + u"=" + std::u16string(distribution.name);
+    for (std::size_t k = 0; k < distribution.ParameterCount(); ++k)
+        text += u":" + Typed(parameters[k]);
     try {
         spreads.push_back(ParseSpread(text));
     } catch (const StudyUsageError&) {
@@ -190,7 +204,16 @@ void SpreadDialog::accept() {
     } catch (const StudyUsageError&) {
         request.samples = 0;
     }
-    if (request.samples == 0 || request.samples > kMaxWindowSamples) {
+    if (request.samples > kMaxWindowSamples) {
+        // A whole number, only too large for the window.
+        ShowProblem(problem_, tr("Samples: %1 is more than the window draws (at most %2; "
+                                 "vektrano-batch draws more).")
+                                  .arg(request.samples)
+                                  .arg(kMaxWindowSamples));
+        samples_->setFocus();
+        return;
+    }
+    if (request.samples == 0) {
         ShowProblem(problem_, tr("Samples: \u201c%1\u201d is not a whole number from 1 to %2 "
                                  "(vektrano-batch draws more).")
                                   .arg(samples_->text())

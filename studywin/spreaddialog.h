@@ -24,8 +24,11 @@ class SpreadDialog : public QDialog {
     // baseRow: the table row (from 0) the samples start from, -1 for the defaults; base: its texts.
     SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base);
 
-    // The distributions, in the order of each field's box.
+    // The positions in each field's box: study/spread's Distributions(), in its order.
     enum Distribution { Normal, Uniform, Triangular };
+    // A distribution's name in the window's language, and what a tolerance means for it.
+    static QString Title(SpreadKind kind);
+    static QString Meaning(SpreadKind kind);
 
     QLineEdit* tolerance(std::size_t field) { return fields_[field].tolerance; }
     QCheckBox* percent(std::size_t field) { return fields_[field].percent; }

@@ -28,6 +28,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace {
@@ -89,7 +91,8 @@ SpreadPanel::SpreadPanel(QWidget* parent) : QDockWidget(tr("Spread"), parent) {
     histogram_->setObjectName(QStringLiteral("spreadHistogram"));
     histogram_->setAccessibleName(tr("Histogram"));
     histogram_->setRenderHint(QPainter::Antialiasing);
-    histogram_->setMinimumSize(320, 200);
+    // Low enough that the panel leaves the table and the flight chart their room at 768 pixels.
+    histogram_->setMinimumSize(320, 140);
     rightLayout->addLayout(pick);
     rightLayout->addWidget(histogram_, 1);
     connect(result_, &QComboBox::currentIndexChanged, this, &SpreadPanel::DrawHistogram);
@@ -101,6 +104,23 @@ SpreadPanel::SpreadPanel(QWidget* parent) : QDockWidget(tr("Spread"), parent) {
     splitter->setStretchFactor(1, 2);
     setWidget(splitter);
 }
+
+namespace {
+
+// Where the statistics start after the label and the two counts (kSummaryColumns).
+constexpr qsizetype kFirstStatistic = 3;
+
+// A statistic's text to `places` after the separator; a text that is no finite number as it is.
+QString OnScreen(const QString& text, int places) {
+    const QChar separator(DecimalSeparator());
+    bool read = false;
+    const double value = QString(text).replace(separator, QLatin1Char('.')).toDouble(&read);
+    if (!read || !std::isfinite(value))
+        return text;
+    return FromView(FormatFixed(value, 15, places));
+}
+
+} // namespace
 
 void SpreadPanel::Show(std::shared_ptr<const SpreadOutcome> outcome) {
     outcome_ = std::move(outcome);
@@ -132,8 +152,15 @@ void SpreadPanel::Show(std::shared_ptr<const SpreadOutcome> outcome) {
             continue;
         QList<QStandardItem*> cells;
         const QList<QByteArray> texts = lines[i].split('\t');
+        const int places = QString::fromUtf8(texts.front()) == QStringLiteral("Label11") ? 8 : 2;
         for (const QByteArray& text : texts) {
-            auto* cell = new QStandardItem(QString::fromUtf8(text));
+            const QString full = QString::fromUtf8(text);
+            // The statistics as the labels show results; the counts and the label as they are.
+            const bool statistic = cells.size() >= kFirstStatistic;
+            auto* cell = new QStandardItem(statistic ? OnScreen(full, places) : full);
+            // The full text, which the export writes, in the tooltip.
+            if (statistic && cell->text() != full)
+                cell->setToolTip(full);
             cell->setTextAlignment(cells.isEmpty() ? Qt::AlignLeft | Qt::AlignVCenter
                                                    : Qt::AlignRight | Qt::AlignVCenter);
             cells << cell;

@@ -95,7 +95,7 @@ void WidenByBand(chart::Trajectories& trajectories, const chart::Bands& band) {
 }
 
 // The band on the chart's axes, over the curves drawn already.
-void AddBand(QChart& chart, const chart::Bands& band, FlightQuantity quantity) {
+void AddBand(QChart& chart, const chart::Bands& band, int row, FlightQuantity quantity) {
     QAbstractAxis* x = chart.axes(Qt::Horizontal).value(0);
     QAbstractAxis* y = chart.axes(Qt::Vertical).value(0);
     if (band.time.empty() || !x || !y)
@@ -103,14 +103,16 @@ void AddBand(QChart& chart, const chart::Bands& band, FlightQuantity quantity) {
     const chart::BandQuantity& shown =
         quantity == FlightQuantity::Height ? band.height : band.speed;
     const auto [envelope, median] = chart::MakeBandSeries(band.time, shown);
-    envelope->setName(
-        Tr(QT_TRANSLATE_NOOP("StudyChart", "Spread: P5–P95 of %1 samples")).arg(band.rows));
+    envelope->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "Spread of row %1: P5–P95 of %2 samples"))
+                          .arg(row + 1)
+                          .arg(band.rows));
     QColor fill(0x80, 0x80, 0x80);
     fill.setAlphaF(0.25f);
     envelope->setBrush(fill);
     envelope->setPen(QPen(QColor(0x70, 0x70, 0x70), 0.8));
-    median->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "Spread: median")));
-    QPen pen(QColor(0x30, 0x30, 0x30));
+    median->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "Spread of row %1: median")).arg(row + 1));
+    // Not black: the measured points are, and their legend markers would look alike.
+    QPen pen(QColor(0x7b, 0x1f, 0xa2));
     pen.setWidthF(1.6);
     pen.setStyle(Qt::DashDotLine);
     median->setPen(pen);
@@ -190,6 +192,8 @@ std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::Cha
             ticks ? MapColour((curve.colourValue - ticks->low) / (ticks->high - ticks->low))
                   : RowColour(curve.row);
         QPen pen = line->pen();
+        if (!curve.name.isEmpty())
+            line->setName(curve.name);
         if (curve.computing) {
             colour.setAlphaF(0.3f);
             line->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 (computing…)")).arg(line->name()));
@@ -202,8 +206,11 @@ std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::Cha
         line->setPen(pen);
         line->setPointsVisible(false);
     }
-    if (plan.band)
-        AddBand(*made, *plan.band, plan.quantity);
+    // The band belongs to the row its samples were drawn around: shown with that row only.
+    const bool bandRowDrawn = std::ranges::any_of(
+        plan.curves, [&plan](const FlightCurve& curve) { return curve.row == plan.bandRow; });
+    if (plan.band && bandRowDrawn)
+        AddBand(*made, *plan.band, plan.bandRow, plan.quantity);
     if (measured)
         chart::AddMeasuredPoints(*made, plan.measured,
                                  Tr(QT_TRANSLATE_NOOP("StudyChart", "Measurement (%1 points)"))

@@ -31,6 +31,7 @@ struct FlightCurve {
     // An older flight of a row being recomputed: drawn faded until the new one is there.
     bool computing = false;
     double colourValue = 0; // the varied field's value, for the colour map
+    QString name;           // in the legend; empty: its row ("Zeile 3")
 };
 
 // What the flight chart shows and what it says it left out.
@@ -46,6 +47,7 @@ struct FlightPlan {
     int limit = 0;
     // The median and P5–P95 of a spread study's flights behind the curves, where one is shown.
     const chart::Bands* band = nullptr;
+    int bandRow = -1; // the table row (from 0) the band's samples were drawn around
     // A measured flight drawn as dots over the heights, the axes widened to it; not over speeds.
     std::vector<chart::Point> measured;
 };

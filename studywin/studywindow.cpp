@@ -4,12 +4,10 @@
 #include "studywin/studywindow.h"
 #include "studywin/u16.h"
 
-#include "chart/language.h"
 #include "chart/render.h"
 #include "numtext/numtext.h"
 #include "platform/fonts.h"
-#include "runtime/fpenv.h"
-#include "sim/start.h"
+#include "studywin/celleditor.h"
 #include "studywin/dialogs.h"
 #include "studywin/document.h"
 #include "studywin/spreaddialog.h"
@@ -17,7 +15,6 @@
 #include "studywin/tablefile.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QChartView>
 #include <QCloseEvent>
@@ -27,7 +24,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,34 +33,14 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextBrowser>
-#include <QThreadPool>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <set>
 
 namespace {
-
-// The most flights drawn at once; past a few dozen they are a band, coloured by the varied value,
-// and more would only slow the chart down.
-constexpr int kMaxChartRows = 100;
-// The most rows one series adds to the table.
-constexpr std::uint64_t kMaxSeriesRows = 100'000;
-// Resolution of the curves kept per row: about the chart's width in pixels.
-constexpr std::size_t kCurveColumns = 1200;
-
-RowTexts ToRowTexts(const LaunchTexts& texts) {
-    RowTexts out;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        out[i] = ToU16(texts[i]);
-    return out;
-}
 
 chart::ChartStyle Style() {
     chart::ChartStyle style;
@@ -80,11 +56,15 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     // windows of their own, which inherit the application's font, not this one's.
     QApplication::setFont(SansFont(QApplication::font()));
     model_ = new LaunchTableModel(this);
+    document_ = new Document(model_, this);
+    flights_ = new FlightView(model_, this);
+    connect(flights_, &FlightView::CurvesArrived, this, &StudyWindow::ScheduleChart);
 
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("launchTable"));
     table_->setAccessibleName(tr("Launches"));
     table_->setModel(model_);
+    table_->setItemDelegate(new CellEditing(table_));
     table_->setSelectionBehavior(QAbstractItemView::SelectItems);
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
@@ -105,6 +85,10 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     chartView_->setAccessibleName(tr("Chart"));
     chartView_->setRenderHint(QPainter::Antialiasing);
 
+    // Whatever panels are open, the table keeps five rows in view and the chart room to be read.
+    // (The table's height follows its caption row: FitColumns.)
+    constexpr int kChartHeightKept = 250;
+    chartView_->setMinimumHeight(kChartHeightKept);
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(table_);
     splitter->addWidget(chartView_);
@@ -125,9 +109,27 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     cancel_->setAccessibleName(tr("Cancel the study"));
     cancel_->hide();
     connect(cancel_, &QPushButton::clicked, this, &StudyWindow::CancelStudy);
-    runner_ = new StudyRunner(this);
-    connect(runner_, &StudyRunner::Started, this, &StudyWindow::UpdateStatus);
-    connect(runner_, &StudyRunner::Finished, this, &StudyWindow::StudyEnded);
+    controller_ = new StudyController(model_, this);
+    connect(controller_, &StudyController::ProgressChanged, this, &StudyWindow::UpdateStatus);
+    connect(controller_, &StudyController::StudyFinished, this, &StudyWindow::StudyFinished);
+    connect(controller_, &StudyController::Failed, this, &StudyWindow::ShowError);
+    connect(controller_, &StudyController::Said, this,
+            [this](const QString& text, int milliseconds) {
+                statusBar()->showMessage(text, milliseconds);
+            });
+    connect(controller_, &StudyController::RowsAdded, this, [this](int row) {
+        SelectRow(row);
+        ScheduleChart();
+    });
+    connect(controller_, &StudyController::SeriesAdded, this,
+            [this] { SetChartMode(ChartMode::Series); });
+    connect(controller_, &StudyController::SpreadReady, this,
+            [this](const std::shared_ptr<const SpreadOutcome>& outcome) {
+                spreadPanel_->Show(outcome);
+                spreadPanel_->show();
+                ScheduleChart();
+            });
+    connect(controller_, &StudyController::FitReady, this, &StudyWindow::ShowFit);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
     statusBar()->addPermanentWidget(rowsLabel_);
@@ -142,26 +144,22 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     addDockWidget(Qt::BottomDockWidgetArea, spreadPanel_);
     spreadPanel_->hide();
     connect(spreadPanel_, &QDockWidget::visibilityChanged, this, &StudyWindow::ScheduleChart);
-    MakeMeasurementParts();
+    MakeFitPanel();
 
     connect(model_, &LaunchTableModel::ComputingCountChanged, this, &StudyWindow::UpdateStatus);
     // The columns fit what the rows show once they show it.
     connect(model_, &LaunchTableModel::ComputingCountChanged, this, [this](int computing) {
-        if (computing == 0) {
-            seriesRunning_ = false;
-            UpdateStatus();
+        if (computing == 0)
             FitColumns();
-        }
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &StudyWindow::FitColumns);
     const auto charted = [this](int row) {
-        return chartMode_ == ChartMode::Series || table_->currentIndex().row() == row ||
+        return flights_->mode() == ChartMode::Series || table_->currentIndex().row() == row ||
                table_->selectionModel()->isRowSelected(row, {}) ||
                std::ranges::any_of(table_->selectionModel()->selectedIndexes(),
                                    [row](const QModelIndex& index) { return index.row() == row; });
     };
     connect(model_, &LaunchTableModel::RowComputed, this, [this, charted](int row) {
-        CompareStored(row);
         if (row == CurrentRow())
             ShowRowError();
         if (charted(row))
@@ -179,7 +177,15 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     connect(model_, &QAbstractItemModel::modelReset, this, &StudyWindow::UpdateStatus);
     connect(model_, &QAbstractItemModel::rowsMoved, this, &StudyWindow::ScheduleChart);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &StudyWindow::ScheduleChart);
-    connect(model_->undoStack(), &QUndoStack::cleanChanged, this, &StudyWindow::UpdateTitle);
+    connect(document_, &Document::TitleChanged, this, &StudyWindow::UpdateTitle);
+    connect(document_, &Document::Said, this, [this](const QString& text, int milliseconds) {
+        statusBar()->showMessage(text, milliseconds);
+    });
+    connect(document_, &Document::Replaced, this, [this] {
+        controller_->Forget();
+        flights_->Forget();
+        SelectRow(0);
+    });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &StudyWindow::ScheduleChart);
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -210,142 +216,16 @@ StudyWindow::~StudyWindow() {
     // ~QWidget hides the panel after this window has stopped being a StudyWindow: its signal
     // must not reach ScheduleChart then.
     disconnect(spreadPanel_, nullptr, this, nullptr);
-    runner_->Shutdown();
-    // The curve runs hold no pointer to the window beyond their queued deliveries, which Qt
-    // drops with it; wait for them so no run outlives the process's objects.
-    QThreadPool::globalInstance()->waitForDone();
+    controller_->Shutdown();
 }
 
 void StudyWindow::SetFileWriter(FileWriter write) {
     spreadPanel_->SetFileWriter(write);
-    writeFile_ = std::move(write);
+    document_->SetFileWriter(std::move(write));
 }
 
 QAction* StudyWindow::action(const QString& objectName) const {
     return findChild<QAction*>(objectName);
-}
-
-void StudyWindow::MakeActions() {
-
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* newAction =
-        MakeAction("actionNew", tr("&New"), QKeySequence::New, &StudyWindow::NewTable);
-    QAction* open =
-        MakeAction("actionOpen", tr("&Open…"), QKeySequence::Open, &StudyWindow::AskOpen);
-    QAction* save =
-        MakeAction("actionSave", tr("&Save"), QKeySequence::Save, [this] { AskSave(); });
-    QAction* saveAs = MakeAction("actionSaveAs", tr("Save &as…"), QKeySequence(tr("Ctrl+Shift+S")),
-                                 [this] { AskSaveAs(); });
-    QAction* exportResults = MakeAction("actionExport", tr("&Export results…"),
-                                        QKeySequence(tr("Ctrl+E")), &StudyWindow::AskExport);
-    QAction* saveChart = MakeAction("actionSaveChart", tr("Save &chart…"),
-                                    QKeySequence(tr("Ctrl+Shift+E")), &StudyWindow::AskSaveChart);
-    QAction* quit =
-        MakeAction("actionQuit", tr("&Quit"), QKeySequence(tr("Ctrl+Q")), &QWidget::close);
-    file->addActions({newAction, open, save, saveAs});
-    file->addSeparator();
-    file->addActions({exportResults, saveChart});
-    file->addSeparator();
-    file->addAction(quit);
-
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    QAction* undo = model_->undoStack()->createUndoAction(this, tr("&Undo"));
-    undo->setObjectName(QStringLiteral("actionUndo"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = model_->undoStack()->createRedoAction(this, tr("&Redo"));
-    redo->setObjectName(QStringLiteral("actionRedo"));
-    redo->setShortcuts({QKeySequence(tr("Ctrl+Y")), QKeySequence(tr("Ctrl+Shift+Z"))});
-    QAction* add = MakeAction("actionAddRow", tr("&Add row"), QKeySequence(tr("Ctrl+Ins")),
-                              &StudyWindow::AddRow);
-    QAction* duplicate = MakeAction("actionDuplicate", tr("&Duplicate rows"),
-                                    QKeySequence(tr("Ctrl+D")), &StudyWindow::DuplicateRows);
-    QAction* remove = MakeAction("actionDelete", tr("De&lete rows"), QKeySequence(tr("Ctrl+Del")),
-                                 &StudyWindow::DeleteRows);
-    QAction* up = MakeAction("actionMoveUp", tr("Move row &up"), QKeySequence(tr("Alt+Up")),
-                             [this] { MoveRow(-1); });
-    QAction* down = MakeAction("actionMoveDown", tr("Move row do&wn"), QKeySequence(tr("Alt+Down")),
-                               [this] { MoveRow(1); });
-    edit->addActions({undo, redo});
-    edit->addSeparator();
-    edit->addActions({add, duplicate, remove, up, down});
-
-    QMenu* study = menuBar()->addMenu(tr("&Study"));
-    study->setObjectName(QStringLiteral("menuStudy"));
-    QAction* series = MakeAction("actionSeries", tr("&Series…"), QKeySequence(tr("Ctrl+R")),
-                                 &StudyWindow::AskSeries);
-    QAction* best = MakeAction("actionBestValue", tr("&Best value…"), QKeySequence(tr("Ctrl+B")),
-                               &StudyWindow::AskBestValue);
-    QAction* target = MakeAction("actionTargetValue", tr("&Target value…"),
-                                 QKeySequence(tr("Ctrl+T")), &StudyWindow::AskTargetValue);
-    QAction* spread = MakeAction("actionSpread", tr("Sp&read…"), QKeySequence(tr("Ctrl+U")),
-                                 &StudyWindow::AskSpread);
-    study->addActions({series, best, target, spread});
-
-    QMenu* chartMenu = menuBar()->addMenu(tr("&Chart"));
-    auto* modes = new QActionGroup(this);
-    QAction* height =
-        MakeAction("actionHeight", tr("&Height over time"), QKeySequence(tr("Ctrl+1")),
-                   [this] { SetChartMode(ChartMode::Height); });
-    QAction* speed = MakeAction("actionSpeed", tr("S&peed over time"), QKeySequence(tr("Ctrl+2")),
-                                [this] { SetChartMode(ChartMode::Speed); });
-    QAction* seriesChart =
-        MakeAction("actionSeriesChart", tr("&Series result"), QKeySequence(tr("Ctrl+3")),
-                   [this] { SetChartMode(ChartMode::Series); });
-    for (QAction* mode : {height, speed, seriesChart}) {
-        mode->setCheckable(true);
-        modes->addAction(mode);
-    }
-    height->setChecked(true);
-    QAction* closed = MakeAction("actionClosedForm", tr("&Closed form beside the steps"),
-                                 QKeySequence(tr("Ctrl+4")), &StudyWindow::ScheduleChart);
-    closed->setCheckable(true);
-    chartMenu->addActions({height, speed, seriesChart});
-    chartMenu->addSeparator();
-    chartMenu->addAction(closed);
-
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(MakeAction("actionHelp", tr("&Help on the studies"), QKeySequence::HelpContents,
-                               &StudyWindow::ShowHelp));
-    help->addAction(MakeAction("actionAbout", tr("&About Vektrano Studie"),
-                               QKeySequence(tr("Ctrl+F1")), &StudyWindow::About));
-
-    // The tool bar's buttons say the menus' words short, so all of them fit 1280 pixels.
-    const std::pair<QAction*, QString> shortTexts[] = {
-        {open, tr("Open")},
-        {save, tr("Save")},
-        {undo, tr("Undo")},
-        {redo, tr("Redo")},
-        {add, tr("Add")},
-        {duplicate, tr("Duplicate")},
-        {remove, tr("Delete")},
-        {series, tr("Series")},
-        {best, tr("Best value")},
-        {target, tr("Target value")},
-        {spread, tr("Spread")},
-        {height, tr("Height")},
-        {speed, tr("Speed")},
-        {seriesChart, tr("Result")},
-        {closed, tr("Closed form")},
-    };
-    for (const auto& [shortened, text] : shortTexts) {
-        shortened->setIconText(text);
-        shortened->setToolTip(shortened->text().remove(QLatin1Char('&')).remove(QChar(0x2026)));
-    }
-    QToolBar* tools = addToolBar(tr("Tools"));
-    tools->setObjectName(QStringLiteral("toolBar"));
-    tools->setAccessibleName(tr("Tools"));
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    if (auto* more = tools->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-        more->setAccessibleName(tr("More tools"));
-    tools->addActions({open, save});
-    tools->addSeparator();
-    tools->addActions({undo, redo});
-    tools->addSeparator();
-    tools->addActions({add, duplicate, remove});
-    tools->addSeparator();
-    tools->addActions({series, best, target, spread});
-    tools->addSeparator();
-    tools->addActions({height, speed, seriesChart, closed});
 }
 
 void StudyWindow::FitColumns() {
@@ -384,12 +264,16 @@ void StudyWindow::FitColumns() {
         lines = std::max(lines, linesAt(caption, width - padding));
     }
     header->setFixedHeight(lines * metrics.lineSpacing() + 2 * margin + 4);
+    constexpr int kTableRowsKept = 5;
+    const int scrollBar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+    table_->setMinimumHeight(header->height() +
+                             kTableRowsKept * table_->verticalHeader()->defaultSectionSize() +
+                             scrollBar + 2 * table_->frameWidth());
 }
 
 void StudyWindow::UpdateTitle() {
-    const QString name = filePath_.isEmpty() ? tr("Untitled") : QFileInfo(filePath_).fileName();
-    setWindowTitle(QStringLiteral("%1[*] – Vektrano Studie").arg(name));
-    setWindowModified(!model_->undoStack()->isClean());
+    setWindowTitle(document_->Title());
+    setWindowModified(document_->modified());
 }
 
 void StudyWindow::UpdateStatus() {
@@ -397,61 +281,26 @@ void StudyWindow::UpdateStatus() {
     QString text = tr("Rows: %1").arg(model_->rowCount());
     if (computing > 0)
         text += QStringLiteral(", ") + tr("computing: %1").arg(computing);
-    if (StudyRunning())
-        text +=
-            QStringLiteral(", ") + (spreadSamples_ > 0 ? tr("drawing samples…") : tr("searching…"));
+    const StudyController::Progress shown = controller_->progress();
+    if (!shown.activity.isEmpty())
+        text += QStringLiteral(", ") + shown.activity;
     rowsLabel_->setText(text);
-    if (StudyRunning() && spreadSamples_ > 0) {
-        progress_->setRange(0, int(spreadSamples_));
-        progress_->setValue(int(spreadDone_));
-        progress_->setFormat(tr("Spread: %v of %m samples"));
-    } else if (StudyRunning()) {
-        progress_->setRange(0, 0); // a search does not know how far it is
-        progress_->setFormat(QString());
-    } else if (seriesRunning_) {
-        progress_->setRange(0, seriesRows_);
-        progress_->setValue(seriesRows_ - std::min(seriesRows_, computing));
-        progress_->setFormat(tr("Series: %v of %m rows"));
+    const bool busy = controller_->Busy();
+    if (busy) {
+        progress_->setRange(0, shown.maximum);
+        progress_->setValue(shown.value);
+        progress_->setFormat(shown.format);
     }
-    const bool busy = StudyRunning() || seriesRunning_;
     progress_->setVisible(busy);
     cancel_->setVisible(busy);
-    cancel_->setEnabled(!runner_->Cancelling());
-}
-
-void StudyWindow::StudyEnded(bool cancelled) {
-    UpdateStatus();
-    if (cancelled)
-        statusBar()->showMessage(cancelledText_, 4000);
-    Q_EMIT StudyFinished();
+    cancel_->setEnabled(!controller_->Cancelling());
 }
 
 void StudyWindow::CancelStudy() {
-    if (runner_->Running()) {
-        // Said once the study has returned: until then it still holds its cores.
-        if (!runner_->Cancelling())
-            cancelledText_ = spreadSamples_ > 0 ? tr("Spread cancelled") : tr("Search cancelled");
-        runner_->Cancel();
-        cancel_->setEnabled(false);
-        return;
-    }
-    if (!seriesRunning_ || !series_)
-        return;
-    // The rows of the series go again, as one step to undo.
-    std::vector<int> rows;
-    for (const quint64 id : series_->rowIds)
-        if (const int row = model_->RowOfId(id); row >= 0)
-            rows.push_back(row);
-    std::sort(rows.begin(), rows.end());
-    seriesRunning_ = false;
-    series_.reset();
-    model_->undoStack()->beginMacro(tr("Cancel series"));
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        model_->RemoveLaunches(*row, 1);
-    model_->undoStack()->endMacro();
-    statusBar()->showMessage(tr("Series cancelled"), 4000);
-    SelectRow(std::min(CurrentRow(), model_->rowCount() - 1));
-    UpdateStatus();
+    const bool series = !controller_->Running();
+    controller_->Cancel();
+    if (series)
+        SelectRow(std::min(CurrentRow(), model_->rowCount() - 1));
 }
 
 int StudyWindow::CurrentRow() const {
@@ -481,144 +330,20 @@ void StudyWindow::ScheduleChart() {
     chartTimer_->start();
 }
 
-void StudyWindow::RequestCurves(int row) {
-    const quint64 id = model_->RowId(row), generation = model_->Generation(row);
-    const auto found = curves_.constFind(id);
-    if (found != curves_.constEnd() && found->generation == generation)
-        return; // there or on its way
-    std::shared_ptr<const RowCurves> previous;
-    if (found != curves_.constEnd())
-        previous = found->curves ? found->curves : found->previous;
-    curves_.insert(id, CachedCurves{generation, nullptr, std::move(previous)});
-    QPointer<StudyWindow> self(this);
-    RowTexts texts = ToRowTexts(model_->Texts(row));
-    const long long number = row + 1;
-    QThreadPool::globalInstance()->start([self, id, generation, number, texts = std::move(texts)] {
-        auto curves =
-            std::make_shared<const RowCurves>(ComputeCurves(texts, number, kCurveColumns));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, id, generation, curves] {
-                if (!self)
-                    return;
-                auto entry = self->curves_.find(id);
-                if (entry == self->curves_.end() || entry->generation != generation)
-                    return;
-                entry->curves = curves;
-                self->ScheduleChart();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-FlightPlan StudyWindow::MakeFlightPlan(std::vector<std::shared_ptr<const RowCurves>>& keep) {
-    FlightPlan plan;
-    plan.quantity =
-        chartMode_ == ChartMode::Height ? FlightQuantity::Height : FlightQuantity::Speed;
-    plan.closedForm = action(QStringLiteral("actionClosedForm"))->isChecked();
-    plan.limit = kMaxChartRows;
-    if (spreadPanel_->isVisible() && spreadPanel_->outcome())
-        plan.band = &spreadPanel_->outcome()->bands;
-    if (measured_ && plan.quantity == FlightQuantity::Height)
-        for (const table::MeasuredPoint& point : measured_->points)
-            plan.measured.push_back({point.time + measured_->offset, point.height});
-    std::vector<int> rows;
-    for (const int row : SelectedRows()) {
-        if (!model_->IsComputing(row) && !model_->ErrorText(row).isEmpty())
-            ++plan.failedRows;
-        else
-            rows.push_back(row);
-    }
-    if (int(rows.size()) > kMaxChartRows) {
-        plan.beyondLimit = int(rows.size()) - kMaxChartRows;
-        rows.resize(std::size_t(kMaxChartRows));
-    }
-    std::vector<int> drawn;
-    for (const int row : rows) {
-        FlightCurve curve;
-        curve.row = row;
-        if (model_->IsComputing(row)) {
-            // Its curves are asked for once its results are in: the two runs would share the
-            // cores the window needs.
-            const auto found = curves_.constFind(model_->RowId(row));
-            std::shared_ptr<const RowCurves> old;
-            if (found != curves_.constEnd())
-                old = found->curves ? found->curves : found->previous;
-            if (!old || old->failed) {
-                ++plan.computingRows;
-                continue;
-            }
-            curve.curves = old.get();
-            curve.computing = true;
-            keep.push_back(old);
-            plan.curves.push_back(curve);
-            drawn.push_back(row);
-            continue;
-        }
-        RequestCurves(row);
-        const CachedCurves& cached = curves_[model_->RowId(row)];
-        if (cached.curves && !cached.curves->failed) {
-            curve.curves = cached.curves.get();
-            keep.push_back(cached.curves);
-        } else if (cached.curves) {
-            ++plan.failedRows; // its curves ended in the error its results are still coming with
-            continue;
-        } else if (cached.previous && !cached.previous->failed) {
-            curve.curves = cached.previous.get();
-            curve.computing = true;
-            keep.push_back(cached.previous);
-        } else {
-            ++plan.computingRows;
-            continue;
-        }
-        plan.curves.push_back(curve);
-        drawn.push_back(row);
-    }
-    if (plan.curves.size() <= kColourMapAbove)
-        return plan;
-    // Coloured by the field that takes the most values among the rows drawn, else by row.
-    std::size_t varied = kFieldCount;
-    std::size_t mostValues = 1;
-    std::vector<std::vector<double>> values(kFieldCount);
-    for (std::size_t f = 0; f < kFieldCount; ++f) {
-        for (const int row : drawn) {
-            double value = std::numeric_limits<double>::quiet_NaN();
-            try {
-                value = ReadField(ToU16(model_->Texts(row)[f]));
-            } catch (...) {
-            }
-            values[f].push_back(value);
-        }
-        std::vector<double> distinct = values[f];
-        std::sort(distinct.begin(), distinct.end());
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        const bool allNumbers =
-            std::none_of(distinct.begin(), distinct.end(), [](double v) { return std::isnan(v); });
-        if (allNumbers && distinct.size() > mostValues) {
-            mostValues = distinct.size();
-            varied = f;
-        }
-    }
-    for (std::size_t i = 0; i < plan.curves.size(); ++i)
-        plan.curves[i].colourValue =
-            varied < kFieldCount ? values[varied][i] : double(plan.curves[i].row + 1);
-    plan.colourTitle = varied < kFieldCount ? chart::FieldTitle(varied) : tr("Row");
-    return plan;
-}
-
 void StudyWindow::RedrawChart() {
-    std::unique_ptr<QChart> made;
-    if (chartMode_ == ChartMode::Series) {
-        made = series_ ? MakeSeriesChart(*model_, *series_, Style())
-                       : MakeEmptyChart(tr("Add a series (Study ▸ Series) to chart a result "
-                                           "over a field."));
-    } else {
-        std::vector<std::shared_ptr<const RowCurves>> keep;
-        const FlightPlan plan = MakeFlightPlan(keep);
-        if (plan.curves.empty() && plan.computingRows > 0 && plan.failedRows == 0)
-            return; // keep the old chart until the curves are there
-        made = MakeFlightChart(plan, Style());
+    FlightView::Extras extras;
+    extras.closedForm = action(QStringLiteral("actionClosedForm"))->isChecked();
+    if (spreadPanel_->isVisible() && spreadPanel_->outcome()) {
+        extras.band = &spreadPanel_->outcome()->bands;
+        extras.bandRow = spreadPanel_->outcome()->baseRow;
     }
+    if (measured_)
+        for (const table::MeasuredPoint& point : measured_->points)
+            extras.measured.push_back({point.time + measured_->offset, point.height});
+    extras.series = &controller_->series();
+    std::unique_ptr<QChart> made = flights_->MakeChart(SelectedRows(), extras, Style());
+    if (!made)
+        return; // keep the old chart until the curves are there
     QChart* old = chartView_->chart();
     chartView_->setChart(made.release());
     delete old;
@@ -626,7 +351,7 @@ void StudyWindow::RedrawChart() {
 }
 
 void StudyWindow::SetChartMode(ChartMode mode) {
-    chartMode_ = mode;
+    flights_->SetMode(mode);
     const char* names[] = {"actionHeight", "actionSpeed", "actionSeriesChart"};
     action(QString::fromLatin1(names[int(mode)]))->setChecked(true);
     ScheduleChart();
@@ -635,7 +360,7 @@ void StudyWindow::SetChartMode(ChartMode mode) {
 void StudyWindow::ShowRowError() {
     const int row = CurrentRow();
     const QString error =
-        row >= 0 && !model_->IsComputing(row) ? model_->ErrorText(row) : QString();
+        row >= 0 && !model_->IsComputing(row) ? model_->ErrorShown(row) : QString();
     if (!error.isEmpty()) {
         rowErrorShown_ = tr("Row %1: %2").arg(row + 1).arg(error);
         statusBar()->showMessage(rowErrorShown_);
@@ -649,14 +374,16 @@ void StudyWindow::ShowError(const QString& text) {
 }
 
 bool StudyWindow::MayDiscard() {
-    if (model_->undoStack()->isClean())
-        return true;
-    const QMessageBox::StandardButton answer = QMessageBox::warning(
-        this, tr("Vektrano Studie"), tr("The table has unsaved changes. Save them?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    if (answer == QMessageBox::Save)
-        return AskSave();
-    return answer == QMessageBox::Discard;
+    return document_->MayDiscard(
+        [this] {
+            const QMessageBox::StandardButton answer = QMessageBox::warning(
+                this, tr("Vektrano Studie"), tr("The table has unsaved changes. Save them?"),
+                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+            return answer == QMessageBox::Save      ? Document::Unsaved::Save
+                   : answer == QMessageBox::Discard ? Document::Unsaved::Discard
+                                                    : Document::Unsaved::Cancel;
+        },
+        [this] { return AskSave(); });
 }
 
 void StudyWindow::closeEvent(QCloseEvent* event) {
@@ -665,34 +392,24 @@ void StudyWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     // Closing (Quit too) ends the study with the window, not when it would have ended.
-    runner_->Shutdown();
-    spreadSamples_ = 0;
-    UpdateStatus();
+    controller_->Shutdown();
     event->accept();
 }
 
 void StudyWindow::NewTable() {
-    if (!MayDiscard())
-        return;
-    filePath_.clear();
-    series_.reset();
-    seriesRunning_ = false;
-    curves_.clear();
-    model_->ReplaceAll({LaunchEntry{LaunchTableModel::DefaultTexts(), {}}});
-    UpdateTitle();
-    SelectRow(0);
+    if (MayDiscard())
+        document_->New();
 }
 
 bool StudyWindow::OpenFile(const QString& path) {
-    TableReadResult read = ReadTableFile(path);
-    if (!read.error.isEmpty()) {
-        ShowError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), read.error));
+    Document::Opening opening = Document::Read(path);
+    if (!opening.error.isEmpty()) {
+        ShowError(opening.error);
         return false;
     }
-    // A table written under another locale would fail in every row without saying why.
-    const QChar current(DecimalSeparator());
-    const QChar other(current == QLatin1Char(',') ? u'.' : u',');
-    if (TextsOfOtherSeparator(read.entries, other.unicode(), false) > 0) {
+    bool convert = false;
+    if (opening.otherSeparator) {
+        const QChar other = opening.other, current = opening.current;
         QMessageBox ask(QMessageBox::Question, tr("Vektrano Studie"),
                         tr("The numbers in %1 are written with \u201c%2\u201d as the decimal "
                            "separator; this window reads \u201c%3\u201d, as the language setting "
@@ -703,82 +420,29 @@ bool StudyWindow::OpenFile(const QString& path) {
         ask.setInformativeText(tr("Read them with \u201c%1\u201d? They are then shown and saved "
                                   "with \u201c%2\u201d.")
                                    .arg(other, current));
-        QPushButton* convert =
+        QPushButton* read =
             ask.addButton(tr("Read with \u201c%1\u201d").arg(other), QMessageBox::AcceptRole);
         ask.addButton(tr("Open as it is"), QMessageBox::RejectRole);
-        ask.setDefaultButton(convert);
+        ask.setDefaultButton(read);
         ask.exec();
-        if (ask.clickedButton() == convert) {
-            TextsOfOtherSeparator(read.entries, other.unicode(), true);
-            for (StoredResults& stored : read.stored)
-                for (std::optional<QString>& text : stored)
-                    if (text)
-                        text->replace(other, current);
-        }
+        convert = ask.clickedButton() == read;
     }
-    filePath_ = path;
-    series_.reset();
-    seriesRunning_ = false;
-    curves_.clear();
-    stored_.clear();
-    storedDiffering_ = 0;
-    model_->ReplaceAll(read.entries);
-    for (std::size_t i = 0; i < read.stored.size(); ++i)
-        stored_.insert(model_->RowId(int(i)),
-                       StoredRow{model_->Generation(int(i)), read.stored[i]});
-    UpdateTitle();
-    SelectRow(0);
-    statusBar()->showMessage(tr("Opened %1").arg(QFileInfo(path).fileName()), 4000);
+    document_->Adopt(std::move(opening), convert);
     return true;
-}
-
-void StudyWindow::CompareStored(int row) {
-    const auto found = stored_.find(model_->RowId(row));
-    if (found == stored_.end())
-        return;
-    // A row edited since it was opened has no stored results to compare with.
-    if (found->generation == model_->Generation(row)) {
-        std::array<QString, kResultCount> labels;
-        for (std::size_t i = 0; i < kResultCount; ++i)
-            labels[i] = model_->LabelText(row, i);
-        if (!SameResults(found->results, labels))
-            ++storedDiffering_;
-    }
-    stored_.erase(found);
-    if (stored_.isEmpty() && storedDiffering_ > 0)
-        statusBar()->showMessage(
-            storedDiffering_ == 1
-                ? tr("1 row: the results in the file differ from the recomputed ones")
-                : tr("%1 rows: the results in the file differ from the recomputed ones")
-                      .arg(storedDiffering_));
 }
 
 bool StudyWindow::SaveFile(const QString& path) {
-    const QString error = SaveTable(*model_, path, writeFile_);
-    if (!error.isEmpty()) {
-        ShowError(tr("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), error));
-        return false;
-    }
-    filePath_ = path;
-    model_->undoStack()->setClean();
-    UpdateTitle();
-    statusBar()->showMessage(tr("Saved %1").arg(QFileInfo(path).fileName()), 4000);
-    return true;
+    const QString error = document_->Save(path);
+    if (!error.isEmpty())
+        ShowError(error);
+    return error.isEmpty();
 }
 
 bool StudyWindow::ExportResults(const QString& path) {
-    if (model_->ComputingCount() > 0) {
-        ShowError(tr("Some rows are still being computed; export the results when they are "
-                     "done."));
-        return false;
-    }
-    const QString error = ExportResultsTable(*model_, path, writeFile_);
-    if (!error.isEmpty()) {
-        ShowError(tr("Cannot export to %1: %2").arg(QDir::toNativeSeparators(path), error));
-        return false;
-    }
-    statusBar()->showMessage(tr("Exported %1").arg(QFileInfo(path).fileName()), 4000);
-    return true;
+    const QString error = document_->Export(path);
+    if (!error.isEmpty())
+        ShowError(error);
+    return error.isEmpty();
 }
 
 bool StudyWindow::SaveChart(const QString& path) {
@@ -806,22 +470,23 @@ void StudyWindow::AskOpen() {
     if (!MayDiscard())
         return;
     const QString path =
-        QFileDialog::getOpenFileName(this, tr("Open table"), QFileInfo(filePath_).path(),
+        QFileDialog::getOpenFileName(this, tr("Open table"), QFileInfo(document_->path()).path(),
                                      tr("Tab-separated tables (*.tsv *.txt);;All files (*)"));
     if (!path.isEmpty())
         OpenFile(path);
 }
 
 bool StudyWindow::AskSave() {
-    if (filePath_.isEmpty())
+    if (document_->path().isEmpty())
         return AskSaveAs();
-    return SaveFile(filePath_);
+    return SaveFile(document_->path());
 }
 
 bool StudyWindow::AskSaveAs() {
-    QString path = QFileDialog::getSaveFileName(
-        this, tr("Save table"), filePath_.isEmpty() ? tr("launches.tsv") : filePath_,
-        tr("Tab-separated tables (*.tsv);;All files (*)"));
+    QString path = QFileDialog::getSaveFileName(this, tr("Save table"),
+                                                document_->path().isEmpty() ? tr("launches.tsv")
+                                                                            : document_->path(),
+                                                tr("Tab-separated tables (*.tsv);;All files (*)"));
     if (path.isEmpty())
         return false;
     return SaveFile(path);
@@ -889,219 +554,20 @@ void StudyWindow::MoveRow(int by) {
     table_->setCurrentIndex(model_->index(to, column));
 }
 
-FieldTexts StudyWindow::BaseTexts(std::array<std::u16string, kFieldCount>& storage) const {
-    const int row = CurrentRow();
-    const LaunchTexts texts = row >= 0 ? model_->Texts(row) : LaunchTableModel::DefaultTexts();
-    FieldTexts fields;
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        storage[i] = ToU16(texts[i]);
-        fields[i] = storage[i];
-    }
-    return fields;
-}
-
 void StudyWindow::AddSeries(const SweepPlan& plan, ResultLabel label) {
-    if (plan.rowCount > kMaxSeriesRows) {
-        ShowError(tr("A series of %1 rows is more than the table takes (at most %2); "
-                     "vektrano-batch runs sweeps of any size.")
-                      .arg(plan.rowCount)
-                      .arg(kMaxSeriesRows));
-        return;
-    }
-    std::array<std::u16string, kFieldCount> storage;
-    const FieldTexts base = BaseTexts(storage);
-    std::vector<LaunchEntry> entries;
-    entries.reserve(std::size_t(plan.rowCount));
-    for (std::uint64_t i = 0; i < plan.rowCount; ++i) {
-        const SweepRow row = RowAt(plan, i);
-        const FieldTexts fields = row.Apply(base);
-        LaunchEntry entry;
-        for (std::size_t f = 0; f < kFieldCount; ++f)
-            entry.texts[f] = FromView(fields[f]);
-        entries.push_back(std::move(entry));
-    }
-    const int at = model_->rowCount();
-    seriesRows_ = int(entries.size());
-    seriesRunning_ = true;
-    model_->InsertLaunches(at, entries, tr("Add series"));
-    SeriesPlan shown;
-    for (int row = at; row < model_->rowCount(); ++row)
-        shown.rowIds.push_back(model_->RowId(row));
-    shown.xField = plan.axes.front().field;
-    if (plan.axes.size() > 1)
-        shown.curveField = plan.axes[1].field;
-    shown.label = label;
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-        shown.base[f] = FromView(base[f]);
-    series_ = shown;
-    SelectRow(at);
-    SetChartMode(ChartMode::Series);
+    controller_->AddSeries(plan, label, CurrentRow());
 }
-
-void StudyWindow::AddFoundRow(const Evaluation& found, const QString& mark) {
-    std::array<std::u16string, kFieldCount> storage;
-    const FieldTexts base = BaseTexts(storage);
-    LaunchEntry entry;
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-        entry.texts[f] = FromView(base[f]);
-    entry.texts[found.field] = FromView(found.fieldText);
-    entry.mark = mark;
-    const int at = model_->rowCount();
-    model_->InsertLaunches(at, {entry}, mark);
-    // The chart joins it to a curve only if it started from the series' base.
-    if (series_ && series_->xField == found.field)
-        series_->rowIds.push_back(model_->RowId(at));
-    SelectRow(at);
-    ScheduleChart();
-}
-
-namespace {
-
-QString FieldCaption(std::size_t field) {
-    return chart::FieldName(field);
-}
-
-QString ResultCaption(ResultLabel label) {
-    return chart::ResultName(label);
-}
-
-// "Rakete Masse in Gramm = 83,6 (Steighöhe in m 226,85)"
-QString Point(std::size_t field, ResultLabel label, const Evaluation& at) {
-    return StudyWindow::tr("%1 = %2 (%3 %4)")
-        .arg(FieldCaption(field), FromView(at.fieldText), ResultCaption(label),
-             FromView(at.run.texts[Index(label)]));
-}
-
-QString RunFailedText(std::size_t field, ResultLabel label, const Evaluation& at) {
-    const QString where =
-        StudyWindow::tr("The run at %1 = %2 does not give %3.")
-            .arg(FieldCaption(field), FromView(at.fieldText), ResultCaption(label));
-    return at.run.failed ? where + QLatin1Char(' ') + FromView(at.run.error) : where;
-}
-
-} // namespace
-
-template <class Outcome>
-void StudyWindow::RunSearch(std::function<Outcome(const FieldTexts&, const Execution&)> search,
-                            std::function<void(StudyWindow&, const Outcome&)> done) {
-    if (StudyRunning())
-        return;
-    // The search reads the current row's texts; they are copied, as the row may change meanwhile.
-    std::array<std::u16string, kFieldCount> storage;
-    BaseTexts(storage);
-    QPointer<StudyWindow> self(this);
-    const unsigned jobs = unsigned(std::max(QThread::idealThreadCount(), 1));
-    runner_->Start([self, search, done, storage, jobs](std::stop_token stop) {
-        SetFloatingPointEnvironment();
-        FieldTexts base;
-        for (std::size_t i = 0; i < kFieldCount; ++i)
-            base[i] = storage[i];
-        // The outcome's evaluations own their texts: it outlives the views of base.
-        const Outcome outcome = search(base, Execution{jobs, std::move(stop)});
-        return StudyRunner::Delivery([self, done, outcome] {
-            if (!self)
-                return;
-            self->UpdateStatus();
-            done(*self, outcome);
-        });
-    });
-}
-
-// The fit (measurementactions.cpp) runs as the searches do.
-template void StudyWindow::RunSearch<FitReport>(
-    std::function<FitReport(const FieldTexts&, const Execution&)> search,
-    std::function<void(StudyWindow&, const FitReport&)> done);
 
 void StudyWindow::StartBestValue(OptimizeRequest request) {
-    RunSearch<OptimizeOutcome>(
-        [request](const FieldTexts& base, const Execution& execution) mutable {
-            request.base = base;
-            return Optimize(request, execution);
-        },
-        [request](StudyWindow& window, const OptimizeOutcome& outcome) {
-            if (outcome.kind == OptimizeOutcome::Kind::Found) {
-                window.AddFoundRow(outcome.refined, tr("Best value"));
-                window.statusBar()->showMessage(
-                    tr("Best value %1; best of the grid %2")
-                        .arg(Point(request.field, request.label, outcome.refined),
-                             Point(request.field, request.label, outcome.gridBest)),
-                    10000);
-            } else if (outcome.kind == OptimizeOutcome::Kind::NoAnswer) {
-                window.ShowError(
-                    tr("No run of the %1 values of %2 gives %3.")
-                        .arg(outcome.gridRuns)
-                        .arg(FieldCaption(request.field), ResultCaption(request.label)));
-            }
-        });
+    controller_->StartBestValue(request, CurrentRow());
 }
 
 void StudyWindow::StartTargetValue(SolveRequest request) {
-    RunSearch<SolveOutcome>(
-        [request](const FieldTexts& base, const Execution& execution) mutable {
-            request.base = base;
-            return Solve(request, execution);
-        },
-        [request](StudyWindow& window, const SolveOutcome& outcome) {
-            const ResultLabel label = request.target.label;
-            switch (outcome.kind) {
-            case SolveOutcome::Kind::Found:
-                window.AddFoundRow(outcome.best, tr("Target value"));
-                break;
-            case SolveOutcome::Kind::NoCrossing:
-                window.ShowError(tr("%1 does not reach %2 between %3 and %4.")
-                                     .arg(ResultCaption(label),
-                                          FromView(ShortestText(request.target.value)),
-                                          Point(request.field, label, outcome.ends[0]),
-                                          Point(request.field, label, outcome.ends[1])));
-                break;
-            case SolveOutcome::Kind::RunFailed:
-                window.ShowError(RunFailedText(request.field, label, outcome.failed));
-                break;
-            case SolveOutcome::Kind::Stopped:
-                break;
-            }
-        });
+    controller_->StartTargetValue(request, CurrentRow());
 }
 
 void StudyWindow::StartSpread(const SpreadRequest& request) {
-    if (StudyRunning())
-        return;
-    spreadSamples_ = request.samples;
-    spreadDone_ = 0;
-    const int baseRow = CurrentRow();
-    QPointer<StudyWindow> self(this);
-    // The window is looked at only on its own thread, where the progress is delivered.
-    const auto progress = [self](std::uint64_t done) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, done] {
-                if (!self || self->spreadSamples_ == 0)
-                    return;
-                self->spreadDone_ = done;
-                self->UpdateStatus();
-            },
-            Qt::QueuedConnection);
-    };
-    using Outcome = std::shared_ptr<const SpreadOutcome>;
-    RunSearch<Outcome>(
-        [request, baseRow, progress](const FieldTexts& base, const Execution& execution) {
-            auto outcome =
-                std::make_shared<SpreadOutcome>(RunSpread(request, base, execution, progress));
-            outcome->baseRow = baseRow;
-            return Outcome(std::move(outcome));
-        },
-        [](StudyWindow& window, const Outcome& outcome) {
-            window.spreadSamples_ = 0;
-            window.UpdateStatus();
-            if (outcome->stopped)
-                return;
-            window.spreadPanel_->Show(outcome);
-            window.spreadPanel_->show();
-            window.ScheduleChart();
-            window.statusBar()->showMessage(
-                tr("Spread: %1 samples, %2 of them failed").arg(outcome->done).arg(outcome->failed),
-                10000);
-        });
+    controller_->StartSpread(request, CurrentRow());
 }
 
 void StudyWindow::AskSpread() {

@@ -9,9 +9,11 @@
 #include "study/sweep.h"
 #include "studywin/document.h"
 #include "studywin/fitpanel.h"
+#include "studywin/flightview.h"
 #include "studywin/launchtable.h"
 #include "studywin/spreadrun.h"
 #include "studywin/studychart.h"
+#include "studywin/studycontroller.h"
 #include "studywin/studyrunner.h"
 #include "studywin/tablefile.h"
 #include "table/measured.h"
@@ -29,6 +31,7 @@
 
 class QChartView;
 class QDialog;
+class QDockWidget;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -61,7 +64,8 @@ class StudyWindow : public QMainWindow {
     bool SaveFile(const QString& path);
     bool ExportResults(const QString& path);
     bool SaveChart(const QString& path);
-    QString filePath() const { return filePath_; }
+    QString filePath() const { return document_->path(); }
+    Document* document() { return document_; }
     // How the table, the results and the samples are written (WriteWholeFile unless replaced).
     void SetFileWriter(FileWriter write);
 
@@ -73,14 +77,15 @@ class StudyWindow : public QMainWindow {
     // their band on the flight chart.
     void StartSpread(const SpreadRequest& request);
     SpreadPanel* spreadPanel() { return spreadPanel_; }
-    bool StudyRunning() const { return runner_->Running(); }
+    bool StudyRunning() const { return controller_->Running(); }
     // The one study at a time that the window runs, cancels and joins.
-    StudyRunner* studies() { return runner_; }
+    StudyRunner* studies() { return controller_->runner(); }
+    StudyController* controller() { return controller_; }
 
-    enum class ChartMode { Height, Speed, Series };
+    using ChartMode = FlightView::Mode;
     void SetChartMode(ChartMode mode);
-    ChartMode chartMode() const { return chartMode_; }
-    const std::optional<SeriesPlan>& series() const { return series_; }
+    ChartMode chartMode() const { return flights_->mode(); }
+    const std::optional<SeriesPlan>& series() const { return controller_->series(); }
 
     // A measured flight over the height chart, and the fit of the current row to it.
     bool LoadMeasurement(const QString& path);
@@ -98,36 +103,22 @@ class StudyWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // An action of the whole window, named for the tests, with its shortcut and what it does.
-    template <typename Slot>
-    QAction* MakeAction(const char* name, const QString& text, const QKeySequence& key, Slot slot) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    }
+    // One row of the actions' table (windowactions.cpp).
+    struct ActionEntry;
+    // The menus and the tool bar, from the actions' table.
     void MakeActions();
     void UpdateTitle();
     void UpdateStatus();
     void ScheduleChart();
     void RedrawChart();
-    void RequestCurves(int row);
     // Unsaved changes: asks to save them; false when the user cancels.
     bool MayDiscard();
     int CurrentRow() const;
     std::vector<int> SelectedRows() const;
     void SelectRow(int row);
-    FieldTexts BaseTexts(std::array<std::u16string, kFieldCount>& storage) const;
-    void AddFoundRow(const Evaluation& found, const QString& mark);
-    // Runs a best or target search off the window's thread on the current row's texts, then hands
-    // its outcome to `done` on the window's thread, unless the window is gone by then.
-    template <class Outcome>
-    void RunSearch(std::function<Outcome(const FieldTexts&, const Execution&)> search,
-                   std::function<void(StudyWindow&, const Outcome&)> done);
     void ShowError(const QString& text);
 
     void NewTable();
@@ -136,6 +127,14 @@ class StudyWindow : public QMainWindow {
     bool AskSaveAs();
     void AskExport();
     void AskSaveChart();
+    void Save() { AskSave(); }
+    void SaveAs() { AskSaveAs(); }
+    void Quit() { close(); }
+    void MoveRowUp() { MoveRow(-1); }
+    void MoveRowDown() { MoveRow(1); }
+    void ShowHeights() { SetChartMode(ChartMode::Height); }
+    void ShowSpeeds() { SetChartMode(ChartMode::Speed); }
+    void ShowSeries() { SetChartMode(ChartMode::Series); }
     void AddRow();
     void DuplicateRows();
     void DeleteRows();
@@ -157,51 +156,26 @@ class StudyWindow : public QMainWindow {
     QLabel* rowsLabel_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    bool seriesRunning_ = false; // its rows still computing
-    int seriesRows_ = 0;
     QTimer* chartTimer_ = nullptr;
     QPointer<QDialog> help_;
-    QString filePath_;
-    FileWriter writeFile_ = WriteWholeFile;
-    ChartMode chartMode_ = ChartMode::Height;
-    std::optional<SeriesPlan> series_;
-    StudyRunner* runner_ = nullptr;
-    QString cancelledText_; // what the status bar says once the cancelled study has returned
-    void StudyEnded(bool cancelled);
+    Document* document_ = nullptr;
+    FlightView* flights_ = nullptr;
+    StudyController* controller_ = nullptr;
     SpreadPanel* spreadPanel_ = nullptr;
-    std::uint64_t spreadSamples_ = 0; // of the spread study running, else 0
-    std::uint64_t spreadDone_ = 0;
 
-    struct CachedCurves {
-        quint64 generation = 0;
-        std::shared_ptr<const RowCurves> curves; // null while computing
-        // The flight of the texts before, shown faded while the new one is computed.
-        std::shared_ptr<const RowCurves> previous;
-    };
-    FlightPlan MakeFlightPlan(std::vector<std::shared_ptr<const RowCurves>>& keep);
     // The current row's error in the status bar, as long as it is the current row.
     void ShowRowError();
     QString rowErrorShown_;
-    QHash<quint64, CachedCurves> curves_;
 
-    // The results an opened table held, by row id, until the row is first computed; then the
-    // status bar says how many differ from the recomputed ones.
-    struct StoredRow {
-        quint64 generation = 0;
-        StoredResults results;
-    };
-    QHash<quint64, StoredRow> stored_;
-    int storedDiffering_ = 0;
-    void CompareStored(int row);
-
-    // The measurement's actions in the Study menu, and the fit's panel under the chart.
-    void MakeMeasurementParts();
+    // The fit's panel under the chart.
+    void MakeFitPanel();
     void UpdateFitAction();
     void AskLoadMeasurement();
     void AskFit();
     void TakeMeasurement(const QString& path, table::MeasuredFlight flight);
-    void ShowFit(const FitReport& report);
+    void ShowFit(const FitReport& report, int addedRow);
     std::optional<table::MeasuredFlight> measured_;
     QString measuredPath_;
     FitPanel* fitPanel_ = nullptr;
+    QDockWidget* fitDock_ = nullptr;
 };

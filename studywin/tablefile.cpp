@@ -33,22 +33,28 @@ QString FaultText(const table::FormatError& error) {
     const QString line = QString::number(error.line());
     switch (error.fault()) {
     case table::Fault::Empty:
-        return Translate("the file is empty: it has no header line");
+        return Translate(
+            QT_TRANSLATE_NOOP("TableFile", "the file is empty: it has no header line"));
     case table::Fault::LineTooLong:
-        return Translate("line %1: longer than %2 bytes").arg(line).arg(error.count);
+        return Translate(QT_TRANSLATE_NOOP("TableFile", "line %1: longer than %2 bytes"))
+            .arg(line)
+            .arg(error.count);
     case table::Fault::NotUtf8:
-        return Translate("line %1: not valid UTF-8").arg(line);
+        return Translate(QT_TRANSLATE_NOOP("TableFile", "line %1: not valid UTF-8")).arg(line);
     case table::Fault::UnknownField:
     case table::Fault::UnknownColumn:
-        return Translate("line %1: unknown column %2")
+        return Translate(QT_TRANSLATE_NOOP("TableFile", "line %1: unknown column %2"))
             .arg(line, FromUtf8(table::QuoteHead(error.name)));
     case table::Fault::NamedTwice:
-        return Translate("line %1: column %2 named twice")
+        return Translate(QT_TRANSLATE_NOOP("TableFile", "line %1: column %2 named twice"))
             .arg(line, FromUtf8(table::QuoteHead(error.name)));
     case table::Fault::FieldCount:
         if (error.count == 1)
-            return Translate("line %1: 1 field, the header names %2").arg(line).arg(error.expected);
-        return Translate("line %1: %2 fields, the header names %3")
+            return Translate(
+                       QT_TRANSLATE_NOOP("TableFile", "line %1: 1 field, the header names %2"))
+                .arg(line)
+                .arg(error.expected);
+        return Translate(QT_TRANSLATE_NOOP("TableFile", "line %1: %2 fields, the header names %3"))
             .arg(line)
             .arg(error.count)
             .arg(error.expected);
@@ -57,7 +63,8 @@ QString FaultText(const table::FormatError& error) {
     case table::Fault::Malformed:
         break;
     }
-    return Translate("line %1: %2").arg(line, FromUtf8(error.reason()));
+    return Translate(QT_TRANSLATE_NOOP("TableFile", "line %1: %2"))
+        .arg(line, FromUtf8(error.reason()));
 }
 
 TableReadResult ReadTable(table::LineReader& reader) {

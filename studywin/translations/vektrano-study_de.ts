@@ -41,6 +41,49 @@
     </message>
 </context>
 <context>
+    <name>Document</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>%1 geöffnet</translation>
+    </message>
+    <message>
+        <source>1 row: the results in the file differ from the recomputed ones</source>
+        <translation>1 Zeile: die Ergebnisse in der Datei weichen von den neu berechneten ab</translation>
+    </message>
+    <message>
+        <source>%1 rows: the results in the file differ from the recomputed ones</source>
+        <translation>%1 Zeilen: die Ergebnisse in der Datei weichen von den neu berechneten ab</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2</source>
+        <translation>%1 kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Some rows are still being computed; export the results when they are done.</source>
+        <translation>Einige Zeilen werden noch berechnet; exportieren Sie die Ergebnisse, wenn sie fertig sind.</translation>
+    </message>
+    <message>
+        <source>Cannot export to %1: %2</source>
+        <translation>Export nach %1 nicht möglich: %2</translation>
+    </message>
+    <message>
+        <source>Exported %1</source>
+        <translation>%1 exportiert</translation>
+    </message>
+</context>
+<context>
     <name>FitDialog</name>
     <message>
         <source>Fit</source>
@@ -184,6 +227,13 @@
     <message>
         <source>Residuals</source>
         <translation>Residuen</translation>
+    </message>
+</context>
+<context>
+    <name>FlightView</name>
+    <message>
+        <source>Add a series (Study ▸ Series) to chart a result over a field.</source>
+        <translation>Fügen Sie eine Reihe hinzu (Studie ▸ Reihe), um ein Ergebnis über einem Feld zu zeichnen.</translation>
     </message>
 </context>
 <context>
@@ -560,10 +610,6 @@
         <translation>Dreieckig</translation>
     </message>
     <message>
-        <source>Normal: the tolerance is two standard deviations, so about 95 % of the samples lie within it. Uniform: every value within ± the tolerance is equally likely. Triangular: within ± the tolerance, most likely at the row&apos;s value.</source>
-        <translation>Normal: Die Toleranz ist die doppelte Standardabweichung, rund 95 % der Proben liegen in ihr. Gleichverteilt: Jeder Wert innerhalb ± der Toleranz ist gleich wahrscheinlich. Dreieckig: innerhalb ± der Toleranz, am wahrscheinlichsten beim Wert der Zeile.</translation>
-    </message>
-    <message>
         <source>Distributions</source>
         <translation>Verteilungen</translation>
     </message>
@@ -614,6 +660,26 @@
     <message>
         <source>Seed: “%1” is not a whole number from 0 to %2.</source>
         <translation>Startwert: „%1“ ist keine ganze Zahl von 0 bis %2.</translation>
+    </message>
+    <message>
+        <source>the tolerance is two standard deviations, so about 95 % of the samples lie within it</source>
+        <translation>Die Toleranz ist die doppelte Standardabweichung, rund 95 % der Proben liegen in ihr</translation>
+    </message>
+    <message>
+        <source>every value within ± the tolerance is equally likely</source>
+        <translation>Jeder Wert innerhalb ± der Toleranz ist gleich wahrscheinlich</translation>
+    </message>
+    <message>
+        <source>within ± the tolerance, most likely at the row&apos;s value</source>
+        <translation>innerhalb ± der Toleranz, am wahrscheinlichsten beim Wert der Zeile</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>Samples: %1 is more than the window draws (at most %2; vektrano-batch draws more).</source>
+        <translation>Proben: %1 sind mehr, als das Fenster zieht (höchstens %2; vektrano-batch zieht mehr).</translation>
     </message>
 </context>
 <context>
@@ -738,16 +804,99 @@
         <translation>Zeile %1, %2</translation>
     </message>
     <message>
-        <source>Spread: P5–P95 of %1 samples</source>
-        <translation>Streuung: P5–P95 von %1 Proben</translation>
-    </message>
-    <message>
-        <source>Spread: median</source>
-        <translation>Streuung: Median</translation>
-    </message>
-    <message>
         <source>Measurement (%1 points)</source>
         <translation>Messung (%1 Punkte)</translation>
+    </message>
+    <message>
+        <source>Spread of row %1: P5–P95 of %2 samples</source>
+        <translation>Streuung von Zeile %1: P5–P95 von %2 Proben</translation>
+    </message>
+    <message>
+        <source>Spread of row %1: median</source>
+        <translation>Streuung von Zeile %1: Median</translation>
+    </message>
+</context>
+<context>
+    <name>StudyController</name>
+    <message>
+        <source>%1 = %2 (%3 %4)</source>
+        <translation>%1 = %2 (%3 %4)</translation>
+    </message>
+    <message>
+        <source>The run at %1 = %2 does not give %3.</source>
+        <translation>Der Lauf bei %1 = %2 ergibt keinen Wert für %3.</translation>
+    </message>
+    <message>
+        <source>A series of %1 rows is more than the table takes (at most %2); vektrano-batch runs sweeps of any size.</source>
+        <translation>Eine Reihe mit %1 Zeilen ist mehr, als die Tabelle aufnimmt (höchstens %2); vektrano-batch rechnet Reihen jeder Größe.</translation>
+    </message>
+    <message>
+        <source>Add series</source>
+        <translation>Reihe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Best value</source>
+        <translation>Bester Wert</translation>
+    </message>
+    <message>
+        <source>Best value %1; best of the grid %2</source>
+        <translation>Bester Wert %1; bester Wert des Rasters %2</translation>
+    </message>
+    <message>
+        <source>No run of the %1 values of %2 gives %3.</source>
+        <translation>Kein Lauf der %1 Werte von %2 ergibt %3.</translation>
+    </message>
+    <message>
+        <source>Target value</source>
+        <translation>Zielwert</translation>
+    </message>
+    <message>
+        <source>%1 does not reach %2 between %3 and %4.</source>
+        <translation>%1 erreicht %2 nicht zwischen %3 und %4.</translation>
+    </message>
+    <message>
+        <source>Spread: %1 samples, %2 of them failed</source>
+        <translation>Streuung: %1 Proben, davon %2 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Anpassung</translation>
+    </message>
+    <message>
+        <source>Spread cancelled</source>
+        <translation>Streuung abgebrochen</translation>
+    </message>
+    <message>
+        <source>Search cancelled</source>
+        <translation>Suche abgebrochen</translation>
+    </message>
+    <message>
+        <source>Cancel series</source>
+        <translation>Reihe abbrechen</translation>
+    </message>
+    <message>
+        <source>Series cancelled</source>
+        <translation>Reihe abgebrochen</translation>
+    </message>
+    <message>
+        <source>Spread: %v of %m samples</source>
+        <translation>Streuung: %v von %m Proben</translation>
+    </message>
+    <message>
+        <source>drawing samples…</source>
+        <translation>ziehe Proben …</translation>
+    </message>
+    <message>
+        <source>searching…</source>
+        <translation>Suche läuft …</translation>
+    </message>
+    <message>
+        <source>Series: %v of %m rows</source>
+        <translation>Reihe: %v von %m Zeilen</translation>
+    </message>
+    <message>
+        <source>The best lies at the end of the range: widen it.</source>
+        <translation>Der beste Wert liegt am Ende des Bereichs: Erweitern Sie ihn.</translation>
     </message>
 </context>
 <context>
@@ -823,14 +972,6 @@
     <message>
         <source>&amp;Redo</source>
         <translation>&amp;Wiederholen</translation>
-    </message>
-    <message>
-        <source>Ctrl+Y</source>
-        <translation>Ctrl+Y</translation>
-    </message>
-    <message>
-        <source>Ctrl+Shift+Z</source>
-        <translation>Ctrl+Shift+Z</translation>
     </message>
     <message>
         <source>&amp;Add row</source>
@@ -949,60 +1090,12 @@
         <translation>Werkzeuge</translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation>Unbenannt</translation>
-    </message>
-    <message>
-        <source>searching…</source>
-        <translation>Suche läuft …</translation>
-    </message>
-    <message>
-        <source>Add a series (Study ▸ Series) to chart a result over a field.</source>
-        <translation>Fügen Sie eine Reihe hinzu (Studie ▸ Reihe), um ein Ergebnis über einem Feld zu zeichnen.</translation>
-    </message>
-    <message>
         <source>Vektrano Studie</source>
         <translation>Vektrano Studie</translation>
     </message>
     <message>
         <source>The table has unsaved changes. Save them?</source>
         <translation>Die Tabelle hat ungespeicherte Änderungen. Speichern?</translation>
-    </message>
-    <message>
-        <source>1 row: the results in the file differ from the recomputed ones</source>
-        <translation>1 Zeile: die Ergebnisse in der Datei weichen von den neu berechneten ab</translation>
-    </message>
-    <message>
-        <source>%1 rows: the results in the file differ from the recomputed ones</source>
-        <translation>%1 Zeilen: die Ergebnisse in der Datei weichen von den neu berechneten ab</translation>
-    </message>
-    <message>
-        <source>Cannot open %1: %2</source>
-        <translation>%1 kann nicht geöffnet werden: %2</translation>
-    </message>
-    <message>
-        <source>Opened %1</source>
-        <translation>%1 geöffnet</translation>
-    </message>
-    <message>
-        <source>Cannot save %1: %2</source>
-        <translation>%1 kann nicht gespeichert werden: %2</translation>
-    </message>
-    <message>
-        <source>Saved %1</source>
-        <translation>%1 gespeichert</translation>
-    </message>
-    <message>
-        <source>Some rows are still being computed; export the results when they are done.</source>
-        <translation>Einige Zeilen werden noch berechnet; exportieren Sie die Ergebnisse, wenn sie fertig sind.</translation>
-    </message>
-    <message>
-        <source>Cannot export to %1: %2</source>
-        <translation>Export nach %1 nicht möglich: %2</translation>
-    </message>
-    <message>
-        <source>Exported %1</source>
-        <translation>%1 exportiert</translation>
     </message>
     <message>
         <source>Cannot save the chart to %1: %2</source>
@@ -1065,14 +1158,6 @@
         <translation>Zeilen löschen</translation>
     </message>
     <message>
-        <source>A series of %1 rows is more than the table takes (at most %2); vektrano-batch runs sweeps of any size.</source>
-        <translation>Eine Reihe mit %1 Zeilen ist mehr, als die Tabelle aufnimmt (höchstens %2); vektrano-batch rechnet Reihen jeder Größe.</translation>
-    </message>
-    <message>
-        <source>Add series</source>
-        <translation>Reihe hinzufügen</translation>
-    </message>
-    <message>
         <source>Best value</source>
         <translation>Bester Wert</translation>
     </message>
@@ -1091,30 +1176,6 @@
     <message>
         <source>computing: %1</source>
         <translation>in Berechnung: %1</translation>
-    </message>
-    <message>
-        <source>%1 = %2 (%3 %4)</source>
-        <translation>%1 = %2 (%3 %4)</translation>
-    </message>
-    <message>
-        <source>The run at %1 = %2 does not give %3.</source>
-        <translation>Der Lauf bei %1 = %2 ergibt keinen Wert für %3.</translation>
-    </message>
-    <message>
-        <source>Best value %1; best of the grid %2</source>
-        <translation>Bester Wert %1; bester Wert des Rasters %2</translation>
-    </message>
-    <message>
-        <source>No run of the %1 values of %2 gives %3.</source>
-        <translation>Kein Lauf der %1 Werte von %2 ergibt %3.</translation>
-    </message>
-    <message>
-        <source>%1 does not reach %2 between %3 and %4.</source>
-        <translation>%1 erreicht %2 nicht zwischen %3 und %4.</translation>
-    </message>
-    <message>
-        <source>Row</source>
-        <translation>Zeile</translation>
     </message>
     <message>
         <source>Row %1: %2</source>
@@ -1209,22 +1270,6 @@
         <translation>Studie abbrechen</translation>
     </message>
     <message>
-        <source>Series: %v of %m rows</source>
-        <translation>Reihe: %v von %m Zeilen</translation>
-    </message>
-    <message>
-        <source>Search cancelled</source>
-        <translation>Suche abgebrochen</translation>
-    </message>
-    <message>
-        <source>Cancel series</source>
-        <translation>Reihe abbrechen</translation>
-    </message>
-    <message>
-        <source>Series cancelled</source>
-        <translation>Reihe abgebrochen</translation>
-    </message>
-    <message>
         <source>The numbers in %1 are written with “%2” as the decimal separator; this window reads “%3”, as the language setting has it.</source>
         <translation>Die Zahlen in %1 sind mit „%2“ als Dezimaltrennzeichen geschrieben; dieses Fenster liest „%3“, wie es die Spracheinstellung vorgibt.</translation>
     </message>
@@ -1241,24 +1286,12 @@
         <translation>Unverändert öffnen</translation>
     </message>
     <message>
-        <source>Load measurement…</source>
-        <translation>Messung laden …</translation>
-    </message>
-    <message>
         <source>Ctrl+L</source>
         <translation>Ctrl+L</translation>
     </message>
     <message>
-        <source>Clear measurement</source>
-        <translation>Messung entfernen</translation>
-    </message>
-    <message>
         <source>Ctrl+Shift+L</source>
         <translation>Ctrl+Shift+L</translation>
-    </message>
-    <message>
-        <source>Fit…</source>
-        <translation>Anpassen …</translation>
     </message>
     <message>
         <source>Ctrl+F</source>
@@ -1305,24 +1338,24 @@
         <translation>Streuung</translation>
     </message>
     <message>
-        <source>drawing samples…</source>
-        <translation>ziehe Proben …</translation>
-    </message>
-    <message>
-        <source>Spread: %v of %m samples</source>
-        <translation>Streuung: %v von %m Proben</translation>
-    </message>
-    <message>
-        <source>Spread cancelled</source>
-        <translation>Streuung abgebrochen</translation>
-    </message>
-    <message>
-        <source>Spread: %1 samples, %2 of them failed</source>
-        <translation>Streuung: %1 Proben, davon %2 fehlgeschlagen</translation>
-    </message>
-    <message>
         <source>&lt;h3&gt;Spread&lt;/h3&gt;&lt;p&gt;Draws samples of the current row with chosen fields spread around their values by a tolerance, as an amount or a percentage, normal (the tolerance as two standard deviations), uniform or triangular, and runs each. The panel below shows the summary of every result over the samples, failed samples counted, and the histogram of one result; the flight chart shows the median and the P5–P95 band of the samples&apos; flights. Export samples writes them as vektrano-batch --spread --inputs does.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Streuung&lt;/h3&gt;&lt;p&gt;Zieht Proben der aktuellen Zeile, deren gewählte Felder um ihre Werte gestreut sind, um eine Toleranz als Betrag oder Prozentsatz, normal (die Toleranz als doppelte Standardabweichung), gleichverteilt oder dreieckig, und rechnet jede. Die Leiste unten zeigt die Zusammenfassung jedes Ergebnisses über die Proben, fehlgeschlagene mitgezählt, und das Histogramm eines Ergebnisses; das Flugdiagramm zeigt den Median und das P5–P95-Band der Flüge der Proben. Proben exportieren schreibt sie, wie vektrano-batch --spread --inputs es tut.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Ctrl+Y;Ctrl+Shift+Z</source>
+        <translation>Ctrl+Y;Ctrl+Shift+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Load measurement…</source>
+        <translation>&amp;Messung laden …</translation>
+    </message>
+    <message>
+        <source>&amp;Clear measurement</source>
+        <translation>Messung &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Fit…</source>
+        <translation>&amp;Anpassen …</translation>
     </message>
 </context>
 <context>
@@ -1330,6 +1363,38 @@
     <message>
         <source>Row %1 holds a tab or a line break in %2, which a table file cannot hold.</source>
         <translation>Zeile %1 enthält in %2 einen Tabulator oder Zeilenumbruch, den eine Tabellendatei nicht aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>the file is empty: it has no header line</source>
+        <translation>die Datei ist leer: sie hat keine Kopfzeile</translation>
+    </message>
+    <message>
+        <source>line %1: longer than %2 bytes</source>
+        <translation>Zeile %1: länger als %2 Bytes</translation>
+    </message>
+    <message>
+        <source>line %1: not valid UTF-8</source>
+        <translation>Zeile %1: kein gültiges UTF-8</translation>
+    </message>
+    <message>
+        <source>line %1: unknown column %2</source>
+        <translation>Zeile %1: unbekannte Spalte %2</translation>
+    </message>
+    <message>
+        <source>line %1: column %2 named twice</source>
+        <translation>Zeile %1: Spalte %2 zweimal genannt</translation>
+    </message>
+    <message>
+        <source>line %1: 1 field, the header names %2</source>
+        <translation>Zeile %1: 1 Feld, die Kopfzeile nennt %2</translation>
+    </message>
+    <message>
+        <source>line %1: %2 fields, the header names %3</source>
+        <translation>Zeile %1: %2 Felder, die Kopfzeile nennt %3</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
     </message>
 </context>
 <context>

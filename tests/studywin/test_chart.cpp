@@ -3,6 +3,9 @@
 // The study window's charts from a computed table: which rows join a series' curves, and the
 // colours of the flights.
 
+#include "chart/curvenames.h"
+#include "chart/language.h"
+#include "studywin/flightview.h"
 #include "studywin/studychart.h"
 #include "studywin/u16.h"
 #include "studywin_fixture.h"
@@ -13,6 +16,8 @@
 #include <QScatterSeries>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -131,4 +136,61 @@ TEST_F(StudyTest, ManyFlightsAreColouredByTheirValueAndTheLeftOutNamed) {
     // The map runs from dark to light, so a grey print still orders the curves.
     for (int i = 1; i <= 10; ++i)
         EXPECT_GT(qGray(MapColour(i / 10.0).rgb()), qGray(MapColour((i - 1) / 10.0).rgb()));
+}
+
+namespace {
+
+// A plan of n curves, rows from 0, with the texts made by set from the defaults.
+struct NamedPlan {
+    FlightPlan plan;
+    std::vector<LaunchTexts> texts;
+};
+NamedPlan PlanOf(int n, const std::function<void(int, LaunchTexts&)>& set) {
+    NamedPlan made;
+    for (int row = 0; row < n; ++row) {
+        FlightCurve curve;
+        curve.row = row;
+        made.plan.curves.push_back(curve);
+        LaunchTexts texts = LaunchTableModel::DefaultTexts();
+        set(row, texts);
+        made.texts.push_back(texts);
+    }
+    NameAndColour(made.plan, made.texts);
+    return made;
+}
+
+} // namespace
+
+// Curves are named by the inputs that tell them apart, as vektrano-plot names them; past eight
+// curves they are coloured by the input that takes the most values, the first of equals, or by
+// their row when none varies.
+TEST_F(StudyTest, FlightsAreNamedByTheirInputsAndColouredAsThePlotToolDoes) {
+    const QStringList pressures{QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                QStringLiteral("7")};
+    NamedPlan four =
+        PlanOf(4, [&pressures](int row, LaunchTexts& texts) { texts[2] = pressures[row]; });
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(four.plan.curves[std::size_t(row)].name,
+                  chart::FieldTitle(2) + QStringLiteral(" = ") + pressures[row]);
+    EXPECT_FALSE(four.plan.colourTitle.has_value());
+
+    // Identical rows: named by their row; eight keep a colour each, the ninth makes a colour map.
+    NamedPlan eight = PlanOf(8, [](int, LaunchTexts&) {});
+    EXPECT_EQ(eight.plan.curves[7].name, QStringLiteral("Zeile 8"));
+    EXPECT_FALSE(eight.plan.colourTitle.has_value());
+    NamedPlan nine = PlanOf(9, [](int, LaunchTexts&) {});
+    ASSERT_TRUE(nine.plan.colourTitle.has_value());
+    EXPECT_EQ(*nine.plan.colourTitle, chart::RowCaption());
+    for (int row = 0; row < 9; ++row)
+        EXPECT_EQ(nine.plan.curves[std::size_t(row)].colourValue, row + 1);
+
+    // Two inputs with nine values each, a third with two: the first of the nine-valued wins.
+    NamedPlan tied = PlanOf(9, [](int row, LaunchTexts& texts) {
+        texts[3] = QString::number(10 + row);
+        texts[4] = QString::number(40 + row);
+        texts[5] = QString::number(row % 2);
+    });
+    ASSERT_TRUE(tied.plan.colourTitle.has_value());
+    EXPECT_EQ(*tied.plan.colourTitle, chart::FieldTitle(3));
+    EXPECT_EQ(tied.plan.curves[8].colourValue, 18);
 }

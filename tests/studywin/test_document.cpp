@@ -9,6 +9,7 @@
 #include "studywin_fixture.h"
 #include "tests/support/filesizelimit.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -147,6 +148,97 @@ TEST_F(DocumentTest, AFullDiskKeepsTheOldFile) {
                           QFile::remove(filler);
                           return written;
                       });
+}
+
+} // namespace
+
+namespace {
+
+// The document on a table alone: open, compare, save and the question about unsaved changes,
+// with no widget made.
+class BareDocumentTest : public StudyTest {
+  protected:
+    void SetUp() override {
+        StudyTest::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        QObject::connect(&document_, &Document::Said, &document_,
+                         [this](const QString& text, int) { said_ << text; });
+    }
+    void TearDown() override {
+        EXPECT_TRUE(QApplication::allWidgets().isEmpty());
+        StudyTest::TearDown();
+    }
+    QString Write(const char* name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QTemporaryDir dir_;
+    LaunchTableModel model_;
+    Document document_{&model_};
+    QStringList said_;
+};
+
+TEST_F(BareDocumentTest, OpenedResultsAreComparedWithTheRecomputedOnes) {
+    // Row 1 holds the climb height its run gives, row 2 one that it does not.
+    model_.ReplaceAll({LaunchEntry{LaunchTableModel::DefaultTexts(), {}}});
+    ASSERT_TRUE(WaitUntilComputed(model_));
+    const QString height = model_.LabelText(0, 3);
+    const QByteArray table = "Edit5\tLabel14\n50\t" + height.toUtf8() + "\n50\t1\n";
+    Document::Opening opening = Document::Read(Write("stored.tsv", table));
+    ASSERT_TRUE(opening.error.isEmpty()) << opening.error.toStdString();
+    EXPECT_FALSE(opening.otherSeparator);
+    QSignalSpy replaced(&document_, &Document::Replaced);
+    document_.Adopt(std::move(opening), false);
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(model_.rowCount(), 2);
+    EXPECT_TRUE(document_.Title().startsWith(QStringLiteral("stored.tsv[*]")));
+    ASSERT_TRUE(WaitUntilComputed(model_));
+    EXPECT_TRUE(said_.contains(
+        QStringLiteral("1 row: the results in the file differ from the recomputed ones")))
+        << said_.join(QLatin1Char('|')).toStdString();
+
+    const Document::Opening missing = Document::Read(dir_.filePath(QStringLiteral("none.tsv")));
+    EXPECT_TRUE(missing.error.startsWith(QStringLiteral("Cannot open ")))
+        << missing.error.toStdString();
+}
+
+TEST_F(BareDocumentTest, UnsavedChangesAreKeptUnlessDiscardedOrSaved) {
+    document_.New();
+    EXPECT_FALSE(document_.modified());
+    int asked = 0;
+    const auto answer = [&asked](Document::Unsaved unsaved) {
+        return [&asked, unsaved] {
+            ++asked;
+            return unsaved;
+        };
+    };
+    const auto noSave = [] { return false; };
+    EXPECT_TRUE(document_.MayDiscard(answer(Document::Unsaved::Cancel), noSave));
+    EXPECT_EQ(asked, 0); // nothing to lose: no question
+    model_.setData(model_.index(0, 4), QStringLiteral("60"), Qt::EditRole);
+    ASSERT_TRUE(document_.modified());
+    EXPECT_FALSE(document_.MayDiscard(answer(Document::Unsaved::Cancel), noSave));
+    EXPECT_TRUE(document_.MayDiscard(answer(Document::Unsaved::Discard), noSave));
+    EXPECT_FALSE(document_.MayDiscard(answer(Document::Unsaved::Save), noSave));
+    EXPECT_EQ(asked, 3);
+
+    // A save the disk refuses says why and leaves the changes unsaved.
+    document_.SetFileWriter([](const QString&, const QByteArray&) {
+        return QStringLiteral("No space left on device");
+    });
+    const QString path = dir_.filePath(QStringLiteral("t.tsv"));
+    EXPECT_EQ(document_.Save(path), QStringLiteral("Cannot save %1: No space left on device")
+                                        .arg(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(document_.modified());
+    EXPECT_TRUE(document_.path().isEmpty());
+    document_.SetFileWriter(WriteWholeFile);
+    EXPECT_TRUE(document_.Save(path).isEmpty());
+    EXPECT_FALSE(document_.modified());
+    EXPECT_EQ(document_.path(), path);
+    ASSERT_TRUE(WaitUntilComputed(model_));
 }
 
 } // namespace

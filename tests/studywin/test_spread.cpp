@@ -14,8 +14,12 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -172,8 +176,9 @@ TEST_F(StudyTest, TheSpreadDialogReadsTolerancesIntoSpreads) {
          {{4, QStringLiteral("2")}},
          QStringLiteral("100001"),
          seed,
-         QStringLiteral("Samples: \u201c100001\u201d is not a whole number from 1 to 100000 "
-                        "(vektrano-batch draws more)."),
+         // A whole number, only out of the window's range: it says so.
+         QStringLiteral("Samples: 100001 is more than the window draws (at most 100000; "
+                        "vektrano-batch draws more)."),
          {}},
         {"seed negative",
          {{4, QStringLiteral("2")}},
@@ -248,9 +253,20 @@ TEST_F(SpreadTest, TheSummaryIsTheBatchToolsForTheSameSpreadsAndSeed) {
     for (int row = 0; row < shown->rowCount(); ++row) {
         const QList<QByteArray> texts = lines[row + 1].split('\t');
         ASSERT_EQ(shown->columnCount(), texts.size());
-        for (int column = 0; column < shown->columnCount(); ++column)
-            EXPECT_EQ(shown->index(row, column).data().toString(), QString::fromUtf8(texts[column]))
+        for (int column = 0; column < shown->columnCount(); ++column) {
+            // On screen as the labels show results, the batch tool's full text in the tooltip.
+            const QModelIndex cell = shown->index(row, column);
+            const QString full = QString::fromUtf8(texts[column]);
+            const QString tip = cell.data(Qt::ToolTipRole).toString();
+            EXPECT_EQ(tip.isEmpty() ? cell.data().toString() : tip, full)
                 << "row " << row << ", column " << column;
+            if (column >= 3 && !full.isEmpty() && full != QStringLiteral("nan")) {
+                const int places = texts[0] == "Label11" ? 8 : 2;
+                const QString shownText = cell.data().toString();
+                EXPECT_EQ(shownText.size() - shownText.indexOf(QLatin1Char(',')) - 1, places)
+                    << shownText.toStdString();
+            }
+        }
     }
     EXPECT_EQ(shown->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Label"));
 
@@ -265,9 +281,28 @@ TEST_F(SpreadTest, TheSummaryIsTheBatchToolsForTheSameSpreadsAndSeed) {
         std::ranges::any_of(window_->chartView()->chart()->series(),
                             [](const QAbstractSeries* s) {
                                 return qobject_cast<const QAreaSeries*>(s) &&
-                                       s->name() == QStringLiteral("Spread: P5–P95 of 50 samples");
+                                       s->name() ==
+                                           QStringLiteral("Spread of row 1: P5–P95 of 50 samples");
                             }),
         5000);
+    // With another row alone the band is not shown: it is the spread of row 1.
+    const auto hasBand = [this] {
+        return std::ranges::any_of(
+            window_->chartView()->chart()->series(), [](const QAbstractSeries* s) {
+                return s->name().startsWith(QStringLiteral("Spread of row 1"));
+            });
+    };
+    window_->model()->InsertLaunches(1, {LaunchEntry{LaunchTableModel::DefaultTexts(), {}}},
+                                     QStringLiteral("add"));
+    window_->table()->setCurrentIndex(window_->model()->index(1, 0));
+    window_->table()->selectionModel()->select(window_->model()->index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect);
+    QTRY_VERIFY_WITH_TIMEOUT(!hasBand() && !window_->chartView()->chart()->series().isEmpty(),
+                             5000);
+    window_->table()->setCurrentIndex(window_->model()->index(0, 0));
+    window_->table()->selectionModel()->select(window_->model()->index(0, 0),
+                                               QItemSelectionModel::ClearAndSelect);
+    QTRY_VERIFY_WITH_TIMEOUT(hasBand(), 5000);
     panel->close();
     QTRY_VERIFY_WITH_TIMEOUT(std::ranges::none_of(window_->chartView()->chart()->series(),
                                                   [](const QAbstractSeries* s) {
@@ -339,4 +374,30 @@ TEST_F(SpreadTest, CancelLeavesTheWindowUsable) {
     EXPECT_EQ(next->done, 20U);
     EXPECT_TRUE(window_->spreadPanel()->isVisible());
     EXPECT_TRUE(window_->action(QStringLiteral("actionSpread"))->isEnabled());
+}
+
+// On a 1366 × 768 screen, with the spread's and the fit's panels open, the two share one area as
+// tabs and the table keeps five rows in view, the chart 250 pixels.
+TEST_F(SpreadTest, PanelsLeaveTheTableAndTheChartTheirRoom) {
+    window_->resize(InitialWindowSize(QSize(1366, 768 - 30)));
+    ASSERT_NE(Run(Request(kThreeSpreads, QStringLiteral("20"), QStringLiteral("3"))), nullptr);
+    window_->fitPanel()->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_->spreadPanel()->isVisible() || window_->fitPanel()->isVisible());
+    auto* fitDock = window_->findChild<QDockWidget*>(QStringLiteral("fitDock"));
+    ASSERT_NE(fitDock, nullptr);
+    EXPECT_EQ(window_->tabifiedDockWidgets(fitDock),
+              QList<QDockWidget*>{static_cast<QDockWidget*>(window_->spreadPanel())});
+    QTableView* table = window_->table();
+    const int rows = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(rows, 5) << table->height();
+    EXPECT_GE(window_->chartView()->height(), 250);
+    EXPECT_LE(window_->height(), 768 - 30)
+        << "spread " << window_->spreadPanel()->minimumSizeHint().height() << " fit "
+        << fitDock->minimumSizeHint().height() << " central "
+        << window_->centralWidget()->minimumSizeHint().height() << " table "
+        << table->minimumHeight() << " menu " << window_->menuBar()->height();
+    window_->fitPanel()->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fitDock->isVisible());
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The study window through its real widgets on the offscreen platform.
 
+#include "chart/language.h"
 #include "studywin/dialogs.h"
 #include "studywin/language.h"
 #include "studywin/studywindow.h"
@@ -369,8 +370,11 @@ TEST_F(WindowTest, OpensEveryTableTheBatchToolReadsOrWrites) {
 TEST_F(WindowTest, AFailedRowIsMarkedAndSaysItsError) {
     model().InsertLaunches(1, {EntryWith({{1, QStringLiteral("abc")}})}, QStringLiteral("add"));
     ASSERT_TRUE(WaitUntilComputed(model()));
-    const QString error = QStringLiteral("'abc' is not a valid floating point value.");
-    ASSERT_EQ(model().ErrorText(1), error);
+    const QString message = QStringLiteral("'abc' is not a valid floating point value.");
+    ASSERT_EQ(model().ErrorText(1), message);
+    // The calculator's message after the field it is about, in the window's language.
+    ASSERT_EQ(model().FailedField(1), std::optional<std::size_t>(1));
+    const QString error = chart::FieldName(1) + QStringLiteral(": ") + message;
     for (const int column : {0, 4, LaunchTableModel::kFirstResultColumn + 3})
         EXPECT_EQ(model().index(1, column).data(Qt::ToolTipRole).toString(), error) << column;
     EXPECT_EQ(model().index(1, LaunchTableModel::kFirstResultColumn + 3).data().toString(),
@@ -565,6 +569,68 @@ TEST_F(WindowTest, ToolBarAndCaptionsFitTheirSpace) {
         EXPECT_GE(header->sectionSize(column),
                   metrics.horizontalAdvance(model().index(0, column).data().toString()))
             << caption.toStdString();
+    }
+}
+
+// Tab moves on with the next cell's text selected, and the run that the edit started leaves that
+// editor alone when it ends: what is typed replaces the text, nothing is appended or taken back.
+TEST_F(WindowTest, TabSelectsTheNextTextAndARunKeepsWhatIsTyped) {
+    table()->setFocus();
+    table()->setCurrentIndex(model().index(0, 3));
+    QTest::keyClick(table(), Qt::Key_F2);
+    auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(first, nullptr);
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("11"));
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model().Texts(0)[3], QStringLiteral("11"));
+    auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, first);
+    EXPECT_EQ(next->selectedText(), model().Texts(0)[4]);
+    // The row's run ends while the next editor is open: its selection and text stay.
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_EQ(next->text(), model().Texts(0)[4]);
+    EXPECT_EQ(next->selectedText(), next->text());
+    QTest::keyClicks(next, QStringLiteral("4"));
+    // Typed while its own row recomputes after another edit.
+    model().setData(model().index(0, 2), QStringLiteral("6"), Qt::EditRole);
+    ASSERT_TRUE(model().IsComputing(0));
+    QTest::keyClicks(next, QStringLiteral("0"));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    EXPECT_EQ(next->text(), QStringLiteral("40"));
+    QTest::keyClick(next, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model().Texts(0)[4], QStringLiteral("40"));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+}
+
+// In German, a failed row names its field in German before the calculator's message, and a table
+// that cannot be read says why in German.
+TEST_F(WindowTest, GermanErrorsNameTheFieldAndTheFault) {
+    ASSERT_TRUE(InstallStudyTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    model().InsertLaunches(1, {EntryWith({{1, QStringLiteral("0.35")}})}, QStringLiteral("add"));
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    table()->setCurrentIndex(model().index(1, 2));
+    EXPECT_EQ(window_->statusBar()->currentMessage(),
+              QStringLiteral("Zeile 2: ") + chart::FieldName(1) +
+                  QStringLiteral(": '0.35' is not a valid floating point value."));
+    // A text that reads is not blamed for a failure of the model.
+    EXPECT_FALSE(model().FailedField(0).has_value());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.tsv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Edit5\n5\xff\n");
+    file.close();
+    const Document::Opening opening = Document::Read(path);
+    EXPECT_TRUE(opening.error.endsWith(QString::fromUtf8("Zeile 2: kein gültiges UTF-8")))
+        << opening.error.toStdString();
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
     }
 }
 

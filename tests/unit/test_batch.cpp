@@ -11,6 +11,8 @@
 #include "runtime/utf.h"
 #include "sim/start.h"
 #include "study/executor.h"
+#include "study/spread.h"
+#include "study/text.h"
 #include "table/io.h"
 #include "tests/support/separator.h"
 
@@ -390,4 +392,29 @@ TEST(Options, AnOptionOfOneValueGivenTwiceIsAUsageErrorAListRepeats) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Parse(c.words).error, c.error) << c.words.front();
+}
+
+// Every distribution of the table is in --help, is read back from the form it lists, and makes
+// a valid spread of a tolerance around a value; each kind has its one entry.
+TEST(BatchHelp, ListsEveryDistributionOfTheTable) {
+    SeparatorScope separator(u'.');
+    const std::string forms = SpreadForms();
+    EXPECT_NE(batch::kHelpText.find("  --spread EditK=" + forms + "\n"), std::string::npos);
+    for (const Distribution& distribution : Distributions()) {
+        EXPECT_EQ(&DistributionOf(distribution.kind), &distribution);
+        const std::array<double, 3> p = distribution.fromTolerance(50, 4);
+        EXPECT_TRUE(distribution.fault(p).empty());
+        std::u16string text = u"Edit5=" + std::u16string(distribution.name);
+        for (std::size_t k = 0; k < distribution.ParameterCount(); ++k)
+            text += u":" + ShortestText(p[k]);
+        const Spread spread = ParseSpread(text);
+        EXPECT_EQ(spread.kind, distribution.kind);
+        EXPECT_EQ(spread.parameters, p);
+        const double median = SpreadQuantile(spread, 0.5);
+        EXPECT_GE(median, 46);
+        EXPECT_LE(median, 54);
+        const std::string name(distribution.name.begin(), distribution.name.end());
+        EXPECT_NE(forms.find(name + ":"), std::string::npos);
+    }
+    EXPECT_EQ(forms, "normal:MEAN:SD | uniform:FROM:TO | triangular:LOW:MODE:HIGH");
 }

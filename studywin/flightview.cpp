@@ -1,0 +1,168 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "studywin/flightview.h"
+#include "studywin/u16.h"
+
+#include "chart/curvenames.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <utility>
+
+namespace {
+
+// Resolution of the curves kept per row: about the chart's width in pixels.
+constexpr std::size_t kCurveColumns = 1200;
+
+} // namespace
+
+FlightView::FlightView(const LaunchTableModel* model, QObject* parent)
+    : QObject(parent), model_(model) {}
+
+FlightView::~FlightView() {
+    // The curve runs hold no pointer to the view beyond their queued deliveries, which Qt drops
+    // with it; wait for them so no run outlives the process's objects.
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+void NameAndColour(FlightPlan& plan, const std::vector<LaunchTexts>& texts) {
+    // The rows as vektrano-plot reads them from a table with all ten input columns.
+    chart::Trajectories rows;
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+        rows.inputFields.push_back(f);
+    for (std::size_t i = 0; i < plan.curves.size() && i < texts.size(); ++i) {
+        chart::FlightCurves flight;
+        flight.row = plan.curves[i].row + 1;
+        for (const QString& text : texts[i])
+            flight.inputs.push_back(text.toStdString());
+        rows.flights.push_back(std::move(flight));
+    }
+    const std::vector<std::size_t> varied = chart::VariedInputs(rows);
+    for (std::size_t i = 0; i < rows.flights.size(); ++i)
+        plan.curves[i].name = chart::CurveName(rows, varied, rows.flights[i]);
+    if (plan.curves.size() <= kColourMapAbove)
+        return;
+    const chart::CurveColours colours = chart::ColourValues(rows, varied);
+    for (std::size_t i = 0; i < rows.flights.size(); ++i)
+        plan.curves[i].colourValue = colours.values[i];
+    plan.colourTitle = colours.title;
+}
+
+std::unique_ptr<QChart> FlightView::MakeChart(const std::vector<int>& rows, const Extras& extras,
+                                              const chart::ChartStyle& style) {
+    if (mode_ == Mode::Series)
+        return extras.series && *extras.series
+                   ? MakeSeriesChart(*model_, **extras.series, style)
+                   : MakeEmptyChart(tr("Add a series (Study ▸ Series) to chart a result "
+                                       "over a field."));
+    std::vector<std::shared_ptr<const RowCurves>> keep;
+    const FlightPlan plan = MakePlan(rows, extras, keep);
+    if (plan.curves.empty() && plan.computingRows > 0 && plan.failedRows == 0)
+        return nullptr;
+    return MakeFlightChart(plan, style);
+}
+
+void FlightView::RequestCurves(int row) {
+    const quint64 id = model_->RowId(row), generation = model_->Generation(row);
+    const auto found = curves_.constFind(id);
+    if (found != curves_.constEnd() && found->generation == generation)
+        return; // there or on its way
+    std::shared_ptr<const RowCurves> previous;
+    if (found != curves_.constEnd())
+        previous = found->curves ? found->curves : found->previous;
+    curves_.insert(id, CachedCurves{generation, nullptr, std::move(previous)});
+    QPointer<FlightView> self(this);
+    RowTexts texts;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        texts[i] = ToU16(model_->Texts(row)[i]);
+    const long long number = row + 1;
+    QThreadPool::globalInstance()->start([self, id, generation, number, texts = std::move(texts)] {
+        auto curves =
+            std::make_shared<const RowCurves>(ComputeCurves(texts, number, kCurveColumns));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, id, generation, curves] {
+                if (!self)
+                    return;
+                auto entry = self->curves_.find(id);
+                if (entry == self->curves_.end() || entry->generation != generation)
+                    return;
+                entry->curves = curves;
+                Q_EMIT self->CurvesArrived();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+FlightPlan FlightView::MakePlan(const std::vector<int>& selected, const Extras& extras,
+                                std::vector<std::shared_ptr<const RowCurves>>& keep) {
+    FlightPlan plan;
+    plan.quantity = mode_ == Mode::Height ? FlightQuantity::Height : FlightQuantity::Speed;
+    plan.closedForm = extras.closedForm;
+    plan.limit = kMaxRows;
+    plan.band = extras.band;
+    plan.bandRow = extras.bandRow;
+    if (plan.quantity == FlightQuantity::Height)
+        plan.measured = extras.measured;
+    std::vector<int> rows;
+    for (const int row : selected) {
+        if (!model_->IsComputing(row) && !model_->ErrorText(row).isEmpty())
+            ++plan.failedRows;
+        else
+            rows.push_back(row);
+    }
+    if (int(rows.size()) > kMaxRows) {
+        plan.beyondLimit = int(rows.size()) - kMaxRows;
+        rows.resize(std::size_t(kMaxRows));
+    }
+    std::vector<int> drawn;
+    for (const int row : rows) {
+        FlightCurve curve;
+        curve.row = row;
+        if (model_->IsComputing(row)) {
+            // Its curves are asked for once its results are in: the two runs would share the
+            // cores the window needs.
+            const auto found = curves_.constFind(model_->RowId(row));
+            std::shared_ptr<const RowCurves> old;
+            if (found != curves_.constEnd())
+                old = found->curves ? found->curves : found->previous;
+            if (!old || old->failed) {
+                ++plan.computingRows;
+                continue;
+            }
+            curve.curves = old.get();
+            curve.computing = true;
+            keep.push_back(old);
+            plan.curves.push_back(curve);
+            drawn.push_back(row);
+            continue;
+        }
+        RequestCurves(row);
+        const CachedCurves& cached = curves_[model_->RowId(row)];
+        if (cached.curves && !cached.curves->failed) {
+            curve.curves = cached.curves.get();
+            keep.push_back(cached.curves);
+        } else if (cached.curves) {
+            ++plan.failedRows; // its curves ended in the error its results are still coming with
+            continue;
+        } else if (cached.previous && !cached.previous->failed) {
+            curve.curves = cached.previous.get();
+            curve.computing = true;
+            keep.push_back(cached.previous);
+        } else {
+            ++plan.computingRows;
+            continue;
+        }
+        plan.curves.push_back(curve);
+        drawn.push_back(row);
+    }
+    std::vector<LaunchTexts> texts;
+    texts.reserve(drawn.size());
+    for (const int row : drawn)
+        texts.push_back(model_->Texts(row));
+    NameAndColour(plan, texts);
+    return plan;
+}
