@@ -87,7 +87,7 @@ TEST_F(StudyTest, AFlightsColourFollowsItsRow) {
         FlightPlan plan;
         plan.closedForm = true;
         for (const int row : rows)
-            plan.curves.push_back({&curves, row});
+            plan.curves.push_back({&curves, row, false, 0, {}});
         const std::unique_ptr<QChart> chart = MakeFlightChart(plan, {});
         QLineSeries* stepped = LineNamed(*chart, QStringLiteral("Zeile 3"));
         QLineSeries* exact = LineNamed(*chart, QStringLiteral("Zeile 3, closed form"));
@@ -115,7 +115,7 @@ TEST_F(StudyTest, ManyFlightsAreColouredByTheirValueAndTheLeftOutNamed) {
     const RowCurves curves = ComputeCurves(texts, 1, 200);
     FlightPlan plan;
     for (int row = 0; row < 20; ++row)
-        plan.curves.push_back({&curves, row, false, 20.0 + 5 * row});
+        plan.curves.push_back({&curves, row, false, 20.0 + 5 * row, {}});
     plan.colourTitle = QStringLiteral("Rakete Masse in Gramm");
     plan.failedRows = 3;
     plan.beyondLimit = 7;
