@@ -114,9 +114,9 @@ BENCHMARK(FitDragToA15SecondLog)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)-
 // noisy pad, the launch between two samples), read as --fit reads it.
 void FitDragAndOffsetToA20HzLog(benchmark::State& state) {
     UseComma();
-    measured_logs::LogSpec spec;
-    spec.ground = 1;
-    const measured_logs::Log log = measured_logs::MakeLog(spec);
+    measured_logs::LogRecipe recipe;
+    recipe.ground = 1;
+    const measured_logs::Log log = measured_logs::MakeLog(recipe);
     table::LineReader reader = table::LineReader::FromBytes(log.text);
     FitRequest request;
     request.fields = {6};
@@ -146,11 +146,11 @@ void FitCoverageOverSeeds(benchmark::State& state) {
     double held = 0, offsetHeld = 0, fits = 0, zs = 0, zz = 0;
     for (auto _ : state) {
         for (std::uint64_t seed = 1; seed <= 200; ++seed) {
-            measured_logs::LogSpec spec;
-            spec.rate = rate;
-            spec.seed = seed * 104729 + std::uint64_t(rate);
-            spec.fraction = RandomUnit(seed, 0, 2, 0);
-            const measured_logs::Log log = measured_logs::MakeLog(spec);
+            measured_logs::LogRecipe recipe;
+            recipe.rate = rate;
+            recipe.seed = seed * 104729 + std::uint64_t(rate);
+            recipe.fraction = RandomUnit(seed, 0, 2, 0);
+            const measured_logs::Log log = measured_logs::MakeLog(recipe);
             table::LineReader reader = table::LineReader::FromBytes(log.text);
             FitRequest request;
             request.fields = {6};
@@ -163,10 +163,10 @@ void FitCoverageOverSeeds(benchmark::State& state) {
             fits += 1;
             if (outcome.kind != FitOutcome::Kind::Found)
                 continue;
-            held += outcome.low[0] <= spec.cw && spec.cw <= outcome.high[0];
+            held += outcome.low[0] <= recipe.cw && recipe.cw <= outcome.high[0];
             // The error in standard errors: its RMS is 1 where the intervals are right.
             const double z =
-                (outcome.values[0] - spec.cw) / ((outcome.high[0] - outcome.low[0]) / 2 / 1.96);
+                (outcome.values[0] - recipe.cw) / ((outcome.high[0] - outcome.low[0]) / 2 / 1.96);
             zs += z;
             zz += z * z;
             offsetHeld += outcome.offsetLow <= log.offset && log.offset <= outcome.offsetHigh;

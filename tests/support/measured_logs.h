@@ -33,7 +33,7 @@ enum class Layout {
     Plain,        // "Time (s)\tHeight (m)"
 };
 
-struct LogSpec {
+struct LogRecipe {
     Layout layout = Layout::Plain;
     double rate = 20;       // Hz
     double pad = 2;         // s on the pad before the launch
@@ -64,27 +64,27 @@ inline std::string Format(const char* format, double a, double b = 0, double c =
     return buffer;
 }
 
-inline Log MakeLog(const LogSpec& spec) {
+inline Log MakeLog(const LogRecipe& recipe) {
     // The default texts are typed with the comma.
     const SeparatorScope comma(u',');
     FieldTexts fields = DefaultFieldTexts();
-    const std::u16string cw = ShortestText(spec.cw); // the fields are views
+    const std::u16string cw = ShortestText(recipe.cw); // the fields are views
     fields[6] = cw;
-    const double step = 1 / spec.rate;
+    const double step = 1 / recipe.rate;
     // The log's clock: 0 at its first sample (AltOS: 0 at the launch, negative before).
-    const double start = spec.layout == Layout::AltOS ? -spec.pad : 0;
-    const double launch = start + (std::floor(spec.pad * spec.rate) + spec.fraction) * step;
+    const double start = recipe.layout == Layout::AltOS ? -recipe.pad : 0;
+    const double launch = start + (std::floor(recipe.pad * recipe.rate) + recipe.fraction) * step;
     Log log;
     log.offset = ClimbTime(1) - launch;
     std::vector<double> times;
     // AltOS steps 1 s on the pad and on the ground, 0,1 s in the air.
-    const long every = std::lround(spec.rate);
+    const long every = std::lround(recipe.rate);
     for (long k = 0;; ++k) {
         const double t = start + double(k) * step;
         const double model = t + log.offset;
-        if (model > 14 + spec.ground)
+        if (model > 14 + recipe.ground)
             break;
-        const bool slow = spec.layout == Layout::AltOS && (t < launch - 1 || model > 13);
+        const bool slow = recipe.layout == Layout::AltOS && (t < launch - 1 || model > 13);
         if (!slow || k % every == 0)
             times.push_back(t);
     }
@@ -102,18 +102,18 @@ inline Log MakeLog(const LogSpec& spec) {
             apogee = i;
     std::vector<double> h(times.size());
     for (std::size_t i = 0; i < times.size(); ++i) {
-        const double noise = InverseNormalCdf(RandomUnit(spec.seed, i, 0, 0));
-        h[i] = heights.heights[i] - kStartHeight + spec.baseline +
-               (InFeet(spec.layout) ? 0.3 : spec.noise) * noise;
+        const double noise = InverseNormalCdf(RandomUnit(recipe.seed, i, 0, 0));
+        h[i] = heights.heights[i] - kStartHeight + recipe.baseline +
+               (InFeet(recipe.layout) ? 0.3 : recipe.noise) * noise;
         if (i == apogee)
-            h[i] += spec.spike;
+            h[i] += recipe.spike;
         if (times[i] < launch)
             ++log.padPoints;
     }
     log.points = times.size();
     const auto feet = [&](std::size_t i) { return std::round(h[i] / 0.3048) + 0.0; }; // no -0
     std::string& out = log.text;
-    switch (spec.layout) {
+    switch (recipe.layout) {
     case Layout::PerfectFlite:
         out = "PerfectFlite SL100\r\nSerial Number: 23817\r\nFlight Number: 7\r\n"
               "Apogee: 603' AGL\r\nGround Elevation: -199' MSL\r\n" +

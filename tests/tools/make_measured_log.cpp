@@ -27,31 +27,31 @@ int main(int argc, char** argv) {
         std::fputs("usage: make_measured_log LAYOUT [SEED [SPIKE_M]]\n", stderr);
         return 2;
     }
-    measured_logs::LogSpec spec;
+    measured_logs::LogRecipe recipe;
     bool known = false;
     for (const auto& [name, layout] : layouts)
         if (name == argv[1]) {
-            spec.layout = layout;
+            recipe.layout = layout;
             known = true;
         }
     if (!known) {
         std::fprintf(stderr, "make_measured_log: unknown layout '%s'\n", argv[1]);
         return 2;
     }
-    if (spec.layout == Layout::AltOS)
-        spec.rate = 10;
-    if (spec.layout == Layout::HomeMade) {
-        spec.baseline = -3.5;
-        spec.noise = 0.3;
-        spec.pad = 4;
+    if (recipe.layout == Layout::AltOS)
+        recipe.rate = 10;
+    if (recipe.layout == Layout::HomeMade) {
+        recipe.baseline = -3.5;
+        recipe.noise = 0.3;
+        recipe.pad = 4;
     }
-    if (spec.layout == Layout::Phone)
-        spec.baseline = 250;
+    if (recipe.layout == Layout::Phone)
+        recipe.baseline = 250;
     if (argc > 2)
-        spec.seed = std::strtoull(argv[2], nullptr, 10);
+        recipe.seed = std::strtoull(argv[2], nullptr, 10);
     if (argc > 3)
-        spec.spike = std::strtod(argv[3], nullptr);
-    const measured_logs::Log log = measured_logs::MakeLog(spec);
+        recipe.spike = std::strtod(argv[3], nullptr);
+    const measured_logs::Log log = measured_logs::MakeLog(recipe);
     std::fwrite(log.text.data(), 1, log.text.size(), stdout);
     std::fprintf(stderr, "%.17g\n", log.offset);
     return 0;

@@ -152,7 +152,7 @@ TEST(MeasuredFlight, ColumnsChosenByNameOrNumberAndTheUnitsGiven) {
 
 // Each layout as it comes, made from the model's flight: what the reader takes.
 struct LayoutCase {
-    measured_logs::LogSpec spec;
+    measured_logs::LogRecipe recipe;
     const char* layout;
     std::size_t timeColumn; // 0: from the rate
     std::size_t heightColumn;
@@ -177,12 +177,12 @@ std::vector<LayoutCase> LayoutCases() {
         {{Layout::Signed}, "", 1, 2, "Altitude (ft)", H::Feet, S::Name, 5, true},
         {{Layout::Plain}, "", 1, 2, "Height (m)", H::Metres, S::Name, 0, false},
     };
-    cases[3].spec.rate = 10;
-    cases[4].spec.baseline = -3.5;
-    cases[4].spec.noise = 0.3;
-    cases[4].spec.pad = 4;
-    cases[5].spec.baseline = 250;
-    cases[2].spec.baseline = 10;
+    cases[3].recipe.rate = 10;
+    cases[4].recipe.baseline = -3.5;
+    cases[4].recipe.noise = 0.3;
+    cases[4].recipe.pad = 4;
+    cases[5].recipe.baseline = 250;
+    cases[2].recipe.baseline = 10;
     return cases;
 }
 
@@ -197,9 +197,9 @@ table::MeasuredOptions OptionsFor(measured_logs::Layout layout) {
 
 TEST(MeasuredFlight, ReadsEachLayoutAsItComes) {
     for (const LayoutCase& c : LayoutCases()) {
-        const measured_logs::Log log = measured_logs::MakeLog(c.spec);
+        const measured_logs::Log log = measured_logs::MakeLog(c.recipe);
         SCOPED_TRACE(log.text.substr(0, 300));
-        const table::MeasuredFlight flight = Read(log.text, OptionsFor(c.spec.layout));
+        const table::MeasuredFlight flight = Read(log.text, OptionsFor(c.recipe.layout));
         SCOPED_TRACE(flight.Description());
         EXPECT_EQ(flight.layout, c.layout);
         EXPECT_EQ(flight.time.number, c.timeColumn);
@@ -219,10 +219,10 @@ TEST(MeasuredFlight, ReadsEachLayoutAsItComes) {
         }
         // The pad's baseline taken off, and the launch within a sample of the truth.
         EXPECT_TRUE(flight.padFound);
-        EXPECT_NEAR(flight.baseline, c.spec.baseline, 0.5);
+        EXPECT_NEAR(flight.baseline, c.recipe.baseline, 0.5);
         const double launch = kLaunch - log.offset;
-        EXPECT_NEAR(flight.points[flight.launch].time, launch, 1.5 / c.spec.rate);
-        EXPECT_NEAR(flight.offset, log.offset, 1.5 / c.spec.rate);
+        EXPECT_NEAR(flight.points[flight.launch].time, launch, 1.5 / c.recipe.rate);
+        EXPECT_NEAR(flight.offset, log.offset, 1.5 / c.recipe.rate);
         EXPECT_TRUE(flight.groundFound);
         EXPECT_LT(flight.points[flight.launch].height, kStartHeight + 5);
     }
@@ -260,12 +260,12 @@ TEST(MeasuredFlight, TimesStayTheLogsOwnAndRise) {
 // A log that starts at its launch has no pad to measure: its first point is the pad's level,
 // and the climb is never taken for the pad's noise.
 TEST(MeasuredFlight, ALogFromItsLaunchOnHasNoPad) {
-    measured_logs::LogSpec spec;
-    spec.pad = 0;
-    spec.fraction = 0;
-    spec.noise = 0;
-    spec.baseline = 2;
-    const table::MeasuredFlight flight = Read(measured_logs::MakeLog(spec).text);
+    measured_logs::LogRecipe recipe;
+    recipe.pad = 0;
+    recipe.fraction = 0;
+    recipe.noise = 0;
+    recipe.baseline = 2;
+    const table::MeasuredFlight flight = Read(measured_logs::MakeLog(recipe).text);
     EXPECT_FALSE(flight.padFound);
     EXPECT_EQ(flight.launch, 0u);
     EXPECT_EQ(flight.baseline, 2);
@@ -382,8 +382,8 @@ FitRequest LayoutFit(const table::MeasuredFlight& flight) {
 // to its own clock offset within the stated intervals.
 TEST_F(Fitting, EachLayoutIsFittedBackWithTheClocksOffset) {
     for (const LayoutCase& c : LayoutCases()) {
-        const measured_logs::Log log = measured_logs::MakeLog(c.spec);
-        const table::MeasuredFlight flight = Read(log.text, OptionsFor(c.spec.layout));
+        const measured_logs::Log log = measured_logs::MakeLog(c.recipe);
+        const table::MeasuredFlight flight = Read(log.text, OptionsFor(c.recipe.layout));
         SCOPED_TRACE(flight.Description());
         const FitOutcome outcome = Fit(LayoutFit(flight), {2});
         ASSERT_EQ(outcome.kind, FitOutcome::Kind::Found);
@@ -402,11 +402,11 @@ TEST_F(Fitting, IntervalsCoverTheTruthOverSeeds) {
     int held = 0, offsetHeld = 0, runs = 0;
     for (const double rate : {10.0, 20.0}) {
         for (std::uint64_t seed = 1; seed <= 12; ++seed) {
-            measured_logs::LogSpec spec;
-            spec.rate = rate;
-            spec.seed = seed * 7919;
-            spec.fraction = RandomUnit(seed, 0, 1, 0);
-            const measured_logs::Log log = measured_logs::MakeLog(spec);
+            measured_logs::LogRecipe recipe;
+            recipe.rate = rate;
+            recipe.seed = seed * 7919;
+            recipe.fraction = RandomUnit(seed, 0, 1, 0);
+            const measured_logs::Log log = measured_logs::MakeLog(recipe);
             const FitOutcome outcome = Fit(LayoutFit(Read(log.text)), {2});
             ASSERT_EQ(outcome.kind, FitOutcome::Kind::Found);
             ++runs;
@@ -421,10 +421,10 @@ TEST_F(Fitting, IntervalsCoverTheTruthOverSeeds) {
 // A +450 ft one-sample spike near the apogee (the ejection charge) moves the robust fit by less
 // than a tenth of its interval; plain least squares is moved further.
 TEST_F(Fitting, ASpikeBarelyMovesTheRobustFit) {
-    measured_logs::LogSpec spec;
-    const measured_logs::Log clean = measured_logs::MakeLog(spec);
-    spec.spike = 450 * 0.3048;
-    const measured_logs::Log spiked = measured_logs::MakeLog(spec);
+    measured_logs::LogRecipe recipe;
+    const measured_logs::Log clean = measured_logs::MakeLog(recipe);
+    recipe.spike = 450 * 0.3048;
+    const measured_logs::Log spiked = measured_logs::MakeLog(recipe);
     const FitOutcome before = Fit(LayoutFit(Read(clean.text)), {2});
     const FitOutcome after = Fit(LayoutFit(Read(spiked.text)), {2});
     ASSERT_EQ(before.kind, FitOutcome::Kind::Found);
