@@ -169,7 +169,7 @@ class BareDocumentTest : public StudyTest {
         StudyTest::TearDown();
     }
     QString Write(const char* name, const QByteArray& bytes) {
-        const QString path = dir_.filePath(QString::fromLatin1(name));
+        QString path = dir_.filePath(QString::fromLatin1(name));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
