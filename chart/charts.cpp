@@ -349,16 +349,20 @@ std::unique_ptr<QChart> MakeSpeedChart(const Trajectories& trajectories, const C
 
 namespace {
 
-// The key of the two panels, both leaving room for it on their right: a bar spans from the upper
-// plot's top to the lower's foot, a list stands beside the upper plot. It is the lower chart's
-// child, drawn after the upper chart, whose background would hide the part reaching up.
-template <class Key> void ShareKey(QChart* upper, QChart* lower, Key* key, double width) {
-    for (QChart* panel : {upper, lower}) {
+// The key of the panels, all leaving room for it on their right: a bar spans from the top plot's
+// top to the lowest one's foot, a list stands beside the top plot. It is the lowest chart's child,
+// drawn after the others, whose backgrounds would hide the part reaching up.
+template <class Key> void ShareKey(const std::vector<QChart*>& panels, Key* key, double width) {
+    for (QChart* panel : panels) {
         QMargins margins = panel->margins();
         margins.setRight(margins.right() + int(std::ceil(width + kKeyGap)));
         panel->setMargins(margins);
     }
-    lower->setZValue(upper->zValue() + 1);
+    QChart* upper = panels.front();
+    QChart* lower = panels.back();
+    for (QChart* panel : panels)
+        if (panel != lower)
+            lower->setZValue(std::max(lower->zValue(), panel->zValue() + 1));
     const auto place = [upper, lower, key] {
         const QRectF top = lower->mapFromItem(upper, upper->plotArea()).boundingRect();
         if constexpr (std::is_same_v<Key, ColourBar>)
@@ -366,8 +370,8 @@ template <class Key> void ShareKey(QChart* upper, QChart* lower, Key* key, doubl
         else
             key->Place(top);
     };
-    QObject::connect(upper, &QChart::plotAreaChanged, lower, place);
-    QObject::connect(lower, &QChart::plotAreaChanged, lower, place);
+    for (QChart* panel : panels)
+        QObject::connect(panel, &QChart::plotAreaChanged, lower, place);
 }
 
 } // namespace
@@ -386,7 +390,7 @@ std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajec
             std::minmax_element(colouring.values.begin(), colouring.values.end());
         ticks = MakeTicks(*low, *high, 5, {0, colouring.title == RowCaption()});
     }
-    std::vector<Curve> heights, speeds;
+    std::vector<Curve> heights, speeds, paths;
     std::vector<KeyEntry> entries;
     for (std::size_t i = 0; i < trajectories.flights.size(); ++i) {
         const FlightCurves& flight = trajectories.flights[i];
@@ -395,6 +399,7 @@ std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajec
         const QString name = CurveName(trajectories, varied, flight);
         heights.push_back({name, &flight.height, colour});
         speeds.push_back({name, &flight.speed, colour});
+        paths.push_back({name, &flight.path, colour});
         QPen pen(colour);
         pen.setWidthF(1.6);
         entries.push_back({name, pen});
@@ -407,21 +412,28 @@ std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajec
     charts.push_back(MakeChart(speeds, Utf8(ColumnTitle("Time")), time, Utf8(ColumnTitle("Speed")),
                                Spread(trajectories.speedMin, trajectories.speedMax, true), style,
                                true));
-    QChart* upper = charts[0].get();
-    QChart* lower = charts[1].get();
+    if (trajectories.HasPath())
+        charts.push_back(MakeChart(
+            paths, Utf8(ColumnTitle("X")), Spread(trajectories.xMin, trajectories.xMax, true),
+            Utf8(ColumnTitle("Height")),
+            Spread(trajectories.heightMin, trajectories.heightMax, true), style, true));
+    std::vector<QChart*> panels;
+    for (const std::unique_ptr<QChart>& chart : charts)
+        panels.push_back(chart.get());
+    QChart* lower = panels.back();
     if (!measured.empty()) {
-        AddMeasuredPoints(*upper, measured, measuredName);
+        AddMeasuredPoints(*panels.front(), measured, measuredName);
         entries.push_back({measuredName, QPen(QColor(kMeasuredColour)), true});
     }
-    for (QChart* panel : {upper, lower})
+    for (QChart* panel : panels)
         panel->legend()->setVisible(false);
     if (mapped) {
-        ShareKey(upper, lower, new ColourBar(lower, colouring.title, ticks, style.separator),
+        ShareKey(panels, new ColourBar(lower, colouring.title, ticks, style.separator),
                  ColourBar::kWidth);
     } else {
         // Long names are cut rather than squeezing the plots.
         auto* key = new LineKey(lower, std::move(entries), std::max(160.0, style.columns * 0.3));
-        ShareKey(upper, lower, key, key->Width());
+        ShareKey(panels, key, key->Width());
     }
     return charts;
 }

@@ -41,9 +41,10 @@ void AddMeasuredPoints(QChart& chart, const std::vector<Point>& points, const QS
 std::unique_ptr<QChart> MakeHeightChart(const Trajectories& trajectories, const ChartStyle& style);
 // Speed over time, one curve per row, each a QLineSeries.
 std::unique_ptr<QChart> MakeSpeedChart(const Trajectories& trajectories, const ChartStyle& style);
-// Height over time above, speed over time below (a picture's two panels), and one key beside
-// both: up to kColourMapAbove curves a colour each, named by the inputs that tell the rows apart
-// (curvenames.h); more coloured by their value on the colour map, with its bar (keys.h).
+// Height over time above, speed over time below (a picture's two panels) and, where the table
+// has a path (Trajectories::HasPath), the height over X as a third panel, and one key beside
+// them all: up to kColourMapAbove curves a colour each, named by the inputs that tell the rows
+// apart (curvenames.h); more coloured by their value on the colour map, with its bar (keys.h).
 // `measured`, if any, is drawn over the height chart and named in the key.
 std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajectories,
                                                       const ChartStyle& style,

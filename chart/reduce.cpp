@@ -154,6 +154,32 @@ std::vector<Point> StreamingReducer::Points() const {
     return out;
 }
 
+PathReducer::PathReducer(std::size_t columns) : columns_(std::max<std::size_t>(columns, 1)) {}
+
+void PathReducer::Add(double x, double y) {
+    last_ = {x, y};
+    if (order_++ % stride_ != 0)
+        return;
+    if (kept_.size() == 2 * columns_) {
+        // Every other kept point: those at the doubled stride, which the next one continues.
+        for (std::size_t i = 0; 2 * i < kept_.size(); ++i)
+            kept_[i] = kept_[2 * i];
+        kept_.resize(columns_);
+        stride_ *= 2;
+        if ((order_ - 1) % stride_ != 0)
+            return;
+    }
+    kept_.push_back(last_);
+}
+
+std::vector<Point> PathReducer::Points() const {
+    std::vector<Point> out = kept_;
+    // The last point, unless it is the last kept.
+    if (order_ > 0 && (order_ - 1) % stride_ != 0)
+        out.push_back(last_);
+    return out;
+}
+
 std::vector<Point> ReduceToColumns(const std::vector<Point>& points, double xMin, double xMax,
                                    std::size_t columns) {
     columns = std::max<std::size_t>(columns, 1);

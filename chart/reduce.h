@@ -60,6 +60,23 @@ class StreamingReducer {
     std::vector<Cell> cells_;
 };
 
+// Takes a stream of points whose x may turn back (a path in the plane, where the intervals of x
+// would join its way out and back), in bounded memory: every stride-th point in arrival order and
+// the last, the stride doubling whenever more than 2 * columns would be kept, so at most
+// 2 * columns + 1 points, and at least `columns` once there were as many.
+class PathReducer {
+  public:
+    explicit PathReducer(std::size_t columns);
+    void Add(double x, double y);
+    std::vector<Point> Points() const;
+
+  private:
+    std::size_t columns_;
+    std::uint64_t stride_ = 1, order_ = 0;
+    std::vector<Point> kept_;
+    Point last_{};
+};
+
 // The points reduced to `columns` equal intervals of [xMin, xMax] (points outside count to the end
 // intervals): at most four points per interval, in their order.
 std::vector<Point> ReduceToColumns(const std::vector<Point>& points, double xMin, double xMax,

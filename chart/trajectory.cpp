@@ -37,16 +37,17 @@ double Number(const table::LineReader& reader, std::string_view column, std::str
 }
 
 struct RowReducers {
-    explicit RowReducers(std::size_t columns) : height(columns), speed(columns) {}
+    explicit RowReducers(std::size_t columns) : height(columns), speed(columns), path(columns) {}
     StreamingReducer height;
     StreamingReducer speed;
+    PathReducer path;
     std::vector<std::string> inputs; // as its first line gives them
 };
 
 } // namespace
 
 TrajectoryLine ReadTrajectoryLine(table::LineReader& reader, char16_t separator,
-                                  std::size_t inputCount) {
+                                  std::size_t inputCount, bool hasX) {
     const std::vector<std::string_view>& f = reader.Fields();
     table::CheckFieldCount(reader.number(), f.size(), kColumns + inputCount);
     const std::optional<long long> row = ParseCount(f[0], 1);
@@ -67,6 +68,8 @@ TrajectoryLine ReadTrajectoryLine(table::LineReader& reader, char16_t separator,
     // The launch state has no acceleration yet; any other text must be a number.
     if (!f[6].empty())
         Number(reader, "Acceleration", f[6], separator);
+    if (hasX)
+        line.x = Number(reader, "X", f[kColumns], separator);
     return line;
 }
 
@@ -89,9 +92,12 @@ Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std
     result.inputFields = HeaderInputs(reader);
     const std::size_t after = HeaderColumnsAfterSeven(reader);
     const std::size_t firstInput = kColumns + after - result.inputFields.size();
+    const bool hasX = table::TrajectoryHasX(reader.line());
+    result.xMin = inf;
+    result.xMax = -inf;
 
     while (reader.Next()) {
-        const TrajectoryLine line = ReadTrajectoryLine(reader, separator, after);
+        const TrajectoryLine line = ReadTrajectoryLine(reader, separator, after, hasX);
         const double time = line.time, height = line.height, speed = line.speed;
         if (current == nullptr || line.row != currentRow) {
             currentRow = line.row;
@@ -109,13 +115,21 @@ Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std
         result.heightMax = std::max(result.heightMax, height);
         result.speedMin = std::min(result.speedMin, speed);
         result.speedMax = std::max(result.speedMax, speed);
+        if (hasX) {
+            current->path.Add(line.x, height);
+            result.xMin = std::min(result.xMin, line.x);
+            result.xMax = std::max(result.xMax, line.x);
+            result.xVaries = result.xVaries || line.x != 0;
+        }
     }
+    if (!hasX)
+        result.xMin = result.xMax = 0;
     if (rows.empty())
         throw table::FormatError(reader.number() + 1, table::Fault::NoRows,
                                  "the table has no lines after the header");
     for (auto& [row, reducers] : rows)
-        result.flights.push_back(
-            {row, reducers.height.Points(), reducers.speed.Points(), std::move(reducers.inputs)});
+        result.flights.push_back({row, reducers.height.Points(), reducers.speed.Points(),
+                                  std::move(reducers.inputs), reducers.path.Points()});
     return result;
 }
 

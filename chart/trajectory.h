@@ -15,12 +15,14 @@
 
 namespace chart {
 
-// One input row's flight: height and speed over time, ascent then descent.
+// One input row's flight: height and speed over time, ascent then descent; an angled flight's
+// path too, the height over the horizontal position X.
 struct FlightCurves {
     long long row = 0;
     std::vector<Point> height;
     std::vector<Point> speed;
     std::vector<std::string> inputs; // the row's texts of the table's input columns
+    std::vector<Point> path;         // empty without an X column
 };
 
 struct Trajectories {
@@ -30,6 +32,13 @@ struct Trajectories {
     double timeMin = 0, timeMax = 0;
     double heightMin = 0, heightMax = 0;
     double speedMin = 0, speedMax = 0;
+    // Whether the table has an X column with a value other than 0 (HasPath), and its extent.
+    bool xVaries = false;
+    double xMin = 0, xMax = 0;
+
+    // The path is worth a view where some flight left the vertical: a table of vertical shots
+    // with an X column (a parachute, all at 90° in still air) has only the height's line at 0.
+    bool HasPath() const { return xVaries; }
 };
 
 // One checked line of the table.
@@ -38,13 +47,14 @@ struct TrajectoryLine {
     bool descent = false;
     long long step = 0;
     double time = 0, height = 0, speed = 0;
+    double x = 0; // 0 without an X column
 };
 
 // The current line of `reader`, checked; throws table::FormatError naming the line and column.
 // inputCount: the columns the header names after the seven (HeaderColumnsAfterSeven); their
-// texts are any.
+// texts are any. hasX: the first of them is X, a number.
 TrajectoryLine ReadTrajectoryLine(table::LineReader& reader, char16_t separator,
-                                  std::size_t inputCount = 0);
+                                  std::size_t inputCount = 0, bool hasX = false);
 
 // The input columns of the trajectory header `reader` has just read; none for a line that is no
 // trajectory header.

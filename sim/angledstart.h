@@ -45,37 +45,70 @@ template <class Observer> struct VerticalStepView {
     }
 };
 
-template <class Writer, class Observer = NoAngledObserver>
-void RunAngledStart(const FieldTexts& fields, Writer&& write, Observer&& observer = {}) {
+// A flight about to climb, with what its landing's results need.
+struct AngledStartFlight {
+    LaunchResult launch;
+    FlightInput flightInput;
+    AngledInput angled;
+    AngledFlight flight;
+};
+
+namespace angled_start_detail {
+inline std::u16string Fixed(double value) {
+    return FormatFixed(value, 10, 2);
+}
+} // namespace angled_start_detail
+
+// Reads the fields, computes the launch and writes Label11, Label8, Label9; reads the flight's
+// and the angled fields.
+template <class Writer>
+AngledStartFlight StartAngledFlight(const FieldTexts& fields, Writer& write) {
     const auto read = [&fields](std::size_t fieldNumber) {
         return ReadField(fields[fieldNumber - 1]);
     };
-    const auto show = [&write](ResultLabel label, double value, const std::u16string& text) {
-        write(label, value, std::u16string_view(text));
-    };
-    const auto fixed = [](double value) { return FormatFixed(value, 10, 2); };
-
+    using start_detail::Show;
     const LaunchInput launchInput{read(4), read(1), read(2), read(3), read(5), read(9), read(10)};
     const LaunchResult launch = ComputeLaunch(launchInput);
-    show(ResultLabel::Label11, launch.tubeVolume, FormatFixed(launch.tubeVolume, 10, 8));
-    show(ResultLabel::Label8, launch.energy, fixed(launch.energy));
-    show(ResultLabel::Label9, launch.launchSpeed, fixed(launch.launchSpeed));
+    Show(write, ResultLabel::Label11, launch.tubeVolume, FormatFixed(launch.tubeVolume, 10, 8));
+    Show(write, ResultLabel::Label8, launch.energy, angled_start_detail::Fixed(launch.energy));
+    Show(write, ResultLabel::Label9, launch.launchSpeed,
+         angled_start_detail::Fixed(launch.launchSpeed));
 
     const FlightInput flightInput{read(6), read(7), read(8)};
     const AngledInput angled = ReadAngledInput(fields);
-    AngledFlight flight(launch, flightInput, angled);
-    flight.Ascend(observer);
-    show(ResultLabel::Label14, flight.SummitHeight(), fixed(flight.SummitHeight()));
-    show(ResultLabel::Label20, flight.SummitTime(), FormatGeneral(flight.SummitTime()));
-    flight.Descend(observer);
-    show(ResultLabel::Label22, flight.TimeAloft(), fixed(flight.TimeAloft()));
-    show(ResultLabel::Label24, flight.ImpactSpeed(), fixed(flight.ImpactSpeed()));
+    return {launch, flightInput, angled, AngledFlight(launch, flightInput, angled)};
+}
 
-    const double drift = WindDrift(launch, flightInput, angled, flight.Range());
-    show(ResultLabel::Range, flight.Range(), fixed(flight.Range()));
-    show(ResultLabel::SummitHeight, flight.SummitHeight(), fixed(flight.SummitHeight()));
-    show(ResultLabel::TimeAloft, flight.TimeAloft(), fixed(flight.TimeAloft()));
-    show(ResultLabel::ImpactAngle, flight.ImpactAngle(), fixed(flight.ImpactAngle()));
-    show(ResultLabel::Drift, drift, fixed(drift));
-    show(ResultLabel::ChuteRate, flight.ChuteRate(), fixed(flight.ChuteRate()));
+// After the climb: Label14, Label20.
+template <class Writer> void ShowSummit(const AngledFlight& flight, Writer& write) {
+    using start_detail::Show;
+    Show(write, ResultLabel::Label14, flight.SummitHeight(),
+         angled_start_detail::Fixed(flight.SummitHeight()));
+    Show(write, ResultLabel::Label20, flight.SummitTime(), FormatGeneral(flight.SummitTime()));
+}
+
+// After the landing: Label22, Label24, then the six results (the drift flies the still-air flight).
+template <class Writer> void ShowAngledLanding(const AngledStartFlight& start, Writer& write) {
+    using angled_start_detail::Fixed;
+    using start_detail::Show;
+    const AngledFlight& flight = start.flight;
+    Show(write, ResultLabel::Label22, flight.TimeAloft(), Fixed(flight.TimeAloft()));
+    Show(write, ResultLabel::Label24, flight.ImpactSpeed(), Fixed(flight.ImpactSpeed()));
+
+    const double drift = WindDrift(start.launch, start.flightInput, start.angled, flight.Range());
+    Show(write, ResultLabel::Range, flight.Range(), Fixed(flight.Range()));
+    Show(write, ResultLabel::SummitHeight, flight.SummitHeight(), Fixed(flight.SummitHeight()));
+    Show(write, ResultLabel::TimeAloft, flight.TimeAloft(), Fixed(flight.TimeAloft()));
+    Show(write, ResultLabel::ImpactAngle, flight.ImpactAngle(), Fixed(flight.ImpactAngle()));
+    Show(write, ResultLabel::Drift, drift, Fixed(drift));
+    Show(write, ResultLabel::ChuteRate, flight.ChuteRate(), Fixed(flight.ChuteRate()));
+}
+
+template <class Writer, class Observer = NoAngledObserver>
+void RunAngledStart(const FieldTexts& fields, Writer&& write, Observer&& observer = {}) {
+    AngledStartFlight start = StartAngledFlight(fields, write);
+    start.flight.Ascend(observer);
+    ShowSummit(start.flight, write);
+    start.flight.Descend(observer);
+    ShowAngledLanding(start, write);
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 // The three flight fields as read, each stored as a double.
 struct FlightInput {
@@ -124,7 +125,8 @@ struct Lane {
     double m;
     double h, v, n;
     std::int64_t steps = 0;
-    bool up; // the ascent
+    bool up;                                     // the ascent
+    static constexpr bool kSteppedAsCopy = true; // AdvanceTogether
 
     Lane(double rho, double cw, double area, double mass, double g, const FlightState& state,
          FlightPhase phase)
@@ -195,27 +197,49 @@ std::int64_t Integrate(double rho, double cw, double area, double m, double g, F
     return lane.steps;
 }
 
+// The lane a loop steps: a local copy where the lane asks for one (kSteppedAsCopy), put back at
+// the end, else the lane in place. A copy of this flight's lane stays in registers and on the
+// stack, where in place the compiler may join two stores of the lane into one that the next
+// step's load of one of them cannot take from (a quarter of the step lost); the angled lane's
+// copy would spill every value at 80 bits instead (bench/flight2d.cpp measures both).
+template <class AnyLane>
+using SteppedLane = std::conditional_t<AnyLane::kSteppedAsCopy, AnyLane, AnyLane&>;
+
+template <class AnyLane> void PutBack(AnyLane& lane, const SteppedLane<AnyLane>& stepped) {
+    if constexpr (AnyLane::kSteppedAsCopy)
+        lane = stepped;
+}
+
 // Two lanes in one loop, each in its own phase, until either ends (both ends are set; a lane
 // still running says so). The steps of the two do not wait for each other, so the x87 unit
-// overlaps them: each lane's operations are exactly those of its own loop.
-inline void AdvanceTogether(Lane& first, Lane& second, LaneEnd& firstEnd, LaneEnd& secondEnd) {
+// overlaps them: each lane's operations are exactly those of its own loop. A lane is this
+// flight's or the angled one's (sim/flight2d.h): any with an Advance and an After.
+template <class First, class Second>
+void AdvanceTogether(First& firstLane, Second& secondLane, LaneEnd& firstEnd, LaneEnd& secondEnd) {
+    SteppedLane<First> first = firstLane;
+    SteppedLane<Second> second = secondLane;
     for (;;) {
         Advance(first, first.up);
         Advance(second, second.up);
         firstEnd = After(first, first.up);
         secondEnd = After(second, second.up);
         if (firstEnd != LaneEnd::Running || secondEnd != LaneEnd::Running)
-            return;
+            break;
     }
+    PutBack(firstLane, first);
+    PutBack(secondLane, second);
 }
 
 // One lane alone, until it ends.
-inline LaneEnd AdvanceAlone(Lane& lane) {
+template <class AnyLane> LaneEnd AdvanceAlone(AnyLane& inPlace) {
+    SteppedLane<AnyLane> lane = inPlace;
     for (;;) {
         Advance(lane, lane.up);
         const LaneEnd end = After(lane, lane.up);
-        if (end != LaneEnd::Running)
+        if (end != LaneEnd::Running) {
+            PutBack(inPlace, lane);
             return end;
+        }
     }
 }
 

@@ -86,6 +86,7 @@ struct Coefficients {
 // x and y after the step raises the same overflow in the same step, before the observer sees it.
 struct Checked {
     using Real = Ext;
+    using Stored = Ext;
     static Real Load(long double value) { return value; }
     static Real Keep(Real value) { return ::Store(value); }
     static Real Root(Real value) { return ::Sqrt(value); }
@@ -95,6 +96,7 @@ struct Checked {
 };
 struct Unchecked {
     using Real = long double;
+    using Stored = double;
     static Real Load(long double value) { return value; }
     static Real Keep(Real value) { return static_cast<double>(value); }
     static Real Root(Real value) { return std::sqrt(value); }
@@ -105,42 +107,77 @@ struct Unchecked {
             RaiseOverflow();
     }
 };
+// Unchecked with the overflow left to the caller's test of x and y after the step.
+struct Deferred : Unchecked {
+    static void CheckStep(Real, Real) {}
+};
+
+// The motion between steps in arithmetic A: every value a stored double.
+template <class A> struct Motion { typename A::Stored x, y, vx, vy; };
+
+// The accelerations a step stored.
+template <class A> struct Accelerations { typename A::Real ax, ay; };
+
+// One step of the scheme above; k is the phase's drag factor for this step. The negation of the
+// stored dx is a double already, so ax needs no store.
+template <class A>
+inline Accelerations<A> Step(Motion<A>& s, typename A::Real k, typename A::Real m,
+                             typename A::Real g, typename A::Real w, bool up) {
+    using Real = typename A::Real;
+    const Real dt = flight_detail::kTimeStep;
+    const Real vx = s.vx, vy = s.vy;
+    const Real ux = vx - w;
+    const Real root = A::Root(ux * ux + vy * vy);
+    const Real drag = k * root;
+    const Real dx = A::Keep((drag * ux) / m);
+    const Real dy = A::Keep((drag * A::Magnitude(vy)) / m);
+    const Real ax = -dx;
+    const Real ay = A::Keep(up ? -g - dy : -g + dy);
+    const Real nextVx = A::Keep(dt * ax + vx);
+    const Real nextVy = A::Keep(dt * ay + vy);
+    const Real x = A::Keep(dt * nextVx + Real(s.x));
+    const Real y = A::Keep(dt * nextVy + Real(s.y));
+    using Stored = typename A::Stored;
+    s = {static_cast<Stored>(x), static_cast<Stored>(y), static_cast<Stored>(nextVx),
+         static_cast<Stored>(nextVy)};
+    A::CheckStep(x, y);
+    return {ax, ay};
+}
+
+// The drag factor of a step that starts at counter n: the open parachute's from its counter on in
+// the descent.
+template <class A>
+inline typename A::Real DragFactor(double openCounter, typename A::Real kRocket,
+                                   typename A::Real kOpen, typename A::Real n, bool up) {
+    return !up && A::Raw(n) >= openCounter ? kOpen : kRocket;
+}
 
 template <FlightPhase phase, class Arithmetic, class Observer>
 std::int64_t Run(const Coefficients& c, AngledState& state, Observer& observer) {
     using A = Arithmetic;
     using Real = typename A::Real;
-    const Real m = c.mass, g = c.gravity, w = c.wind, dt = flight_detail::kTimeStep;
+    constexpr bool up = phase == FlightPhase::Ascent;
+    const Real m = c.mass, g = c.gravity, w = c.wind;
     const Real kRocket = A::Load(c.dragRocket.Value()), kOpen = A::Load(c.dragOpen.Value());
-    Real x = state.x, y = state.height, vx = state.vx, vy = state.vy, n = state.counter;
+    Motion<A> s{state.x, state.height, state.vx, state.vy};
+    Real n = state.counter;
     const auto stored = [](Real value) { return static_cast<double>(A::Raw(value)); };
     std::int64_t steps = 0;
     for (;;) {
-        const Real k =
-            phase == FlightPhase::Descent && A::Raw(n) >= c.openCounter ? kOpen : kRocket;
-        const Real ux = vx - w;
-        const Real s = A::Root(ux * ux + vy * vy);
-        const Real drag = k * s;
-        const Real dx = A::Keep((drag * ux) / m);
-        const Real dy = A::Keep((drag * A::Magnitude(vy)) / m);
-        const Real ax = A::Keep(-dx);
-        const Real ay = A::Keep(phase == FlightPhase::Ascent ? -g - dy : -g + dy);
-        vx = A::Keep(dt * ax + vx);
-        vy = A::Keep(dt * ay + vy);
-        x = A::Keep(dt * vx + x);
-        y = A::Keep(dt * vy + y);
-        A::CheckStep(x, y);
+        const Accelerations<A> a =
+            Step<A>(s, DragFactor<A>(c.openCounter, kRocket, kOpen, n, up), m, g, w, up);
         n = A::Keep(n + 1);
         ++steps;
-        observer.OnStep(phase, steps,
-                        AngledState{stored(x), stored(y), stored(vx), stored(vy), stored(n)},
-                        stored(ax), stored(ay));
-        if (!(phase == FlightPhase::Ascent ? vy > 0 : y > 0))
+        observer.OnStep(
+            phase, steps,
+            AngledState{stored(s.x), stored(s.y), stored(s.vx), stored(s.vy), stored(n)},
+            stored(a.ax), stored(a.ay));
+        if (!(up ? s.vy > 0 : s.y > 0))
             break;
         if (steps == kMaxFlightSteps)
             throw EFlightStepLimit();
     }
-    state = {stored(x), stored(y), stored(vx), stored(vy), stored(n)};
+    state = {stored(s.x), stored(s.y), stored(s.vx), stored(s.vy), stored(n)};
     return steps;
 }
 
@@ -148,15 +185,59 @@ inline bool Finite(long double value) {
     return std::fabs(value) <= DBL_MAX;
 }
 
+// Whether the plain arithmetic holds for these inputs (see Unchecked).
+inline bool Plain(const Coefficients& c, const AngledState& state) {
+    return Finite(c.dragRocket.Value()) && Finite(c.dragOpen.Value()) && Finite(c.mass) &&
+           c.mass != 0 && Finite(c.gravity) && Finite(c.wind) && Finite(state.x) &&
+           Finite(state.height) && Finite(state.vx) && Finite(state.vy) && Finite(state.counter);
+}
+
 template <FlightPhase phase, class Observer>
 std::int64_t Integrate(const Coefficients& c, AngledState& state, Observer& observer) {
-    const bool plain = Finite(c.dragRocket.Value()) && Finite(c.dragOpen.Value()) &&
-                       Finite(c.mass) && c.mass != 0 && Finite(c.gravity) && Finite(c.wind) &&
-                       Finite(state.x) && Finite(state.height) && Finite(state.vx) &&
-                       Finite(state.vy) && Finite(state.counter);
-    if (plain) [[likely]]
+    if (Plain(c, state)) [[likely]]
         return Run<phase, Unchecked>(c, state, observer);
     return Run<phase, Checked>(c, state, observer);
+}
+
+// One phase of an angled flight in the plain arithmetic, to be stepped in one loop with another
+// flight's (flight_detail::AdvanceTogether): each step is exactly Run's, the state kept as the
+// stored doubles. The counter is added in doubles, as the vertical lanes do (n + 1 is exact).
+struct Lane {
+    long double kRocket, kOpen;
+    double m, g, w, openCounter;
+    Motion<Deferred> motion;
+    double n;
+    std::int64_t steps = 0;
+    bool up;
+    static constexpr bool kSteppedAsCopy = false; // flight_detail::AdvanceTogether
+
+    Lane(const Coefficients& c, const AngledState& state, FlightPhase phase)
+        : kRocket(c.dragRocket.Value()), kOpen(c.dragOpen.Value()), m(c.mass), g(c.gravity),
+          w(c.wind), openCounter(c.openCounter), motion{state.x, state.height, state.vx, state.vy},
+          n(state.counter), up(phase == FlightPhase::Ascent) {}
+
+    AngledState State() const { return {motion.x, motion.y, motion.vx, motion.vy, n}; }
+};
+
+// One step of the lane (up: its phase's).
+inline void Advance(Lane& lane, bool up) {
+    Step<Deferred>(lane.motion,
+                   DragFactor<Deferred>(lane.openCounter, lane.kRocket, lane.kOpen, lane.n, up),
+                   lane.m, lane.g, lane.w, up);
+    lane.n = lane.n + 1;
+    ++lane.steps;
+}
+
+// What the step just made means, in the order Run tests it: an overflow first, as CheckStep.
+inline flight_detail::LaneEnd After(const Lane& lane, bool up) {
+    const Motion<Deferred>& s = lane.motion;
+    if (!(Finite(s.x) && Finite(s.y))) [[unlikely]]
+        return flight_detail::LaneEnd::Overflow;
+    if (!(up ? s.vy > 0 : s.y > 0)) [[unlikely]]
+        return flight_detail::LaneEnd::Ended;
+    if (lane.steps == kMaxFlightSteps) [[unlikely]]
+        return flight_detail::LaneEnd::StepLimit;
+    return flight_detail::LaneEnd::Running;
 }
 
 } // namespace flight2d_detail
@@ -177,11 +258,7 @@ class AngledFlight {
         observer.OnLaunch(state);
         ascentSteps_ =
             flight2d_detail::Integrate<FlightPhase::Ascent>(coefficients_, state, observer);
-        Take(state);
-        nc_ = state.counter;
-        summitHeight_ = h_;
-        summitX_ = x_;
-        summitTime_ = ::ClimbTime(nc_);
+        Climbed(state);
     }
 
     // Afterwards Range, TimeAloft, ImpactSpeed, ImpactAngle and ChuteRate hold.
@@ -189,9 +266,27 @@ class AngledFlight {
         AngledState state{x_, h_, vx_, vy_, nd_};
         descentSteps_ =
             flight2d_detail::Integrate<FlightPhase::Descent>(coefficients_, state, observer);
-        Take(state);
-        nd_ = state.counter;
-        Land();
+        Landed(state);
+    }
+
+    // A phase stepped in a loop with another flight's (flight_detail::AdvanceTogether), where
+    // Steppable: the lane to step, and the phase's end once the lane has ended by its test; then
+    // the same as Ascend or Descend without an observer.
+    bool Steppable() const {
+        return flight2d_detail::Plain(coefficients_, {x_, h_, vx_, vy_, nc_});
+    }
+    flight2d_detail::Lane Lane(FlightPhase phase) const {
+        return {coefficients_, {x_, h_, vx_, vy_, phase == FlightPhase::Ascent ? nc_ : nd_}, phase};
+    }
+    void Ended(const flight2d_detail::Lane& lane) {
+        const AngledState state = lane.State();
+        if (lane.up) {
+            ascentSteps_ = lane.steps;
+            Climbed(state);
+        } else {
+            descentSteps_ = lane.steps;
+            Landed(state);
+        }
     }
 
     double SummitHeight() const { return summitHeight_; }
@@ -217,6 +312,18 @@ class AngledFlight {
         h_ = state.height;
         vx_ = state.vx;
         vy_ = state.vy;
+    }
+    void Climbed(const AngledState& state) {
+        Take(state);
+        nc_ = state.counter;
+        summitHeight_ = h_;
+        summitX_ = x_;
+        summitTime_ = ::ClimbTime(nc_);
+    }
+    void Landed(const AngledState& state) {
+        Take(state);
+        nd_ = state.counter;
+        Land();
     }
     void Land();
 

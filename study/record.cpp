@@ -7,6 +7,9 @@
 #include "study/text.h"
 
 #include <exception>
+#include <optional>
+#include <utility>
+#include <variant>
 
 void RunRecord::Write(ResultLabel label, double value, std::u16string_view text) {
     values[Index(label)] = value;
@@ -37,12 +40,68 @@ struct RecordWriter {
     }
 };
 
-// A row whose flight is being stepped.
-struct InFlight {
-    std::size_t row;
+// A row's flight being stepped in a lane: the vertical flight, or the angled one.
+struct VerticalRun {
     Flight flight;
     flight_detail::Lane lane;
+
+    template <class Writer>
+    static std::optional<VerticalRun> Start(const FieldTexts& fields, Writer& write) {
+        Flight flight = StartFlight(fields, write);
+        if (!flight.Steppable())
+            return std::nullopt;
+        return VerticalRun{flight, flight.Lane(FlightPhase::Ascent)};
+    }
+    // The phase has ended by its test: whether the row has landed.
+    template <class Writer> bool Ended(Writer& write) {
+        flight.Ended(lane);
+        if (lane.up) {
+            ShowClimb(flight, write);
+            lane = flight.Lane(FlightPhase::Descent);
+            return false;
+        }
+        ShowLanding(flight, write);
+        return true;
+    }
 };
+
+struct AngledRun {
+    AngledStartFlight start;
+    flight2d_detail::Lane lane;
+
+    template <class Writer>
+    static std::optional<AngledRun> Start(const FieldTexts& fields, Writer& write) {
+        AngledStartFlight start = StartAngledFlight(fields, write);
+        if (!start.flight.Steppable())
+            return std::nullopt;
+        const flight2d_detail::Lane lane = start.flight.Lane(FlightPhase::Ascent);
+        return AngledRun{std::move(start), lane};
+    }
+    template <class Writer> bool Ended(Writer& write) {
+        start.flight.Ended(lane);
+        if (lane.up) {
+            ShowSummit(start.flight, write);
+            lane = start.flight.Lane(FlightPhase::Descent);
+            return false;
+        }
+        ShowAngledLanding(start, write);
+        return true;
+    }
+};
+
+struct InFlight {
+    std::size_t row;
+    std::variant<VerticalRun, AngledRun> run;
+};
+
+// The run of a row in a lane, or none where the lanes do not hold its flight.
+template <class Run, class Writer>
+std::optional<InFlight> StartInLane(std::size_t row, const FieldTexts& fields, Writer& write) {
+    std::optional<Run> run = Run::Start(fields, write);
+    if (!run)
+        return std::nullopt;
+    return InFlight{row, std::move(*run)};
+}
 
 } // namespace
 
@@ -50,23 +109,17 @@ std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows) {
     std::vector<RunRecord> records(rows.size());
     std::size_t next = 0;
     // Starts rows until one has a flight to step; a failure before it ends its row here, and a
-    // flight the lanes do not hold (an angled one, or one they cannot step) runs alone.
+    // flight the lanes cannot step runs alone.
     const auto fill = [&](std::optional<InFlight>& slot) {
         while (!slot && next < rows.size()) {
             const std::size_t row = next++;
-            if (SetsAngledFields(rows[row])) { // the angled flight has no lanes
-                records[row] = RecordRun(rows[row]);
-                continue;
-            }
             RecordWriter write{&records[row]};
             try {
-                Flight flight = StartFlight(rows[row], write);
-                if (!flight.Steppable()) {
+                slot = SetsAngledFields(rows[row])
+                           ? StartInLane<AngledRun>(row, rows[row], write)
+                           : StartInLane<VerticalRun>(row, rows[row], write);
+                if (!slot)
                     records[row] = RecordRun(rows[row]);
-                    continue;
-                }
-                const flight_detail::Lane lane = flight.Lane(FlightPhase::Ascent);
-                slot.emplace(InFlight{row, flight, lane});
             } catch (...) {
                 records[row].Fail(std::current_exception());
             }
@@ -79,13 +132,8 @@ std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows) {
         try {
             if (end != flight_detail::LaneEnd::Ended)
                 flight_detail::Raise(end);
-            in.flight.Ended(in.lane);
-            if (in.lane.up) {
-                ShowClimb(in.flight, write);
-                in.lane = in.flight.Lane(FlightPhase::Descent);
+            if (!std::visit([&](auto& run) { return run.Ended(write); }, in.run))
                 return;
-            }
-            ShowLanding(in.flight, write);
         } catch (...) {
             records[in.row].Fail(std::current_exception());
         }
@@ -97,14 +145,20 @@ std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows) {
         fill(second);
         if (first && second) {
             flight_detail::LaneEnd firstEnd{}, secondEnd{};
-            flight_detail::AdvanceTogether(first->lane, second->lane, firstEnd, secondEnd);
+            std::visit(
+                [&](auto& one, auto& other) {
+                    flight_detail::AdvanceTogether(one.lane, other.lane, firstEnd, secondEnd);
+                },
+                first->run, second->run);
             if (firstEnd != flight_detail::LaneEnd::Running)
                 ended(first, firstEnd);
             if (secondEnd != flight_detail::LaneEnd::Running)
                 ended(second, secondEnd);
         } else if (first || second) {
             std::optional<InFlight>& last = first ? first : second;
-            ended(last, flight_detail::AdvanceAlone(last->lane));
+            const flight_detail::LaneEnd end = std::visit(
+                [](auto& run) { return flight_detail::AdvanceAlone(run.lane); }, last->run);
+            ended(last, end);
         } else {
             return records;
         }

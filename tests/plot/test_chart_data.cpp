@@ -424,6 +424,65 @@ TEST(TrajectoryReader, AnAngledFlightsXComesBeforeTheInputs) {
                  table::FormatError);
 }
 
+// The path: the height over X of each row, in the order flown; HasPath only where an X is not 0.
+TEST(TrajectoryReader, AnAngledFlightsPathIsItsHeightOverX) {
+    const std::string header = "Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\tX\n";
+    const chart::Trajectories angled =
+        ReadTrajectoryText(header + "1\tascent\t0\t0,001\t2\t95,2\t\t0\n"
+                                    "1\tascent\t1\t0,002\t2,1\t95,1\t-12\t0,09\n"
+                                    "1\tdescent\t1\t0,003\t1\t-3\t-9\t-0,5\n"
+                                    "2\tascent\t0\t0,001\t2\t95,2\t\t0\n");
+    ASSERT_EQ(angled.flights.size(), 2u);
+    EXPECT_TRUE(angled.HasPath());
+    EXPECT_EQ(angled.xMin, -0.5);
+    EXPECT_EQ(angled.xMax, 0.09);
+    const std::vector<chart::Point>& path = angled.flights[0].path;
+    ASSERT_EQ(path.size(), 3u);
+    EXPECT_EQ(path[1].x, 0.09);
+    EXPECT_EQ(path[1].y, 2.1);
+    EXPECT_EQ(path[2].x, -0.5); // back behind the launch point, in the order flown
+    EXPECT_EQ(angled.flights[1].path.size(), 1u);
+
+    // Straight up (a parachute at 90° in still air): an X column of zeros has no path to show.
+    const chart::Trajectories upright = ReadTrajectoryText(
+        header + "1\tascent\t0\t0,001\t2\t95,2\t\t0\n1\tascent\t1\t0,002\t2,1\t95,1\t-12\t-0\n");
+    EXPECT_FALSE(upright.HasPath());
+    const chart::Trajectories vertical = ReadTrajectoryText(
+        "Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\n1\tascent\t0\t0,001\t2\t95,2\t\n");
+    EXPECT_FALSE(vertical.HasPath());
+    EXPECT_TRUE(vertical.flights[0].path.empty());
+    EXPECT_THROW(ReadTrajectoryText(header + "1\tascent\t0\t0,001\t2\t95,2\t\tfar\n"),
+                 table::FormatError);
+}
+
+// A path that turns back over itself (a headwind): every stride-th point in the order flown and
+// the last, in bounded size, where intervals of x would join the way out with the way back.
+TEST(Reduction, APathKeepsItsOrderWhereXTurnsBack) {
+    for (const int count : {1, 7, 2000, 2001, 123'457}) {
+        chart::PathReducer reducer(500);
+        std::vector<chart::Point> points;
+        for (int i = 0; i < count; ++i) {
+            const double t = double(i) / count;
+            points.push_back({std::sin(3 * t), t * (1 - t)}); // out, back and out again
+            reducer.Add(points.back().x, points.back().y);
+        }
+        const std::vector<chart::Point> kept = reducer.Points();
+        EXPECT_LE(kept.size(), 2u * 500 + 1) << count;
+        EXPECT_GE(kept.size(), std::min<std::size_t>(std::size_t(count), 500)) << count;
+        EXPECT_EQ(kept.front().x, points.front().x) << count;
+        EXPECT_EQ(kept.back().x, points.back().x) << count;
+        EXPECT_EQ(kept.back().y, points.back().y) << count;
+        // Each kept point is one of the path's, later than the one before it.
+        std::size_t at = 0;
+        for (const chart::Point& p : kept) {
+            while (at < points.size() && (points[at].x != p.x || points[at].y != p.y))
+                ++at;
+            ASSERT_LT(at, points.size()) << count;
+            ++at;
+        }
+    }
+}
+
 chart::XYTable ReadStudy(const std::string& text, const std::string& x, const std::string& y) {
     table::LineReader reader = table::LineReader::FromBytes(text);
     EXPECT_TRUE(reader.Next());

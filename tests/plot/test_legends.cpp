@@ -177,6 +177,79 @@ TEST_F(Legends, OneKeyForBothPanels) {
     EXPECT_EQ(colours.size(), 4U);
 }
 
+// Angled flights: rows of Angle whose X grows at a speed each, or stays 0 (straight up).
+std::string AngledTable(const std::vector<double>& horizontalSpeeds) {
+    std::ostringstream out;
+    out << fixture::kTrajectoryHeader.substr(0, fixture::kTrajectoryHeader.size() - 1)
+        << "\tX\tAngle\n";
+    for (std::size_t r = 0; r < horizontalSpeeds.size(); ++r) {
+        fixture::FlightShape shape;
+        shape.every = 50;
+        shape.launchSpeed *= 1.0 - 0.2 * double(r);
+        shape.withX = true;
+        shape.horizontalSpeed = horizontalSpeeds[r];
+        shape.inputs = "\t" + std::to_string(30 * (r + 1));
+        fixture::WriteFlight(out, int(r + 1), shape, u',');
+    }
+    return out.str();
+}
+
+// Where a flight leaves the vertical, its path (the height over X) is a third panel, its curves
+// in the colours of the other two and under their one key.
+TEST_F(Legends, AnAngledFlightsPathIsAThirdPanelUnderTheSameKey) {
+    const chart::Trajectories trajectories = Read(AngledTable({40, 25, 0}));
+    const QSize size(1000, 900);
+    const auto charts = chart::MakeFlightCharts(trajectories, {u',', size.width()});
+    ASSERT_EQ(charts.size(), 3U);
+    const QImage image = Render(charts, size);
+    const QChart& path = *charts[2];
+    EXPECT_EQ(path.axes(Qt::Horizontal).front()->titleText(), QString::fromUtf8("Weite in m"));
+    EXPECT_EQ(path.axes(Qt::Vertical).front()->titleText(), QString::fromUtf8("Höhe in m"));
+    const std::vector<QLineSeries*> lines = Lines(path);
+    ASSERT_EQ(lines.size(), 3U);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]->pen().color(), Lines(*charts[0])[i]->pen().color()) << i;
+    // The first row's path ends where it lands, 40 m/s times its time aloft away.
+    const double landing = trajectories.flights[0].height.back().x - 0.001;
+    EXPECT_DOUBLE_EQ(lines[0]->points().back().x(), 40 * landing);
+    EXPECT_DOUBLE_EQ(lines[2]->points().back().x(), 0);
+    const std::vector<chart::LineKey*> keys = LineKeys(charts);
+    ASSERT_EQ(keys.size(), 1U);
+    EXPECT_EQ(keys.front()->Entries().size(), 3U);
+    const QRectF upper = charts[0]->plotArea().translated(charts[0]->pos());
+    const QRectF lowest = path.plotArea().translated(path.pos());
+    EXPECT_NEAR(upper.right(), lowest.right(), 1);
+    EXPECT_GT(lowest.top(), 2 * size.height() / 3.0 - 1);
+    // The path is drawn in the lowest third.
+    bool drawn = false;
+    const QColor first = lines[0]->pen().color();
+    for (int y = int(lowest.top()); y < int(lowest.bottom()) && !drawn; ++y)
+        for (int x = int(lowest.left()); x < int(lowest.right()) && !drawn; ++x)
+            drawn = Near(image.pixelColor(x, y), first, 12);
+    EXPECT_TRUE(drawn);
+}
+
+// Flights that all stay vertical draw exactly what they draw without an X column: two panels,
+// pixel for pixel.
+TEST_F(Legends, AnXColumnOfZerosDrawsTheTwoPanelsAsWithoutIt) {
+    const QSize size(800, 600);
+    const auto withX = chart::MakeFlightCharts(Read(AngledTable({0, 0})), {u',', size.width()});
+    std::ostringstream plain;
+    plain << fixture::kTrajectoryHeader.substr(0, fixture::kTrajectoryHeader.size() - 1)
+          << "\tAngle\n";
+    for (int r = 0; r < 2; ++r) {
+        fixture::FlightShape shape;
+        shape.every = 50;
+        shape.launchSpeed *= 1.0 - 0.2 * r;
+        shape.inputs = "\t" + std::to_string(30 * (r + 1));
+        fixture::WriteFlight(plain, r + 1, shape, u',');
+    }
+    const auto without = chart::MakeFlightCharts(Read(plain.str()), {u',', size.width()});
+    ASSERT_EQ(withX.size(), 2U);
+    ASSERT_EQ(without.size(), 2U);
+    EXPECT_EQ(Render(withX, size), Render(without, size));
+}
+
 // Past eight curves each takes the colour of its value on the map, lighter for more whatever
 // the rows' order, and the bar beside both panels says the field and its unit.
 TEST_F(Legends, ManyCurvesAreColouredByTheirValueWithABar) {

@@ -23,6 +23,8 @@ struct FlightShape {
     long long every = 1;         // every how many steps a line is written
     long long stepBound = -1;    // end each phase after this many steps (-1: none)
     std::string inputs;          // the row's input texts, each after a tab, ending every line
+    bool withX = false;          // an angled flight's X column after Acceleration
+    double horizontalSpeed = 0;  // m/s, constant: X = speed × the time since the launch
 };
 
 struct FlightFacts {
@@ -41,7 +43,10 @@ inline FlightFacts WriteFlight(std::ostream& out, int row, const FlightShape& sh
     auto line = [&](const char* phase, long long step, double a, bool launch) {
         out << prefix << phase << '\t' << step << '\t' << FormatTableNumber(t, separator) << '\t'
             << FormatTableNumber(h, separator) << '\t' << FormatTableNumber(v, separator) << '\t'
-            << (launch ? std::string() : FormatTableNumber(a, separator)) << shape.inputs << '\n';
+            << (launch ? std::string() : FormatTableNumber(a, separator));
+        if (shape.withX)
+            out << '\t' << FormatTableNumber(shape.horizontalSpeed * (t - 0.001), separator);
+        out << shape.inputs << '\n';
         ++facts.lines;
     };
     line("ascent", 0, 0, true);
@@ -76,7 +81,10 @@ inline FlightFacts WriteFlight(std::ostream& out, int row, const FlightShape& sh
 // Rows with launch speeds falling from the default's, as a study of the mass would give.
 inline std::vector<FlightFacts> WriteTrajectories(std::ostream& out, int rows,
                                                   const FlightShape& shape, char16_t separator) {
-    out << kTrajectoryHeader;
+    if (shape.withX)
+        out << kTrajectoryHeader.substr(0, kTrajectoryHeader.size() - 1) << "\tX\n";
+    else
+        out << kTrajectoryHeader;
     std::vector<FlightFacts> facts;
     for (int row = 1; row <= rows; ++row) {
         FlightShape each = shape;

@@ -492,6 +492,49 @@ TEST(AngledFlight, RowsRunTogetherKeepTheirOwnFlights) {
               ToUtf8(together[3].texts[Index(ResultLabel::Range)]));
 }
 
+// Angled rows stepped two in one loop, with each other and with vertical ones: the record each
+// gives alone, where the flight faults (an overflow, a refused angle) and under a parachute.
+TEST(AngledFlight, AngledRowsInLanesEndAsTheyDoAlone) {
+    const SeparatorScope scope(u',');
+    struct Row {
+        const char16_t* angle;
+        const char16_t* cw; // Edit7
+        const char16_t* wind;
+        const char16_t* chute;
+    };
+    const Row table[] = {
+        {u"45", u"-0,33", u"", u""}, {u"30", u"", u"-4", u""},  {u"95", u"", u"", u""},
+        {u"60", u"", u"2", u"60"},   {u"", u"", u"", u""},      {u"90", u"1000", u"", u""},
+        {u"75", u"", u"", u"40"},    {u"", u"-0,33", u"", u""}, {u"10", u"", u"", u""},
+    };
+    std::vector<FieldTexts> rows;
+    for (const Row& row : table) {
+        FieldTexts fields = DefaultFieldTexts();
+        fields[kFieldCount] = row.angle;
+        if (*row.cw != 0)
+            fields[6] = row.cw;
+        fields[kFieldCount + 1] = row.wind;
+        fields[kFieldCount + 2] = row.chute;
+        rows.push_back(fields);
+    }
+    const std::vector<RunRecord> together = RecordRuns(rows);
+    ASSERT_EQ(together.size(), rows.size());
+    int failed = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RunRecord alone = RecordRun(rows[i]);
+        EXPECT_EQ(together[i].written, alone.written) << i;
+        EXPECT_EQ(together[i].texts, alone.texts) << i;
+        EXPECT_EQ(together[i].failed, alone.failed) << i;
+        EXPECT_EQ(ToUtf8(together[i].error), ToUtf8(alone.error)) << i;
+        for (std::size_t label = 0; label < alone.written; ++label)
+            EXPECT_EQ(Hex(together[i].values[label]), Hex(alone.values[label])) << i;
+        failed += alone.failed;
+    }
+    EXPECT_GE(failed, 3);
+    EXPECT_EQ(ToUtf8(together[2].error), "Launch angle 95 is not between 0 and 90 degrees.");
+    EXPECT_GT(together[3].values[Index(ResultLabel::ChuteRate)], 0);
+}
+
 class AngledStartAction : public CommaSeparatorTest {};
 
 struct BadInput {
