@@ -24,6 +24,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -189,6 +190,39 @@ TEST_F(PlotProgram, SvgParsesAndHoldsTheAxisTitlesAndSeparator) {
     for (const char* title :
          {"Zeit in s", "Höhe in m", "Geschwindigkeit in m/s", "Zeile 1", "Zeile 2"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(title))) << title;
+}
+
+// An angled flight's trajectory: the path below the height and the speed, titled in the
+// locale's language; the vertical one keeps its two panels.
+TEST_F(PlotProgram, AnAngledTrajectoryShowsItsPathAsAThirdPanel) {
+    {
+        std::ofstream out(Path("angled.tsv").toStdString());
+        fixture::FlightShape shape;
+        shape.every = 20;
+        shape.withX = true;
+        shape.horizontalSpeed = 30;
+        fixture::WriteTrajectories(out, 2, shape, u',');
+    }
+    for (const auto& [locale, title] :
+         {std::pair{"de_DE.UTF-8", "Weite in m"}, std::pair{"C.UTF-8", "Distance in m"}}) {
+        const ProgramRun run = Plot({"--separator", ",", "-o", Path("a.svg"), Path("angled.tsv")},
+                                    {}, QString::fromUtf8(locale));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList texts = SvgTexts(Path("a.svg"));
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(title))) << locale;
+        // Height is the upper panel's and the path's upright axis.
+        EXPECT_EQ(texts.count(QString::fromUtf8(locale[0] == 'd' ? "Höhe in m" : "Height in m")), 2)
+            << locale;
+    }
+    const ProgramRun png =
+        Plot({"--separator", ",", "--size", "600x900", "-o", Path("a.png"), Path("angled.tsv")});
+    ASSERT_EQ(png.exitCode, 0) << png.err.toStdString();
+    const QImage image(Path("a.png"));
+    // The first row's path climbs to its summit in the lowest third of the picture.
+    EXPECT_GE(TopmostX(image, kFirstCurve, 600, 900), 0);
+
+    ASSERT_EQ(Plot({"--separator", ",", "-o", Path("f.svg"), Path("flight.tsv")}).exitCode, 0);
+    EXPECT_FALSE(SvgTexts(Path("f.svg")).contains(QString::fromUtf8("Weite in m")));
 }
 
 TEST_F(PlotProgram, EnglishUnderAnotherLocale) {
