@@ -418,6 +418,7 @@ std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajec
             Utf8(ColumnTitle("Height")),
             Spread(trajectories.heightMin, trajectories.heightMax, true), style, true));
     std::vector<QChart*> panels;
+    panels.reserve(charts.size());
     for (const std::unique_ptr<QChart>& chart : charts)
         panels.push_back(chart.get());
     QChart* lower = panels.back();

@@ -47,8 +47,8 @@ template <class Observer> struct VerticalStepView {
 
 // A flight about to climb, with what its landing's results need.
 struct AngledStartFlight {
-    LaunchResult launch;
-    FlightInput flightInput;
+    LaunchResult launch{};
+    FlightInput flightInput{};
     AngledInput angled;
     AngledFlight flight;
 };

@@ -75,7 +75,7 @@ struct AngledRun {
         if (!start.flight.Steppable())
             return std::nullopt;
         const flight2d_detail::Lane lane = start.flight.Lane(FlightPhase::Ascent);
-        return AngledRun{std::move(start), lane};
+        return AngledRun{start, lane};
     }
     template <class Writer> bool Ended(Writer& write) {
         start.flight.Ended(lane);
