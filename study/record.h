@@ -84,8 +84,9 @@ template <class Observer> RunRecord RecordRun(const FieldTexts& fields, Observer
     return record;
 }
 
-// RecordRun of each row, in their order: the vertical flights of two rows are stepped in one loop,
-// which gives about twice the rows per core of one flight at a time, with the same records.
+// RecordRun of each row, in their order: the flights of two rows, vertical or angled, are stepped
+// in one loop, which gives about twice the rows per core of one flight at a time, with the same
+// records.
 std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows);
 
 // A run with one field set to a value: the field, the value, the text it was typed as
