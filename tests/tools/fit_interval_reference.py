@@ -23,10 +23,11 @@ LAUNCH = 0.001  # the model's clock at launch
 
 
 def log():
-    """A point every 0,25 s from 0,25 s to 11,75 s on the log's clock, the heights of Cw 0,41
-    (the log's clock 0,3 s behind the model's) plus the pattern ((37·i) mod 19 − 9) ÷ 9 m."""
-    i = np.arange(47)
-    times = 0.25 + 0.25 * i
+    """A point every 0,25 s from −0,25 s to 11,5 s on the log's clock, the heights of Cw 0,41
+    (the log's clock 0,3 s behind the model's, so the first point lies 49 ms after the launch)
+    plus the pattern ((37·i) mod 19 − 9) ÷ 9 m."""
+    i = np.arange(48)
+    times = -0.25 + 0.25 * i
     heights = heights_at(TRUE_CW, times + 0.3)
     noise = ((i * 37) % 19 - 9) / 9.0
     return times, heights + noise

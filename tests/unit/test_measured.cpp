@@ -322,20 +322,21 @@ TEST_F(Fitting, FindsTheDragCoefficientOfASyntheticLogWithinItsInterval) {
     EXPECT_LT(widths[1], 0.7 * widths[0]);
 }
 
-// The log of tests/tools/fit_interval_reference.py: a point every 0,25 s from 0,25 to 11,75 s,
-// the heights of Cw 0,41 with the log's clock 0,3 s behind the model's, plus the fixed pattern
-// ((37·i) mod 19 − 9) ÷ 9 m.
+// The log of tests/tools/fit_interval_reference.py: a point every 0,25 s from −0,25 to 11,5 s,
+// the heights of Cw 0,41 with the log's clock 0,3 s behind the model's (the first point 49 ms
+// after the launch), plus the fixed pattern ((37·i) mod 19 − 9) ÷ 9 m.
 std::vector<HeightSample> PatternLog() {
     FieldTexts fields = DefaultFieldTexts();
     fields[6] = u"0,41";
     std::vector<double> times;
-    for (int i = 0; i < 47; ++i)
-        times.push_back(0.25 + 0.25 * i + 0.3);
+    for (int i = 0; i < 48; ++i)
+        times.push_back(-0.25 + 0.25 * i + 0.3);
     const ModelHeights model = HeightsAt(fields, times);
     EXPECT_FALSE(model.run.failed);
     std::vector<HeightSample> log;
-    for (int i = 0; i < 47; ++i)
-        log.push_back({0.25 + 0.25 * i, model.heights[std::size_t(i)] + ((i * 37) % 19 - 9) / 9.0});
+    for (int i = 0; i < 48; ++i)
+        log.push_back(
+            {-0.25 + 0.25 * i, model.heights[std::size_t(i)] + ((i * 37) % 19 - 9) / 9.0});
     return log;
 }
 
@@ -343,8 +344,9 @@ std::vector<HeightSample> PatternLog() {
 // (tests/tools/fit_interval_reference.py: SciPy's least_squares, derivatives as the slope of a
 // line through eleven runs across ±1% of Cw and ±20 ms of the offset, scipy.stats.t.ppf(0.975,
 // n − q)), to half a percent of their half width, however wide the range searched: the 95%
-// quantile (t 2,0129 for 46 degrees of freedom, where 90% would be 1,6787) and derivatives
-// that follow the heights, not the range.
+// quantile (t 2,0117 for 47 degrees of freedom, where 90% would be 1,6779), and derivatives
+// taken close enough to follow the heights: over a wide range, and in the offset at the point
+// just after the launch.
 TEST_F(Fitting, IntervalsAsAnIndependentFitStatesThem) {
     struct Reference {
         double value, low, high;
@@ -356,13 +358,13 @@ TEST_F(Fitting, IntervalsAsAnIndependentFitStatesThem) {
         Reference cw, offset;
     };
     const Case cases[] = {
-        {"Cw, the offset given", {0.2L, 0.8L}, false, {0.409865463, 0.409278348, 0.410452577}, {}},
-        {"Cw in a wide range", {0.05L, 10}, false, {0.409865463, 0.409278348, 0.410452577}, {}},
+        {"Cw, the offset given", {0.2L, 0.8L}, false, {0.409873737, 0.409285268, 0.410462207}, {}},
+        {"Cw in a wide range", {0.05L, 10}, false, {0.409873737, 0.409285268, 0.410462207}, {}},
         {"Cw and the offset",
          {0.2L, 0.8L},
          true,
-         {0.409735215, 0.40907556, 0.41039487},
-         {0.3029265, 0.296230196, 0.309622803}},
+         {0.409777499, 0.409149395, 0.410405604},
+         {0.302248061, 0.297197319, 0.307298804}},
     };
     const auto expectNear = [](double value, double low, double high, const Reference& want) {
         const double tolerance = 0.005 * (want.high - want.low) / 2;
