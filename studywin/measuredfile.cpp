@@ -2,10 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "studywin/measuredfile.h"
-#include "studywin/u16.h"
 
 #include "sim/flight.h"
-#include "study/text.h"
 #include "studywin/tablefile.h"
 #include "table/io.h"
 

@@ -15,10 +15,10 @@ QString ShownNumber(double value, int places) {
 }
 
 QString ShownNumber(double value) {
-    const QString full = FullNumber(value);
+    QString full = FullNumber(value);
     if (value == 0 || !std::isfinite(value))
         return full;
-    const QString shown =
+    QString shown =
         ShownNumber(value, std::max(2, 2 - int(std::floor(std::log10(std::fabs(value))))));
     return full.size() <= shown.size() ? full : shown;
 }
