@@ -152,8 +152,8 @@ inline typename A::Real DragFactor(double openCounter, typename A::Real kRocket,
     return !up && A::Raw(n) >= openCounter ? kOpen : kRocket;
 }
 
-template <FlightPhase phase, class Arithmetic, class Observer>
-std::int64_t Run(const Coefficients& c, AngledState& state, Observer& observer) {
+template <FlightPhase phase, class Arithmetic, class Observer, class Bound = FlightStepBound>
+std::int64_t Run(const Coefficients& c, AngledState& state, Observer& observer, Bound bound = {}) {
     using A = Arithmetic;
     using Real = typename A::Real;
     constexpr bool up = phase == FlightPhase::Ascent;
@@ -174,8 +174,8 @@ std::int64_t Run(const Coefficients& c, AngledState& state, Observer& observer) 
             stored(a.ax), stored(a.ay));
         if (!(up ? s.vy > 0 : s.y > 0))
             break;
-        if (steps == kMaxFlightSteps)
-            throw EFlightStepLimit();
+        if (bound.Reached(steps))
+            bound.Raise();
     }
     state = {stored(s.x), stored(s.y), stored(s.vx), stored(s.vy), stored(n)};
     return steps;
@@ -192,11 +192,12 @@ inline bool Plain(const Coefficients& c, const AngledState& state) {
            Finite(state.height) && Finite(state.vx) && Finite(state.vy) && Finite(state.counter);
 }
 
-template <FlightPhase phase, class Observer>
-std::int64_t Integrate(const Coefficients& c, AngledState& state, Observer& observer) {
+template <FlightPhase phase, class Observer, class Bound = FlightStepBound>
+std::int64_t Integrate(const Coefficients& c, AngledState& state, Observer& observer,
+                       Bound bound = {}) {
     if (Plain(c, state)) [[likely]]
-        return Run<phase, Unchecked>(c, state, observer);
-    return Run<phase, Checked>(c, state, observer);
+        return Run<phase, Unchecked>(c, state, observer, bound);
+    return Run<phase, Checked>(c, state, observer, bound);
 }
 
 // One phase of an angled flight in the plain arithmetic, to be stepped in one loop with another
@@ -229,13 +230,14 @@ inline void Advance(Lane& lane, bool up) {
 }
 
 // What the step just made means, in the order Run tests it: an overflow first, as CheckStep.
-inline flight_detail::LaneEnd After(const Lane& lane, bool up) {
+template <class Bound = FlightStepBound>
+flight_detail::LaneEnd After(const Lane& lane, bool up, Bound bound = {}) {
     const Motion<Deferred>& s = lane.motion;
     if (!(Finite(s.x) && Finite(s.y))) [[unlikely]]
         return flight_detail::LaneEnd::Overflow;
     if (!(up ? s.vy > 0 : s.y > 0)) [[unlikely]]
         return flight_detail::LaneEnd::Ended;
-    if (lane.steps == kMaxFlightSteps) [[unlikely]]
+    if (bound.Reached(lane.steps)) [[unlikely]]
         return flight_detail::LaneEnd::StepLimit;
     return flight_detail::LaneEnd::Running;
 }
@@ -253,19 +255,21 @@ class AngledFlight {
     AngledFlight(const LaunchResult& launch, const FlightInput& flight, const AngledInput& angled);
 
     // Afterwards SummitHeight and SummitTime hold.
-    template <class Observer = NoAngledObserver> void Ascend(Observer&& observer = {}) {
+    template <class Observer = NoAngledObserver, class Bound = FlightStepBound>
+    void Ascend(Observer&& observer = {}, Bound bound = {}) {
         AngledState state{x_, h_, vx_, vy_, nc_};
         observer.OnLaunch(state);
         ascentSteps_ =
-            flight2d_detail::Integrate<FlightPhase::Ascent>(coefficients_, state, observer);
+            flight2d_detail::Integrate<FlightPhase::Ascent>(coefficients_, state, observer, bound);
         Climbed(state);
     }
 
     // Afterwards Range, TimeAloft, ImpactSpeed, ImpactAngle and ChuteRate hold.
-    template <class Observer = NoAngledObserver> void Descend(Observer&& observer = {}) {
+    template <class Observer = NoAngledObserver, class Bound = FlightStepBound>
+    void Descend(Observer&& observer = {}, Bound bound = {}) {
         AngledState state{x_, h_, vx_, vy_, nd_};
         descentSteps_ =
-            flight2d_detail::Integrate<FlightPhase::Descent>(coefficients_, state, observer);
+            flight2d_detail::Integrate<FlightPhase::Descent>(coefficients_, state, observer, bound);
         Landed(state);
     }
 
