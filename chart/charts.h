@@ -44,8 +44,8 @@ void AddMeasuredPoints(QChart& chart, const std::vector<Point>& points, const QS
 // "Messung (155 Punkte)": the measured points' name, of a log of `count` points.
 QString MeasuredName(std::size_t count);
 
-// Height over time, one curve per row ("Zeile 1" ...), each a QLineSeries however many there are
-// (the study window colours them afterwards).
+// Height over time, one curve per row ("Zeile 1" ...), each a QLineSeries however many there are,
+// in the palette's colours.
 std::unique_ptr<QChart> MakeHeightChart(const Trajectories& trajectories, const ChartStyle& style);
 // Speed over time, one curve per row, each a QLineSeries.
 std::unique_ptr<QChart> MakeSpeedChart(const Trajectories& trajectories, const ChartStyle& style);

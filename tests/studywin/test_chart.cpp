@@ -263,9 +263,11 @@ TEST_F(StudyTest, ManyFlightsArePaintedAsOneItemInTheirColours) {
         // Each in its row's colour on the bar, lighter along the rows; a closed form dashed in it.
         const chart::ColourBar* bar = Items<chart::ColourBar>(*chart, kColourBarType).front();
         const std::size_t per = c.closedForm ? 2 : 1;
-        for (std::size_t i = 0; i < drawn; ++i)
-            EXPECT_EQ(bundles.front()->Colour(i), bar->ColourOf(double(i / per)))
+        for (std::size_t i = 0; i < drawn; ++i) {
+            const std::size_t row = i / per; // the row's colour value is its number from 0
+            EXPECT_EQ(bundles.front()->Colour(i), bar->ColourOf(double(row)))
                 << c.rows << " curve " << i;
+        }
         EXPECT_GT(qGray(bundles.front()->Colour(drawn - 1).rgb()),
                   qGray(bundles.front()->Colour(0).rgb()));
         if (c.closedForm) {
