@@ -123,8 +123,9 @@ TEST_F(StudyTest, AFlightsColourFollowsItsRow) {
                 return e.name == QStringLiteral("Row 3, closed form");
             });
             EXPECT_NE(entry, entries.end());
-            if (entry != entries.end())
+            if (entry != entries.end()) {
                 EXPECT_EQ(entry->pen, exact->pen());
+            }
         }
         return stepped->pen().color();
     };
