@@ -93,8 +93,8 @@ Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std
     const std::size_t after = HeaderColumnsAfterSeven(reader);
     const std::size_t firstInput = kColumns + after - result.inputFields.size();
     const bool hasX = table::TrajectoryHasX(reader.line());
-    result.xMin = inf;
-    result.xMax = -inf;
+    result.distanceMin = inf;
+    result.distanceMax = -inf;
 
     while (reader.Next()) {
         const TrajectoryLine line = ReadTrajectoryLine(reader, separator, after, hasX);
@@ -117,19 +117,19 @@ Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std
         result.speedMax = std::max(result.speedMax, speed);
         if (hasX) {
             current->path.Add(line.x, height);
-            result.xMin = std::min(result.xMin, line.x);
-            result.xMax = std::max(result.xMax, line.x);
+            result.distanceMin = std::min(result.distanceMin, line.x);
+            result.distanceMax = std::max(result.distanceMax, line.x);
             result.xVaries = result.xVaries || line.x != 0;
         }
     }
     if (!hasX)
-        result.xMin = result.xMax = 0;
+        result.distanceMin = result.distanceMax = 0;
     if (rows.empty())
         throw table::FormatError(reader.number() + 1, table::Fault::NoRows,
                                  "the table has no lines after the header");
     for (auto& [row, reducers] : rows)
         result.flights.push_back({row, reducers.height.Points(), reducers.speed.Points(),
-                                  std::move(reducers.inputs), reducers.path.Points()});
+                                  reducers.path.Points(), std::move(reducers.inputs)});
     return result;
 }
 

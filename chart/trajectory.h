@@ -21,8 +21,8 @@ struct FlightCurves {
     long long row = 0;
     std::vector<Point> height;
     std::vector<Point> speed;
+    std::vector<Point> path;         // height over the horizontal distance X, where one is known
     std::vector<std::string> inputs; // the row's texts of the table's input columns
-    std::vector<Point> path;         // empty without an X column
 };
 
 struct Trajectories {
@@ -32,9 +32,9 @@ struct Trajectories {
     double timeMin = 0, timeMax = 0;
     double heightMin = 0, heightMax = 0;
     double speedMin = 0, speedMax = 0;
-    // Whether the table has an X column with a value other than 0 (HasPath), and its extent.
+    double distanceMin = 0, distanceMax = 0; // of the paths
+    // Whether a table's X column has a value other than 0 (set by ReadTrajectories).
     bool xVaries = false;
-    double xMin = 0, xMax = 0;
 
     // The path is worth a view where some flight left the vertical: a table of vertical shots
     // with an X column (a parachute, all at 90° in still air) has only the height's line at 0.

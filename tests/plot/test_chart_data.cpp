@@ -434,8 +434,8 @@ TEST(TrajectoryReader, AnAngledFlightsPathIsItsHeightOverX) {
                                     "2\tascent\t0\t0,001\t2\t95,2\t\t0\n");
     ASSERT_EQ(angled.flights.size(), 2u);
     EXPECT_TRUE(angled.HasPath());
-    EXPECT_EQ(angled.xMin, -0.5);
-    EXPECT_EQ(angled.xMax, 0.09);
+    EXPECT_EQ(angled.distanceMin, -0.5);
+    EXPECT_EQ(angled.distanceMax, 0.09);
     const std::vector<chart::Point>& path = angled.flights[0].path;
     ASSERT_EQ(path.size(), 3u);
     EXPECT_EQ(path[1].x, 0.09);
