@@ -8,6 +8,7 @@
 #include "numtext/numtext.h"
 #include "platform/fonts.h"
 #include "studywin/celleditor.h"
+#include "studywin/clipboard.h"
 #include "studywin/dialogs.h"
 #include "studywin/document.h"
 #include "studywin/spreaddialog.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QChartView>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -82,7 +84,6 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     // would let go of without deleting it.
     chartView_ = new QChartView(MakeEmptyChart(QString()).release());
     chartView_->setObjectName(QStringLiteral("chartView"));
-    chartView_->setAccessibleName(tr("Chart"));
     chartView_->setRenderHint(QPainter::Antialiasing);
 
     // Whatever panels are open, the table keeps five rows in view and the chart room to be read.
@@ -98,7 +99,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(splitter);
 
     rowsLabel_ = new QLabel;
-    rowsLabel_->setAccessibleName(tr("Rows"));
+    rowsLabel_->setAccessibleDescription(tr("Rows"));
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("studyProgress"));
     progress_->setAccessibleName(tr("Study progress"));
@@ -330,7 +331,22 @@ void StudyWindow::ScheduleChart() {
     chartTimer_->start();
 }
 
-void StudyWindow::RedrawChart() {
+QString StudyWindow::ChartTitle() const {
+    switch (flights_->mode()) {
+    case ChartMode::Height:
+        return tr("Height over time");
+    case ChartMode::Speed:
+        return tr("Speed over time");
+    case ChartMode::Series:
+        break;
+    }
+    if (const std::optional<SeriesPlan>& series = controller_->series())
+        return tr("%1 over %2")
+            .arg(chart::ResultName(series->label), chart::FieldName(series->xField));
+    return tr("Series result");
+}
+
+std::unique_ptr<QChart> StudyWindow::MakeChart(const chart::ChartStyle& style) {
     FlightView::Extras extras;
     extras.closedForm = action(QStringLiteral("actionClosedForm"))->isChecked();
     if (spreadPanel_->isVisible() && spreadPanel_->outcome()) {
@@ -341,12 +357,18 @@ void StudyWindow::RedrawChart() {
         for (const table::MeasuredPoint& point : measured_->points)
             extras.measured.push_back({point.time + measured_->offset, point.height});
     extras.series = &controller_->series();
-    std::unique_ptr<QChart> made = flights_->MakeChart(SelectedRows(), extras, Style());
+    return flights_->MakeChart(SelectedRows(), extras, style);
+}
+
+void StudyWindow::RedrawChart() {
+    std::unique_ptr<QChart> made = MakeChart(Style());
     if (!made)
         return; // keep the old chart until the curves are there
     QChart* old = chartView_->chart();
     chartView_->setChart(made.release());
     delete old;
+    chartView_->setAccessibleName(tr("Chart: %1").arg(ChartTitle()));
+    chartView_->setAccessibleDescription(DescribeChart(*chartView_->chart()));
     Q_EMIT ChartRedrawn();
 }
 
@@ -511,6 +533,69 @@ void StudyWindow::AskSaveChart() {
         path += filter.contains(QStringLiteral("svg")) ? QStringLiteral(".svg")
                                                        : QStringLiteral(".png");
     SaveChart(path);
+}
+
+QModelIndexList StudyWindow::SelectedCells() const {
+    QModelIndexList cells = table_->selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && table_->currentIndex().isValid())
+        cells << table_->currentIndex();
+    return cells;
+}
+
+std::vector<int> StudyWindow::ShownColumns() const {
+    const QHeaderView* header = table_->horizontalHeader();
+    std::vector<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (const int logical = header->logicalIndex(visual); !header->isSectionHidden(logical))
+            columns.push_back(logical);
+    return columns;
+}
+
+void StudyWindow::CopySelection() {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    QString error;
+    const QString text = CopyRows(*model_, rows, error);
+    if (!error.isEmpty()) {
+        ShowError(error);
+        return;
+    }
+    QApplication::clipboard()->setText(text);
+    statusBar()->showMessage(rows.size() == 1 ? tr("Copied 1 row")
+                                              : tr("Copied %1 rows").arg(rows.size()),
+                             4000);
+}
+
+void StudyWindow::PasteClipboard() {
+    const std::vector<int> rows = SelectedRows();
+    const PasteOutcome pasted = Paste(*model_, QApplication::clipboard()->text(), SelectedCells(),
+                                      ShownColumns(), rows.empty() ? CurrentRow() : rows.back());
+    switch (pasted.kind) {
+    case PasteOutcome::Kind::Refused:
+        ShowError(pasted.error);
+        break;
+    case PasteOutcome::Kind::Rows: {
+        const int column = std::max(table_->currentIndex().column(), 0);
+        table_->setCurrentIndex(model_->index(pasted.firstRow, column));
+        table_->selectionModel()->select(
+            QItemSelection(model_->index(pasted.firstRow, 0),
+                           model_->index(pasted.firstRow + pasted.count - 1,
+                                         LaunchTableModel::kColumnCount - 1)),
+            QItemSelectionModel::ClearAndSelect);
+        statusBar()->showMessage(pasted.count == 1 ? tr("Pasted 1 row")
+                                                   : tr("Pasted %1 rows").arg(pasted.count),
+                                 4000);
+        break;
+    }
+    case PasteOutcome::Kind::Cells:
+    case PasteOutcome::Kind::Nothing:
+        break;
+    }
+}
+
+void StudyWindow::ClearSelection() {
+    ClearCells(*model_, SelectedCells());
 }
 
 void StudyWindow::AddRow() {

@@ -113,7 +113,12 @@ class StudyWindow : public QMainWindow {
     void UpdateTitle();
     void UpdateStatus();
     void ScheduleChart();
+    // The chart of the selected rows or the series in the current mode; null while their flights
+    // are computing.
+    std::unique_ptr<QChart> MakeChart(const chart::ChartStyle& style);
     void RedrawChart();
+    // What the chart shows: "Height over time", "Steighöhe in m over Rakete Masse in Gramm".
+    QString ChartTitle() const;
     // Unsaved changes: asks to save them; false when the user cancels.
     bool MayDiscard();
     int CurrentRow() const;
@@ -135,6 +140,14 @@ class StudyWindow : public QMainWindow {
     void ShowHeights() { SetChartMode(ChartMode::Height); }
     void ShowSpeeds() { SetChartMode(ChartMode::Speed); }
     void ShowSeries() { SetChartMode(ChartMode::Series); }
+    // The clipboard (clipboard.h): the selected rows copied as a table, a table or values pasted,
+    // the selected cells cleared.
+    void CopySelection();
+    void PasteClipboard();
+    void ClearSelection();
+    QModelIndexList SelectedCells() const;
+    // The logical columns in the order the view shows them, hidden ones left out.
+    std::vector<int> ShownColumns() const;
     void AddRow();
     void DuplicateRows();
     void DeleteRows();
