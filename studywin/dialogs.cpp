@@ -33,7 +33,7 @@ QLabel* MakeProblemLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: #b00020"));
-    label->setAccessibleName(QDialog::tr("Problem"));
+    label->setAccessibleDescription(QDialog::tr("Problem"));
     label->hide();
     return label;
 }
@@ -60,7 +60,7 @@ QLabel* MakeBaseLabel(QWidget* parent, int baseRow) {
                                    "not vary keep them."),
         parent);
     label->setWordWrap(true);
-    label->setAccessibleName(QDialog::tr("Starting row"));
+    label->setAccessibleDescription(QDialog::tr("Starting row"));
     return label;
 }
 

@@ -90,12 +90,11 @@ SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base
         const QString caption = chart::FieldTitle(f);
         auto* label = new QLabel(caption, group);
         auto* value = new QLabel(base[f], group);
-        value->setAccessibleName(caption + QStringLiteral(": ") + tr("Value"));
+        value->setAccessibleDescription(caption + QStringLiteral(": ") + tr("Value"));
         FieldEditors& editors = fields_[f];
         editors.tolerance = new QLineEdit(group);
         editors.tolerance->setAccessibleName(caption + QStringLiteral(": ") + tr("Tolerance"));
         editors.tolerance->setMaximumWidth(110);
-        label->setBuddy(editors.tolerance);
         editors.percent = new QCheckBox(tr("%"), group);
         editors.percent->setAccessibleName(caption + QStringLiteral(": ") +
                                            tr("Tolerance in percent of the value"));
@@ -104,6 +103,10 @@ SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base
             editors.distribution->addItem(Title(distribution.kind));
         editors.distribution->setAccessibleName(caption + QStringLiteral(": ") +
                                                 tr("Distribution"));
+        // On Linux a combo box's accessible name is its current text ("Normal" in every row):
+        // a screen reader names it by the label it is labelled by, the row's field.
+        editors.distribution->setAccessibleDescription(editors.distribution->accessibleName());
+        label->setBuddy(editors.distribution);
         grid->addWidget(label, row, 0);
         grid->addWidget(value, row, 1);
         grid->addWidget(editors.tolerance, row, 2);
@@ -118,7 +121,7 @@ SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base
         meanings << tr("%1: %2.").arg(Title(distribution.kind), Meaning(distribution.kind));
     auto* meaning = new QLabel(meanings.join(QLatin1Char(' ')), this);
     meaning->setWordWrap(true);
-    meaning->setAccessibleName(tr("Distributions"));
+    meaning->setAccessibleDescription(tr("Distributions"));
     layout->addWidget(meaning);
 
     auto* form = new QFormLayout;

@@ -55,7 +55,7 @@ SpreadPanel::SpreadPanel(QWidget* parent) : QDockWidget(tr("Spread"), parent) {
     description_ = new QLabel(left);
     description_->setWordWrap(true);
     description_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    description_->setAccessibleName(tr("Spread study"));
+    description_->setAccessibleDescription(tr("Spread study"));
     summaryModel_ = new QStandardItemModel(this);
     summary_ = new QTableView(left);
     summary_->setObjectName(QStringLiteral("spreadSummary"));

@@ -4,6 +4,7 @@
 #include "studywin/studywindow.h"
 #include "studywin/u16.h"
 
+#include "chart/language.h"
 #include "chart/render.h"
 #include "numtext/numtext.h"
 #include "platform/fonts.h"
@@ -15,6 +16,7 @@
 #include "studywin/spreadpanel.h"
 #include "studywin/tablefile.h"
 
+#include <QAbstractAxis>
 #include <QAction>
 #include <QApplication>
 #include <QChartView>
@@ -43,6 +45,9 @@
 #include <set>
 
 namespace {
+
+// The picture is seen smaller than the window shows it, often shrunk into a page.
+constexpr double kPictureTextScale = 1.35;
 
 chart::ChartStyle Style() {
     chart::ChartStyle style;
@@ -468,18 +473,38 @@ bool StudyWindow::ExportResults(const QString& path) {
 }
 
 bool StudyWindow::SaveChart(const QString& path) {
-    RedrawChart();
-    // The picture is drawn from a copy of the scene: the one on screen stays where it is.
     QString error;
-    QChart* shown = chartView_->chart();
     const QSize size(1200, 700);
     const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-    chartView_->setChart(MakeEmptyChart(QString()).release());
-    const bool written = svg ? chart::WriteSvg({shown}, size, path, error)
-                             : chart::WritePng({shown}, size, path, error);
-    QChart* placeholder = chartView_->chart();
-    chartView_->setChart(shown);
-    delete placeholder;
+    const auto write = [&](QChart* chart) {
+        return svg ? chart::WriteSvg({chart}, size, path, error)
+                   : chart::WritePng({chart}, size, path, error);
+    };
+    chart::ChartStyle style = Style();
+    style.columns = size.width();
+    bool written = false;
+    if (std::unique_ptr<QChart> made = MakeChart(style)) {
+        // A picture says what it shows, in text sized for the picture.
+        made->setTitle(made->title().isEmpty()
+                           ? ChartTitle()
+                           : QStringLiteral("%1 (%2)").arg(ChartTitle(), made->title()));
+        ScaleChartText(*made, kPictureTextScale);
+        QFont title = made->titleFont();
+        title.setBold(true);
+        if (!made->axes().isEmpty() && made->axes().front()->titleFont().pointSizeF() > 0)
+            title.setPointSizeF(made->axes().front()->titleFont().pointSizeF() * 1.2);
+        made->setTitleFont(title);
+        written = write(made.get());
+    } else {
+        // The flights are still computing: the chart on screen, drawn from its scene in place
+        // of a placeholder, so that it stays where it is.
+        QChart* shown = chartView_->chart();
+        chartView_->setChart(MakeEmptyChart(QString()).release());
+        written = write(shown);
+        QChart* placeholder = chartView_->chart();
+        chartView_->setChart(shown);
+        delete placeholder;
+    }
     if (!written) {
         ShowError(tr("Cannot save the chart to %1: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
