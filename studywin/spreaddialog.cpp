@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -25,6 +26,13 @@
 #include <string>
 
 namespace {
+
+// Digits only, as the study module reads a count or a seed: a whole number, in range or not.
+bool WholeNumber(const QString& text) {
+    return !text.isEmpty() && std::ranges::all_of(text, [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
 
 std::u16string Name(std::size_t field) {
     const std::string_view name = kFields[field].name;
@@ -202,16 +210,27 @@ void SpreadDialog::accept() {
         return;
     }
     request.plan = MakeSpreadPlan(std::move(spreads)); // each field once: it cannot refuse them
+    const QString samples = samples_->text().trimmed();
     try {
-        request.samples = ParseSampleCount(ToU16(samples_->text().trimmed()));
+        request.samples = ParseSampleCount(ToU16(samples));
     } catch (const StudyUsageError&) {
-        request.samples = 0;
+        // Digits past what the batch tool draws: more than the window draws too.
+        request.samples = WholeNumber(samples) && samples != QStringLiteral("0")
+                              ? kMaxWindowSamples + 1
+                              : 0;
     }
     if (request.samples > kMaxWindowSamples) {
         // A whole number, only too large for the window.
         ShowProblem(problem_, tr("Samples: %1 is more than the window draws (at most %2; "
                                  "vektrano-batch draws more).")
-                                  .arg(request.samples)
+                                  .arg(samples)
+                                  .arg(kMaxWindowSamples));
+        samples_->setFocus();
+        return;
+    }
+    if (request.samples == 0 && WholeNumber(samples)) {
+        ShowProblem(problem_, tr("Samples: %1 is out of range: the window draws 1 to %2 samples.")
+                                  .arg(samples)
                                   .arg(kMaxWindowSamples));
         samples_->setFocus();
         return;
@@ -227,7 +246,11 @@ void SpreadDialog::accept() {
     try {
         request.seed = ParseSeed(ToU16(seed_->text().trimmed()));
     } catch (const StudyUsageError&) {
-        ShowProblem(problem_, tr("Seed: \u201c%1\u201d is not a whole number from 0 to %2.")
+        const QString seed = seed_->text().trimmed();
+        ShowProblem(problem_,
+                    (WholeNumber(seed) ? tr("Seed: %1 is out of range: a seed is a whole number "
+                                            "from 0 to %2.")
+                                       : tr("Seed: \u201c%1\u201d is not a whole number from 0 to %2."))
                                   .arg(seed_->text())
                                   .arg(std::numeric_limits<std::uint64_t>::max()));
         seed_->setFocus();

@@ -251,6 +251,13 @@ void StudyController::StartSpread(const SpreadRequest& request, int baseRow) {
         [](StudyController& self, const Outcome& outcome, const RowTexts&) {
             if (outcome->stopped)
                 return;
+            if (outcome->done > 0 && outcome->failed == outcome->done) {
+                // Nothing to summarise: a band and a histogram of no sample would be blank.
+                Q_EMIT self.Failed(tr("All %1 samples failed: the tolerances take the fields "
+                                      "beyond what the model can compute. Narrow them.")
+                                       .arg(outcome->done));
+                return;
+            }
             Q_EMIT self.SpreadReady(outcome);
             Q_EMIT self.Said(
                 tr("Spread: %1 samples, %2 of them failed").arg(outcome->done).arg(outcome->failed),

@@ -14,6 +14,7 @@
 #include "studywin/document.h"
 #include "studywin/spreaddialog.h"
 #include "studywin/spreadpanel.h"
+#include "studywin/statusline.h"
 #include "studywin/tablefile.h"
 
 #include <QAbstractAxis>
@@ -136,6 +137,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
                 ScheduleChart();
             });
     connect(controller_, &StudyController::FitReady, this, &StudyWindow::ShowFit);
+    statusLine_ = new StatusLine(statusBar());
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
     statusBar()->addPermanentWidget(rowsLabel_);
@@ -190,6 +192,9 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     connect(document_, &Document::Replaced, this, [this] {
         controller_->Forget();
         flights_->Forget();
+        // What the panels show is of rows that are gone.
+        fitPanel_->Clear();
+        spreadPanel_->Clear();
         SelectRow(0);
     });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -249,6 +254,8 @@ void StudyWindow::FitColumns() {
     };
     // QTableView hides the hint its base class gives.
     const QAbstractItemView* cells = table_;
+    const int widestCell =
+        table_->fontMetrics().horizontalAdvance(QStringLiteral("-0,00000000000000000")) + padding;
     int lines = 1;
     for (int column = 0; column < LaunchTableModel::kErrorColumn; ++column) {
         const QString caption =
@@ -265,7 +272,9 @@ void StudyWindow::FitColumns() {
             else
                 low = mid + 1;
         }
-        const int width = std::max(low + padding, cells->sizeHintForColumn(column) + 4);
+        // A cell wider than the widest number is elided (its tooltip has it whole).
+        const int cellWidth = std::min(cells->sizeHintForColumn(column) + 4, widestCell);
+        const int width = std::max(low + padding, cellWidth);
         header->resizeSection(column, width);
         lines = std::max(lines, linesAt(caption, width - padding));
     }

@@ -38,6 +38,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class SpreadPanel;
+class StatusLine;
 
 // The size the window opens at on a screen with `available` room free of panels.
 QSize InitialWindowSize(const QSize& available);
@@ -52,6 +53,8 @@ class StudyWindow : public QMainWindow {
     LaunchTableModel* model() { return model_; }
     QTableView* table() { return table_; }
     QChartView* chartView() { return chartView_; }
+    // The status bar's message as it shows it.
+    StatusLine* statusLine() { return statusLine_; }
     QAction* action(const QString& objectName) const;
     // What Help ▸ About and Help ▸ Help on the studies say.
     static QString AboutText();
@@ -167,6 +170,7 @@ class StudyWindow : public QMainWindow {
     QTableView* table_ = nullptr;
     QChartView* chartView_ = nullptr;
     QLabel* rowsLabel_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QTimer* chartTimer_ = nullptr;

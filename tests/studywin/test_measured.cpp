@@ -361,3 +361,17 @@ TEST(MeasuredDialogTest, ChoosesTheUnitAndTheColumnTheFileDoesNotSay) {
     EXPECT_EQ(dialog.flight()->height.number, 2u);
     EXPECT_EQ(dialog.flight()->points.size(), log.points);
 }
+
+// The fit's panel names rows of its table ("added as row 2"): another table opened, it goes.
+TEST_F(MeasuredTest, OpeningAnotherTableClearsTheFit) {
+    ASSERT_TRUE(window_->LoadMeasurement(SyntheticLog()));
+    QSignalSpy finished(window_.get(), &StudyWindow::StudyFinished);
+    FitThroughTheDialog(QStringLiteral("0,2"), QStringLiteral("0,8"));
+    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_TRUE(window_->fitPanel()->isVisible());
+    ASSERT_TRUE(window_->OpenFile(Write(QStringLiteral("other.tsv"), "Edit5\n60\n70\n80\n")));
+    EXPECT_FALSE(window_->fitPanel()->isVisible());
+    EXPECT_FALSE(window_->fitPanel()->report().has_value());
+    // The measurement is the user's file, not the table's: it stays.
+    EXPECT_TRUE(window_->measurement().has_value());
+}

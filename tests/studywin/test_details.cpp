@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 Vektrano developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The study window's smaller promises: long texts elided with their whole text in the tooltip,
+// panels of an old table gone with it, the header's column menu, failed samples said.
+
+#include "studywin/statusline.h"
+#include "studywin_fixture.h"
+
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DetailsTest : public OpenWindowTest {
+  protected:
+    QTableView* table() { return window_->table(); }
+};
+
+} // namespace
+
+TEST_F(DetailsTest, ALongCellIsElidedWithItsWholeTextInTheTooltip) {
+    const int before = table()->columnWidth(4);
+    const QString text = QString(290, QLatin1Char('7')) + QStringLiteral("abcdefghij");
+    model().setData(model().index(0, 4), text, Qt::EditRole);
+    ASSERT_TRUE(WaitUntilComputed(model()));
+    // The column stays as narrow as its numbers need; the others keep their places.
+    EXPECT_LE(table()->columnWidth(4), std::max(before, 160));
+
+    const QRect cell = table()->visualRect(model().index(0, 4));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), table()->viewport()->mapToGlobal(cell.center()));
+    QStyleOptionViewItem option;
+    option.initFrom(table()->viewport());
+    option.rect = cell;
+    option.font = table()->font();
+    option.fontMetrics = table()->fontMetrics();
+    ASSERT_TRUE(table()->itemDelegate()->helpEvent(&help, table(), option, model().index(0, 4)));
+    // The whole text, then what the row's tooltip says (its error).
+    EXPECT_TRUE(QToolTip::text().startsWith(text + QLatin1Char('\n'))) << QToolTip::text().size();
+    QToolTip::hideText();
+
+    // A cell that fits has no tooltip of its own.
+    const QRect fits = table()->visualRect(model().index(0, 3));
+    QHelpEvent other(QEvent::ToolTip, fits.center(), table()->viewport()->mapToGlobal(fits.center()));
+    option.rect = fits;
+    table()->itemDelegate()->helpEvent(&other, table(), option, model().index(0, 3));
+    EXPECT_FALSE(QToolTip::text().startsWith(model().Texts(0)[3]));
+}
+
+TEST_F(DetailsTest, ALongStatusTextStopsShortOfTheRowCount) {
+    window_->resize(1000, 600);
+    QCoreApplication::processEvents();
+    const QString text = QStringLiteral("Zeile 1: ") + QString(300, QLatin1Char('x'));
+    window_->statusBar()->showMessage(text);
+    QCoreApplication::processEvents();
+    StatusLine* line = window_->statusLine();
+    EXPECT_EQ(window_->statusBar()->currentMessage(), text);
+    EXPECT_EQ(line->fullText(), text);
+    EXPECT_TRUE(line->text().endsWith(QChar(0x2026))) << line->text().toStdString();
+    EXPECT_EQ(line->toolTip(), text);
+    // Its last letter ends a gap before the first permanent widget right of it.
+    const QLabel* rows = nullptr;
+    for (const QLabel* label : window_->statusBar()->findChildren<QLabel*>())
+        if (label != line && label->text().startsWith(QStringLiteral("Rows: ")))
+            rows = label;
+    ASSERT_NE(rows, nullptr);
+    const int end = line->x() + line->contentsRect().left() +
+                    line->fontMetrics().horizontalAdvance(line->text());
+    EXPECT_LE(end + 8, rows->x());
+    EXPECT_TRUE(rows->isVisible());
+
+    // A short one is shown as it is, and goes when the bar's message goes.
+    window_->statusBar()->showMessage(QStringLiteral("Saved"));
+    EXPECT_EQ(line->text(), QStringLiteral("Saved"));
+    EXPECT_EQ(line->toolTip(), QString());
+    window_->statusBar()->clearMessage();
+    EXPECT_EQ(line->text(), QString());
+}
