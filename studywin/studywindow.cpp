@@ -10,6 +10,7 @@
 #include "platform/fonts.h"
 #include "studywin/celleditor.h"
 #include "studywin/clipboard.h"
+#include "studywin/columnmenu.h"
 #include "studywin/dialogs.h"
 #include "studywin/document.h"
 #include "studywin/spreaddialog.h"
@@ -81,6 +82,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     table_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
+    ArrangeableColumns(table_->horizontalHeader());
     table_->horizontalHeader()->setDefaultAlignment(
         Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     table_->verticalHeader()->setDefaultSectionSize(22);

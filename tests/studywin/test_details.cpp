@@ -3,12 +3,14 @@
 // The study window's smaller promises: long texts elided with their whole text in the tooltip,
 // panels of an old table gone with it, the header's column menu, failed samples said.
 
+#include "studywin/columnmenu.h"
 #include "studywin/statusline.h"
 #include "studywin_fixture.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolTip>
@@ -80,4 +82,49 @@ TEST_F(DetailsTest, ALongStatusTextStopsShortOfTheRowCount) {
     EXPECT_EQ(line->toolTip(), QString());
     window_->statusBar()->clearMessage();
     EXPECT_EQ(line->text(), QString());
+}
+
+TEST_F(DetailsTest, TheHeadersMenuHidesAndShowsColumnsAndSectionsMove) {
+    QHeaderView* header = table()->horizontalHeader();
+    EXPECT_TRUE(header->sectionsMovable());
+    EXPECT_EQ(header->contextMenuPolicy(), Qt::CustomContextMenu);
+    const auto entry = [](QMenu* menu, const QString& caption) -> QAction* {
+        for (QAction* action : menu->actions())
+            if (action->text() == caption)
+                return action;
+        return nullptr;
+    };
+    const int climb = LaunchTableModel::kFirstResultColumn + 3;
+    const QString caption =
+        model().headerData(climb, Qt::Horizontal, Qt::DisplayRole).toString();
+    std::unique_ptr<QMenu> menu(MakeColumnMenu(header, nullptr));
+    ASSERT_EQ(menu->actions().size(), LaunchTableModel::kColumnCount + 2); // all, separator
+    QAction* column = entry(menu.get(), caption);
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(column->isChecked());
+    column->trigger();
+    EXPECT_TRUE(header->isSectionHidden(climb));
+
+    // Shown again from a new menu; "Show all" shows every column.
+    menu.reset(MakeColumnMenu(header, nullptr));
+    EXPECT_FALSE(entry(menu.get(), caption)->isChecked());
+    header->setSectionHidden(2, true);
+    menu.reset(MakeColumnMenu(header, nullptr));
+    menu->actions().front()->trigger();
+    for (int c = 0; c < LaunchTableModel::kColumnCount; ++c)
+        EXPECT_FALSE(header->isSectionHidden(c)) << c;
+
+    // The last column shown cannot be hidden.
+    for (int c = 1; c < LaunchTableModel::kColumnCount; ++c)
+        header->setSectionHidden(c, true);
+    menu.reset(MakeColumnMenu(header, nullptr));
+    EXPECT_FALSE(entry(menu.get(), model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString())->isEnabled());
+    menu->actions().front()->trigger();
+
+    // The climb moved next to the inputs: the view's order, not the model's.
+    header->moveSection(header->visualIndex(climb), LaunchTableModel::kFirstResultColumn);
+    EXPECT_EQ(header->logicalIndex(LaunchTableModel::kFirstResultColumn), climb);
+    menu.reset(MakeColumnMenu(header, nullptr));
+    EXPECT_EQ(menu->actions()[2 + LaunchTableModel::kFirstResultColumn]->text(), caption);
+    EXPECT_EQ(model().headerData(climb, Qt::Horizontal, Qt::DisplayRole).toString(), caption);
 }
