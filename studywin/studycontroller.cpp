@@ -204,13 +204,22 @@ void StudyController::StartTargetValue(SolveRequest request, int baseRow) {
             case SolveOutcome::Kind::Found:
                 self.AddFoundRow(outcome.best, tr("Target value"), base);
                 break;
-            case SolveOutcome::Kind::NoCrossing:
-                Q_EMIT self.Failed(tr("%1 does not reach %2 between %3 and %4.")
-                                       .arg(ResultCaption(label),
-                                            FromView(ShortestText(request.target.value)),
-                                            Point(request.field, label, outcome.ends[0]),
-                                            Point(request.field, label, outcome.ends[1])));
+            case SolveOutcome::Kind::NoCrossing: {
+                QString text = tr("%1 does not reach %2 between %3 and %4.")
+                                   .arg(ResultCaption(label),
+                                        FromView(ShortestText(request.target.value)),
+                                        Point(request.field, label, outcome.ends[0]),
+                                        Point(request.field, label, outcome.ends[1]));
+                // The ends need not be the extremes: a result may peak inside the range.
+                if (const std::optional<double> nearest = outcome.nearest.run.Value(label))
+                    text += QLatin1Char(' ') +
+                            (*nearest < request.target.value
+                                 ? tr("The largest it reaches in the range is at %1.")
+                                 : tr("The smallest it reaches in the range is at %1."))
+                                .arg(Point(request.field, label, outcome.nearest));
+                Q_EMIT self.Failed(text);
                 break;
+            }
             case SolveOutcome::Kind::RunFailed:
                 Q_EMIT self.Failed(RunFailedText(request.field, label, outcome.failed));
                 break;

@@ -691,36 +691,65 @@ void StudyWindow::StartSpread(const SpreadRequest& request) {
     controller_->StartSpread(request, CurrentRow());
 }
 
+bool StudyWindow::RunDialog(QDialog& dialog) {
+    DialogMemory& memory = dialogMemory_[QString::fromLatin1(dialog.metaObject()->className())];
+    Recall(dialog, memory);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Remember(dialog, memory);
+    return true;
+}
+
+void StudyWindow::AfterDialog(std::function<void()> work) {
+    // The work may hold the window's thread a while (the rows of a long series are made at
+    // once). Without a compositor, X shows the closed dialog's pixels over the window until the
+    // window paints that place again: it paints it now, and the work starts once the dialog is
+    // gone and the event loop has turned.
+    repaint();
+    QTimer::singleShot(0, this, std::move(work));
+}
+
 void StudyWindow::AskSpread() {
     if (StudyRunning())
         return;
     const int row = CurrentRow();
     SpreadDialog dialog(this, row,
                         row >= 0 ? model_->Texts(row) : LaunchTableModel::DefaultTexts());
-    if (dialog.exec() == QDialog::Accepted)
-        StartSpread(dialog.request());
+    if (RunDialog(dialog))
+        AfterDialog([this, request = dialog.request(), row] {
+            controller_->StartSpread(request, row);
+        });
 }
 
 void StudyWindow::AskSeries() {
-    SeriesDialog dialog(this, CurrentRow());
-    if (dialog.exec() == QDialog::Accepted)
-        AddSeries(dialog.plan(), dialog.label());
+    const int row = CurrentRow();
+    SeriesDialog dialog(this, row);
+    if (RunDialog(dialog))
+        AfterDialog([this, plan = dialog.plan(), label = dialog.label(), row] {
+            controller_->AddSeries(plan, label, row);
+        });
 }
 
 void StudyWindow::AskBestValue() {
     if (StudyRunning())
         return;
-    BestValueDialog dialog(this, CurrentRow());
-    if (dialog.exec() == QDialog::Accepted)
-        StartBestValue(dialog.request());
+    const int row = CurrentRow();
+    BestValueDialog dialog(this, row);
+    if (RunDialog(dialog))
+        AfterDialog([this, request = dialog.request(), row] {
+            controller_->StartBestValue(request, row);
+        });
 }
 
 void StudyWindow::AskTargetValue() {
     if (StudyRunning())
         return;
-    TargetValueDialog dialog(this, CurrentRow());
-    if (dialog.exec() == QDialog::Accepted)
-        StartTargetValue(dialog.request());
+    const int row = CurrentRow();
+    TargetValueDialog dialog(this, row);
+    if (RunDialog(dialog))
+        AfterDialog([this, request = dialog.request(), row] {
+            controller_->StartTargetValue(request, row);
+        });
 }
 
 QString StudyWindow::AboutText() {

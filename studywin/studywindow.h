@@ -7,6 +7,7 @@
 #include "study/optimize.h"
 #include "study/solve.h"
 #include "study/sweep.h"
+#include "studywin/dialogs.h"
 #include "studywin/document.h"
 #include "studywin/fitpanel.h"
 #include "studywin/flightview.h"
@@ -155,6 +156,12 @@ class StudyWindow : public QMainWindow {
     void DuplicateRows();
     void DeleteRows();
     void MoveRow(int by);
+    // Runs a study dialog, its editors filled as it was last accepted in the session; true when
+    // accepted.
+    bool RunDialog(QDialog& dialog);
+    // Runs work once the closed dialog is gone from the screen.
+    void AfterDialog(std::function<void()> work);
+    QHash<QString, DialogMemory> dialogMemory_; // by dialog class
     void AskSeries();
     void AskBestValue();
     void AskTargetValue();

@@ -4,10 +4,13 @@
 // panels of an old table gone with it, the header's column menu, failed samples said.
 
 #include "studywin/columnmenu.h"
+#include "studywin/dialogs.h"
 #include "studywin/statusline.h"
 #include "studywin_fixture.h"
 
 #include <QAbstractItemDelegate>
+#include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMenu>
@@ -127,4 +130,57 @@ TEST_F(DetailsTest, TheHeadersMenuHidesAndShowsColumnsAndSectionsMove) {
     menu.reset(MakeColumnMenu(header, nullptr));
     EXPECT_EQ(menu->actions()[2 + LaunchTableModel::kFirstResultColumn]->text(), caption);
     EXPECT_EQ(model().headerData(climb, Qt::Horizontal, Qt::DisplayRole).toString(), caption);
+}
+
+// A study dialog opens with what it was last accepted with; its study starts once it is gone.
+TEST_F(DetailsTest, ADialogRemembersItsFieldAndRangeAndIsGoneBeforeItsStudy) {
+    bool dialogAlive = true;
+    QObject::connect(window_->controller(), &StudyController::RowsAdded, window_.get(),
+                     [&] { dialogAlive = !window_->findChildren<SeriesDialog*>().isEmpty(); });
+    const auto answer = [](const std::function<void(SeriesDialog&)>& fill) {
+        QTimer::singleShot(0, [fill] {
+            if (auto* dialog = qobject_cast<SeriesDialog*>(QApplication::activeModalWidget()))
+                fill(*dialog);
+        });
+    };
+    answer([](SeriesDialog& dialog) {
+        dialog.first().field->setCurrentIndex(3);
+        dialog.first().from->setText(QStringLiteral("4"));
+        dialog.first().to->setText(QStringLiteral("6"));
+        dialog.first().step->setText(QStringLiteral("1"));
+        dialog.resultBox()->setCurrentIndex(2);
+        dialog.accept();
+    });
+    window_->action(QStringLiteral("actionSeries"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(model().rowCount(), 4, 5000);
+    EXPECT_FALSE(dialogAlive);
+
+    QStringList seen;
+    answer([&seen](SeriesDialog& dialog) {
+        seen << QString::number(dialog.first().field->currentIndex()) << dialog.first().from->text()
+             << dialog.first().to->text() << dialog.first().step->text()
+             << QString::number(dialog.resultBox()->currentIndex());
+        dialog.reject();
+    });
+    window_->action(QStringLiteral("actionSeries"))->trigger();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("6"),
+                                 QStringLiteral("1"), QStringLiteral("2")}));
+
+    // A cancelled dialog leaves the memory as it was; another kind of dialog has its own.
+    answer([&seen](SeriesDialog& dialog) {
+        seen = {dialog.first().from->text()};
+        dialog.reject();
+    });
+    window_->action(QStringLiteral("actionSeries"))->trigger();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("4")});
+    QString from;
+    QTimer::singleShot(0, [&from] {
+        if (auto* dialog = qobject_cast<BestValueDialog*>(QApplication::activeModalWidget())) {
+            from = dialog->from()->text();
+            dialog->reject();
+        }
+    });
+    window_->action(QStringLiteral("actionBestValue"))->trigger();
+    EXPECT_EQ(from, QStringLiteral("10"));
+    EXPECT_EQ(model().rowCount(), 4);
 }

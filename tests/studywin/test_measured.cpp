@@ -213,7 +213,8 @@ TEST_F(MeasuredTest, AFitTextTheStudyCannotReadKeepsTheDialogOpen) {
         EXPECT_NE(dialog.result(), QDialog::Accepted) << c.problem;
         QString shown;
         for (const QLabel* label : dialog.findChildren<QLabel*>())
-            if (label->accessibleName() == QStringLiteral("Problem") && label->isVisibleTo(&dialog))
+            if (label->accessibleDescription() == QStringLiteral("Problem") &&
+                label->isVisibleTo(&dialog))
                 shown = label->text();
         EXPECT_EQ(shown, QString::fromUtf8(c.problem));
     }
