@@ -104,7 +104,8 @@ bool StudyController::AddSeries(const SweepPlan& plan, ResultLabel label, int ba
     }
     const int at = model_->rowCount();
     seriesDone_.Reset(entries.size());
-    seriesRunning_ = true;
+    // The count of rows computing rises one by one while they are inserted: not yet progress.
+    seriesRunning_ = false;
     model_->InsertLaunches(at, entries, tr("Add series"));
     SeriesPlan shown;
     for (int row = at; row < model_->rowCount(); ++row)
@@ -116,7 +117,7 @@ bool StudyController::AddSeries(const SweepPlan& plan, ResultLabel label, int ba
     for (std::size_t f = 0; f < kFieldCount; ++f)
         shown.base[f] = FromView(storage[f]);
     series_ = shown;
-    seriesRunning_ = seriesRunning_ && model_->ComputingCount() > 0;
+    seriesRunning_ = model_->ComputingCount() > 0;
     Q_EMIT ProgressChanged();
     Q_EMIT RowsAdded(at);
     Q_EMIT SeriesAdded();

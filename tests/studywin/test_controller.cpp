@@ -90,6 +90,10 @@ TEST_F(ControllerTest, ASeriesAddsItsRowsAndItsProgressOnlyRises) {
     QSignalSpy seriesAdded(&controller_, &StudyController::SeriesAdded);
     const SweepPlan plan = MakeSweepPlan({MakeSweepAxis(4, u"20", u"200", u"2")});
     ASSERT_TRUE(controller_.AddSeries(plan, ResultLabel::Label14, 0));
+    // Added, none computed yet: the rows' count rising as they went in was no progress.
+    EXPECT_TRUE(controller_.Busy());
+    EXPECT_EQ(controller_.progress().value, 0);
+    EXPECT_EQ(controller_.progress().maximum, 91);
     EXPECT_EQ(seriesAdded.count(), 1);
     ASSERT_TRUE(controller_.series().has_value());
     EXPECT_EQ(controller_.series()->rowIds.size(), 91U);
