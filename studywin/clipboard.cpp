@@ -24,8 +24,8 @@ QString Translate(const char* text) {
 bool IsHeader(const QString& line) {
     const QByteArray bytes = line.toUtf8();
     try {
-        return !table::ParseResultsHeader(std::string_view(bytes.constData(),
-                                                           std::size_t(bytes.size())))
+        return !table::ParseResultsHeader(
+                    std::string_view(bytes.constData(), std::size_t(bytes.size())))
                     .columns.empty();
     } catch (const table::FormatError&) {
         return false;
@@ -111,10 +111,9 @@ PasteOutcome Paste(LaunchTableModel& model, const QString& text, const QModelInd
                 left = std::min(left, qsizetype(at - columns.begin()));
         }
         for (std::size_t i = 0; i < values.size() && top + int(i) < model.rowCount(); ++i)
-            for (qsizetype j = 0; j < values[i].size() && left + j < qsizetype(columns.size());
-                 ++j)
-                targets.emplace_back(
-                    model.index(top + int(i), columns[std::size_t(left + j)]), values[i][j]);
+            for (qsizetype j = 0; j < values[i].size() && left + j < qsizetype(columns.size()); ++j)
+                targets.emplace_back(model.index(top + int(i), columns[std::size_t(left + j)]),
+                                     values[i][j]);
     }
     outcome.count = SetTexts(model, targets, Translate(QT_TRANSLATE_NOOP("Clipboard", "Paste")));
     outcome.kind = outcome.count > 0 ? PasteOutcome::Kind::Cells : PasteOutcome::Kind::Nothing;

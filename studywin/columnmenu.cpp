@@ -15,11 +15,11 @@ QMenu* MakeColumnMenu(QHeaderView* header, QWidget* parent) {
     int shown = 0;
     for (int column = 0; column < header->count(); ++column)
         shown += header->isSectionHidden(column) ? 0 : 1;
-    QAction* all = menu->addAction(
-        QCoreApplication::translate("ColumnMenu", "Show all columns"), header, [header] {
-            for (int column = 0; column < header->count(); ++column)
-                header->showSection(column);
-        });
+    QAction* all = menu->addAction(QCoreApplication::translate("ColumnMenu", "Show all columns"),
+                                   header, [header] {
+                                       for (int column = 0; column < header->count(); ++column)
+                                           header->showSection(column);
+                                   });
     all->setEnabled(shown < header->count());
     menu->addSeparator();
     // In the order the header shows them.
@@ -27,7 +27,8 @@ QMenu* MakeColumnMenu(QHeaderView* header, QWidget* parent) {
         const int column = header->logicalIndex(visual);
         QString caption =
             model->headerData(column, header->orientation(), Qt::DisplayRole).toString();
-        caption.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        caption.replace(QLatin1Char('\n'), QLatin1Char(' '))
+            .replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action = menu->addAction(caption);
         action->setCheckable(true);
         action->setChecked(!header->isSectionHidden(column));

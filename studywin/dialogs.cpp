@@ -35,8 +35,8 @@ namespace {
 QList<QWidget*> Editors(const QDialog& dialog) {
     QList<QWidget*> editors;
     for (QWidget* child : dialog.findChildren<QWidget*>()) {
-        const bool edit = qobject_cast<QLineEdit*>(child) &&
-                          !qobject_cast<QComboBox*>(child->parentWidget());
+        const bool edit =
+            qobject_cast<QLineEdit*>(child) && !qobject_cast<QComboBox*>(child->parentWidget());
         if (edit || qobject_cast<QComboBox*>(child) || qobject_cast<QCheckBox*>(child))
             editors << child;
     }
@@ -63,11 +63,14 @@ void Recall(QDialog& dialog, const DialogMemory& memory) {
         return;
     for (qsizetype i = 0; i < editors.size(); ++i) {
         const QVariant& value = memory.values[i];
-        if (auto* edit = qobject_cast<QLineEdit*>(editors[i]); edit && value.typeId() == QMetaType::QString)
+        if (auto* edit = qobject_cast<QLineEdit*>(editors[i]);
+            edit && value.typeId() == QMetaType::QString)
             edit->setText(value.toString());
-        else if (auto* box = qobject_cast<QComboBox*>(editors[i]); box && value.typeId() == QMetaType::Int)
+        else if (auto* box = qobject_cast<QComboBox*>(editors[i]);
+                 box && value.typeId() == QMetaType::Int)
             box->setCurrentIndex(value.toInt());
-        else if (auto* check = qobject_cast<QCheckBox*>(editors[i]); check && value.typeId() == QMetaType::Bool)
+        else if (auto* check = qobject_cast<QCheckBox*>(editors[i]);
+                 check && value.typeId() == QMetaType::Bool)
             check->setChecked(value.toBool());
     }
 }

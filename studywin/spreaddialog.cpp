@@ -215,9 +215,8 @@ void SpreadDialog::accept() {
         request.samples = ParseSampleCount(ToU16(samples));
     } catch (const StudyUsageError&) {
         // Digits past what the batch tool draws: more than the window draws too.
-        request.samples = WholeNumber(samples) && samples != QStringLiteral("0")
-                              ? kMaxWindowSamples + 1
-                              : 0;
+        request.samples =
+            WholeNumber(samples) && samples != QStringLiteral("0") ? kMaxWindowSamples + 1 : 0;
     }
     if (request.samples > kMaxWindowSamples) {
         // A whole number, only too large for the window.
@@ -247,10 +246,10 @@ void SpreadDialog::accept() {
         request.seed = ParseSeed(ToU16(seed_->text().trimmed()));
     } catch (const StudyUsageError&) {
         const QString seed = seed_->text().trimmed();
-        ShowProblem(problem_,
-                    (WholeNumber(seed) ? tr("Seed: %1 is out of range: a seed is a whole number "
-                                            "from 0 to %2.")
-                                       : tr("Seed: \u201c%1\u201d is not a whole number from 0 to %2."))
+        ShowProblem(problem_, (WholeNumber(seed)
+                                   ? tr("Seed: %1 is out of range: a seed is a whole number "
+                                        "from 0 to %2.")
+                                   : tr("Seed: \u201c%1\u201d is not a whole number from 0 to %2."))
                                   .arg(seed_->text())
                                   .arg(std::numeric_limits<std::uint64_t>::max()));
         seed_->setFocus();

@@ -206,11 +206,11 @@ void StudyController::StartTargetValue(SolveRequest request, int baseRow) {
                 self.AddFoundRow(outcome.best, tr("Target value"), base);
                 break;
             case SolveOutcome::Kind::NoCrossing: {
-                QString text = tr("%1 does not reach %2 between %3 and %4.")
-                                   .arg(ResultCaption(label),
-                                        FromView(ShortestText(request.target.value)),
-                                        Point(request.field, label, outcome.ends[0]),
-                                        Point(request.field, label, outcome.ends[1]));
+                QString text =
+                    tr("%1 does not reach %2 between %3 and %4.")
+                        .arg(ResultCaption(label), FromView(ShortestText(request.target.value)),
+                             Point(request.field, label, outcome.ends[0]),
+                             Point(request.field, label, outcome.ends[1]));
                 // The ends need not be the extremes: a result may peak inside the range.
                 if (const std::optional<double> nearest = outcome.nearest.run.Value(label))
                     text += QLatin1Char(' ') +

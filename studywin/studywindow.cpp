@@ -598,9 +598,8 @@ void StudyWindow::CopySelection() {
         return;
     }
     QApplication::clipboard()->setText(text);
-    statusBar()->showMessage(rows.size() == 1 ? tr("Copied 1 row")
-                                              : tr("Copied %1 rows").arg(rows.size()),
-                             4000);
+    statusBar()->showMessage(
+        rows.size() == 1 ? tr("Copied 1 row") : tr("Copied %1 rows").arg(rows.size()), 4000);
 }
 
 void StudyWindow::PasteClipboard() {
@@ -619,9 +618,8 @@ void StudyWindow::PasteClipboard() {
                            model_->index(pasted.firstRow + pasted.count - 1,
                                          LaunchTableModel::kColumnCount - 1)),
             QItemSelectionModel::ClearAndSelect);
-        statusBar()->showMessage(pasted.count == 1 ? tr("Pasted 1 row")
-                                                   : tr("Pasted %1 rows").arg(pasted.count),
-                                 4000);
+        statusBar()->showMessage(
+            pasted.count == 1 ? tr("Pasted 1 row") : tr("Pasted %1 rows").arg(pasted.count), 4000);
         break;
     }
     case PasteOutcome::Kind::Cells:
@@ -716,9 +714,8 @@ void StudyWindow::AskSpread() {
     SpreadDialog dialog(this, row,
                         row >= 0 ? model_->Texts(row) : LaunchTableModel::DefaultTexts());
     if (RunDialog(dialog))
-        AfterDialog([this, request = dialog.request(), row] {
-            controller_->StartSpread(request, row);
-        });
+        AfterDialog(
+            [this, request = dialog.request(), row] { controller_->StartSpread(request, row); });
 }
 
 void StudyWindow::AskSeries() {
@@ -736,9 +733,8 @@ void StudyWindow::AskBestValue() {
     const int row = CurrentRow();
     BestValueDialog dialog(this, row);
     if (RunDialog(dialog))
-        AfterDialog([this, request = dialog.request(), row] {
-            controller_->StartBestValue(request, row);
-        });
+        AfterDialog(
+            [this, request = dialog.request(), row] { controller_->StartBestValue(request, row); });
 }
 
 void StudyWindow::AskTargetValue() {

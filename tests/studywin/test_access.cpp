@@ -10,8 +10,8 @@
 #include "studywin/spreaddialog.h"
 #include "studywin_fixture.h"
 
-#include <QAccessible>
 #include <QAbstractAxis>
+#include <QAccessible>
 #include <QAccessibleInterface>
 #include <QChartView>
 #include <QComboBox>
@@ -60,8 +60,8 @@ TEST_F(StudyAccessTest, LabelsAreHeardByTheirText) {
     FitDialog fit(window_.get(), 0, 100);
     MeasuredDialog measured(window_.get(), QStringLiteral("log.txt"),
                             QByteArrayLiteral("t\th\n0\t0\n1\t10\n2\t15\n"));
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&series, &best, &target, &spread, &fit,
-                                                           &measured})
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{&series, &best, &target, &spread, &fit, &measured})
         ExpectLabelsSayTheirText(*dialog);
 
     // The problem a dialog shows is heard as itself, "Starting from row 1: …" as itself.
@@ -97,8 +97,9 @@ TEST_F(StudyAccessTest, TheChartSaysWhatItShows) {
     model().InsertLaunches(1, {EntryWith({{3, QStringLiteral("6")}})}, QStringLiteral("row"));
     ASSERT_TRUE(WaitUntilComputed(model()));
     window_->table()->selectAll();
-    for (int i = 0; i < 200 && Heard(window_->chartView(), QAccessible::Description)
-                                       .count(chart::FieldName(3)) < 2;
+    for (int i = 0;
+         i < 200 &&
+         Heard(window_->chartView(), QAccessible::Description).count(chart::FieldName(3)) < 2;
          ++i)
         drawn.wait(100);
     EXPECT_EQ(Heard(window_->chartView()), QStringLiteral("Chart: Height over time"));
@@ -106,11 +107,10 @@ TEST_F(StudyAccessTest, TheChartSaysWhatItShows) {
     // Its axes with their ranges, and its curves by what tells them apart.
     const QList<QAbstractAxis*> axes = window_->chartView()->chart()->axes();
     ASSERT_EQ(axes.size(), 2);
-    EXPECT_TRUE(description.contains(QStringLiteral("across: %1 from 0 to ")
-                                         .arg(axes[0]->titleText())))
+    EXPECT_TRUE(
+        description.contains(QStringLiteral("across: %1 from 0 to ").arg(axes[0]->titleText())))
         << description.toStdString();
-    EXPECT_TRUE(description.contains(QStringLiteral("up: %1 from 0 to ")
-                                         .arg(axes[1]->titleText())))
+    EXPECT_TRUE(description.contains(QStringLiteral("up: %1 from 0 to ").arg(axes[1]->titleText())))
         << description.toStdString();
     EXPECT_TRUE(description.contains(chart::FieldName(3) + QStringLiteral(" = 6")))
         << description.toStdString();

@@ -34,10 +34,9 @@ class ClipboardTest : public OpenWindowTest {
     QTableView* table() { return window_->table(); }
     void Select(int firstRow, int firstColumn, int lastRow, int lastColumn) {
         table()->setCurrentIndex(model().index(firstRow, firstColumn));
-        table()->selectionModel()->select(
-            QItemSelection(model().index(firstRow, firstColumn),
-                           model().index(lastRow, lastColumn)),
-            QItemSelectionModel::ClearAndSelect);
+        table()->selectionModel()->select(QItemSelection(model().index(firstRow, firstColumn),
+                                                         model().index(lastRow, lastColumn)),
+                                          QItemSelectionModel::ClearAndSelect);
     }
     void Press(QKeySequence keys) {
         QTest::keySequence(table(), keys);
@@ -47,7 +46,8 @@ class ClipboardTest : public OpenWindowTest {
 };
 
 QString Header() {
-    return QStringLiteral("Edit1\tEdit2\tEdit3\tEdit4\tEdit5\tEdit6\tEdit7\tEdit8\tEdit9\tEdit10\n");
+    return QStringLiteral(
+        "Edit1\tEdit2\tEdit3\tEdit4\tEdit5\tEdit6\tEdit7\tEdit8\tEdit9\tEdit10\n");
 }
 
 } // namespace
@@ -195,6 +195,7 @@ TEST_F(ClipboardTest, ABrokenTableIsRefusedWithItsLine) {
     window_->action(QStringLiteral("actionPaste"))->trigger();
     EXPECT_EQ(model().rowCount(), 3);
     ASSERT_EQ(boxes.said().size(), 1);
-    EXPECT_EQ(boxes.said().front(),
-              QStringLiteral("The pasted table cannot be read: line 2: 1 field, the header names 2"));
+    EXPECT_EQ(
+        boxes.said().front(),
+        QStringLiteral("The pasted table cannot be read: line 2: 1 field, the header names 2"));
 }

@@ -3,8 +3,8 @@
 // The study controller on a table alone: its studies run, end and report progress with no widget
 // made at all.
 
-#include "studywin/studycontroller.h"
 #include "chart/language.h"
+#include "studywin/studycontroller.h"
 #include "studywin_fixture.h"
 
 #include <QApplication>

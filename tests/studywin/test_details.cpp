@@ -38,7 +38,8 @@ TEST_F(DetailsTest, ALongCellIsElidedWithItsWholeTextInTheTooltip) {
     EXPECT_LE(table()->columnWidth(4), std::max(before, 160));
 
     const QRect cell = table()->visualRect(model().index(0, 4));
-    QHelpEvent help(QEvent::ToolTip, cell.center(), table()->viewport()->mapToGlobal(cell.center()));
+    QHelpEvent help(QEvent::ToolTip, cell.center(),
+                    table()->viewport()->mapToGlobal(cell.center()));
     QStyleOptionViewItem option;
     option.initFrom(table()->viewport());
     option.rect = cell;
@@ -51,7 +52,8 @@ TEST_F(DetailsTest, ALongCellIsElidedWithItsWholeTextInTheTooltip) {
 
     // A cell that fits has no tooltip of its own.
     const QRect fits = table()->visualRect(model().index(0, 3));
-    QHelpEvent other(QEvent::ToolTip, fits.center(), table()->viewport()->mapToGlobal(fits.center()));
+    QHelpEvent other(QEvent::ToolTip, fits.center(),
+                     table()->viewport()->mapToGlobal(fits.center()));
     option.rect = fits;
     table()->itemDelegate()->helpEvent(&other, table(), option, model().index(0, 3));
     EXPECT_FALSE(QToolTip::text().startsWith(model().Texts(0)[3]));
@@ -98,8 +100,7 @@ TEST_F(DetailsTest, TheHeadersMenuHidesAndShowsColumnsAndSectionsMove) {
         return nullptr;
     };
     const int climb = LaunchTableModel::kFirstResultColumn + 3;
-    const QString caption =
-        model().headerData(climb, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString caption = model().headerData(climb, Qt::Horizontal, Qt::DisplayRole).toString();
     std::unique_ptr<QMenu> menu(MakeColumnMenu(header, nullptr));
     ASSERT_EQ(menu->actions().size(), LaunchTableModel::kColumnCount + 2); // all, separator
     QAction* column = entry(menu.get(), caption);
@@ -121,7 +122,9 @@ TEST_F(DetailsTest, TheHeadersMenuHidesAndShowsColumnsAndSectionsMove) {
     for (int c = 1; c < LaunchTableModel::kColumnCount; ++c)
         header->setSectionHidden(c, true);
     menu.reset(MakeColumnMenu(header, nullptr));
-    EXPECT_FALSE(entry(menu.get(), model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString())->isEnabled());
+    EXPECT_FALSE(
+        entry(menu.get(), model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString())
+            ->isEnabled());
     menu->actions().front()->trigger();
 
     // The climb moved next to the inputs: the view's order, not the model's.

@@ -420,9 +420,8 @@ TEST_F(SpreadTest, PanelsLeaveTheTableAndTheChartTheirRoom) {
 // A summary of fewer samples than were drawn says so in the panel; a spread of which no sample
 // ran is refused, and the panel shows nothing of it.
 TEST_F(SpreadTest, FailedSamplesAreSaidAndASpreadOfOnlyFailuresIsRefused) {
-    const SpreadRequest some =
-        Request({{4, QStringLiteral("100"), false, SpreadDialog::Uniform}}, QStringLiteral("40"),
-                QStringLiteral("12345"));
+    const SpreadRequest some = Request({{4, QStringLiteral("100"), false, SpreadDialog::Uniform}},
+                                       QStringLiteral("40"), QStringLiteral("12345"));
     const SpreadOutcome* outcome = Run(some);
     ASSERT_NE(outcome, nullptr);
     ASSERT_GT(outcome->failed, 0U);
