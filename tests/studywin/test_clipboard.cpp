@@ -38,7 +38,7 @@ class ClipboardTest : public OpenWindowTest {
                                                          model().index(lastRow, lastColumn)),
                                           QItemSelectionModel::ClearAndSelect);
     }
-    void Press(QKeySequence keys) {
+    void Press(const QKeySequence& keys) {
         QTest::keySequence(table(), keys);
         QCoreApplication::processEvents();
     }
