@@ -23,9 +23,9 @@
 #include <QLineSeries>
 #include <QRegularExpression>
 #include <QScatterSeries>
-#include <QValueAxis>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
