@@ -19,11 +19,14 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,11 +37,13 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -109,6 +114,20 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     cancel_->setAccessibleName(tr("Cancel the study"));
     cancel_->hide();
     connect(cancel_, &QPushButton::clicked, this, &StudyWindow::CancelStudy);
+    openProgress_ = new QProgressBar;
+    openProgress_->setObjectName(QStringLiteral("openProgress"));
+    openProgress_->setAccessibleName(tr("Opening progress"));
+    openProgress_->setMaximumWidth(260);
+    openProgress_->setRange(0, 1000);
+    openProgress_->hide();
+    openCancel_ = new QPushButton(tr("Cancel"));
+    openCancel_->setObjectName(QStringLiteral("cancelOpen"));
+    openCancel_->setAccessibleName(tr("Cancel opening"));
+    openCancel_->hide();
+    connect(openCancel_, &QPushButton::clicked, this, [this] {
+        if (openStop_)
+            openStop_->store(true);
+    });
     controller_ = new StudyController(model_, this);
     connect(controller_, &StudyController::ProgressChanged, this, &StudyWindow::UpdateStatus);
     connect(controller_, &StudyController::StudyFinished, this, &StudyWindow::StudyFinished);
@@ -130,6 +149,8 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
                 ScheduleChart();
             });
     connect(controller_, &StudyController::FitReady, this, &StudyWindow::ShowFit);
+    statusBar()->addPermanentWidget(openProgress_);
+    statusBar()->addPermanentWidget(openCancel_);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
     statusBar()->addPermanentWidget(rowsLabel_);
@@ -387,6 +408,12 @@ bool StudyWindow::MayDiscard() {
 }
 
 void StudyWindow::closeEvent(QCloseEvent* event) {
+    if (opening_) {
+        // The read stops within a few thousand lines; the window closes when asked again.
+        openStop_->store(true);
+        event->ignore();
+        return;
+    }
     if (!MayDiscard()) {
         event->ignore();
         return;
@@ -397,12 +424,86 @@ void StudyWindow::closeEvent(QCloseEvent* event) {
 }
 
 void StudyWindow::NewTable() {
-    if (MayDiscard())
+    if (!opening_ && MayDiscard())
         document_->New();
 }
 
+Document::Opening StudyWindow::ReadShowingProgress(const QString& path) {
+    opening_ = true;
+    openStop_ = std::make_shared<std::atomic<bool>>(false);
+    // Edits and studies would go to the table that the read replaces.
+    std::vector<std::pair<QPointer<QWidget>, bool>> widgets;
+    for (QWidget* widget : std::initializer_list<QWidget*>{centralWidget(), menuBar()})
+        widgets.emplace_back(widget, widget->isEnabled());
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        widgets.emplace_back(bar, bar->isEnabled());
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        widgets.emplace_back(dock, dock->isEnabled());
+    std::vector<std::pair<QPointer<QAction>, bool>> actions;
+    for (QAction* action : findChildren<QAction*>())
+        actions.emplace_back(action, action->isEnabled());
+    for (const auto& [widget, enabled] : widgets)
+        widget->setEnabled(false);
+    for (const auto& [action, enabled] : actions)
+        action->setEnabled(false);
+    openProgress_->setValue(0);
+    openProgress_->show();
+    openCancel_->show();
+    statusBar()->showMessage(tr("Opening %1 …").arg(QFileInfo(path).fileName()));
+
+    Document::Opening opening;
+    QEventLoop loop;
+    // Each report is queued to the loop, on this thread, which lives only while this window does.
+    std::thread reader([this, &opening, &loop, &path, stop = openStop_] {
+        const auto progress = [this, &loop, &stop](std::int64_t done, std::int64_t total) {
+            const int permille = total > 0
+                                     ? int(std::min<std::int64_t>(
+                                           1000, done * 1000 / std::max<std::int64_t>(total, 1)))
+                                     : 0;
+            QMetaObject::invokeMethod(
+                &loop, [this, permille] { ShowOpenProgress(permille); }, Qt::QueuedConnection);
+            return !stop->load();
+        };
+        try {
+            opening = Document::Read(path, progress);
+        } catch (const std::exception& error) {
+            opening.error =
+                tr("Cannot open %1: %2")
+                    .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    reader.join();
+
+    for (const auto& [widget, enabled] : widgets)
+        if (widget)
+            widget->setEnabled(enabled);
+    for (const auto& [action, enabled] : actions)
+        if (action)
+            action->setEnabled(enabled);
+    openProgress_->hide();
+    openCancel_->hide();
+    statusBar()->clearMessage();
+    opening_ = false;
+    return opening;
+}
+
+void StudyWindow::ShowOpenProgress(int permille) {
+    if (!opening_ || permille <= openProgress_->value())
+        return;
+    openProgress_->setValue(permille);
+    Q_EMIT OpenProgressed(permille);
+}
+
 bool StudyWindow::OpenFile(const QString& path) {
-    Document::Opening opening = Document::Read(path);
+    if (opening_)
+        return false;
+    Document::Opening opening = ReadShowingProgress(path);
+    if (opening.read.cancelled) {
+        statusBar()->showMessage(tr("Opening %1 cancelled").arg(QFileInfo(path).fileName()), 4000);
+        return false;
+    }
     if (!opening.error.isEmpty()) {
         ShowError(opening.error);
         return false;
@@ -467,7 +568,7 @@ bool StudyWindow::SaveChart(const QString& path) {
 }
 
 void StudyWindow::AskOpen() {
-    if (!MayDiscard())
+    if (opening_ || !MayDiscard())
         return;
     const QString path =
         QFileDialog::getOpenFileName(this, tr("Open table"), QFileInfo(document_->path()).path(),
