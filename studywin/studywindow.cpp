@@ -468,7 +468,7 @@ Document::Opening StudyWindow::ReadShowingProgress(const QString& path) {
             opening = Document::Read(path, progress);
         } catch (const std::exception& error) {
             opening.error =
-                tr("Cannot open %1: %2")
+                Document::tr("Cannot open %1: %2")
                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
