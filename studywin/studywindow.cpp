@@ -484,6 +484,8 @@ Document::Opening StudyWindow::ReadShowingProgress(const QString& path) {
     std::vector<std::pair<QPointer<QAction>, bool>> actions;
     for (QAction* action : findChildren<QAction*>())
         actions.emplace_back(action, action->isEnabled());
+    // Disabling takes the focus away: it goes back where it was (the table, as a rule).
+    const QPointer<QWidget> focused = focusWidget();
     for (const auto& [widget, enabled] : widgets)
         widget->setEnabled(false);
     for (const auto& [action, enabled] : actions)
@@ -524,6 +526,8 @@ Document::Opening StudyWindow::ReadShowingProgress(const QString& path) {
     for (const auto& [action, enabled] : actions)
         if (action)
             action->setEnabled(enabled);
+    if (focused && focused->isEnabled())
+        focused->setFocus(Qt::OtherFocusReason);
     openProgress_->hide();
     openCancel_->hide();
     statusBar()->clearMessage();

@@ -228,6 +228,7 @@ TEST_F(WindowTest, OpeningATableShowsItsProgressAndKeepsTheWindowServed) {
     QAction* open = window_->action(QStringLiteral("actionOpen"));
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(open->isEnabled());
+    table()->setFocus();
 
     std::vector<int> told;
     bool servedWhileOpening = true;
@@ -249,6 +250,8 @@ TEST_F(WindowTest, OpeningATableShowsItsProgressAndKeepsTheWindowServed) {
     EXPECT_FALSE(cancel->isVisible());
     EXPECT_TRUE(window_->centralWidget()->isEnabled());
     EXPECT_TRUE(open->isEnabled());
+    // The keys go where they went before: Ctrl+A selects the new table's rows.
+    EXPECT_EQ(QApplication::focusWidget(), table());
     ASSERT_EQ(model().rowCount(), kRows);
     EXPECT_EQ(model().Text(kRows - 1, 3), QStringLiteral("14"));
     EXPECT_EQ(model().Text(kRows - 1, 4), QStringLiteral("39"));
