@@ -57,6 +57,10 @@ namespace angled_start_detail {
 inline std::u16string Fixed(double value) {
     return FormatFixed(value, 10, 2);
 }
+template <class Writer>
+void Show(Writer& write, ResultLabel label, double value, const std::u16string& text) {
+    write(label, value, std::u16string_view(text));
+}
 } // namespace angled_start_detail
 
 // Reads the fields, computes the launch and writes Label11, Label8, Label9; reads the flight's
@@ -66,7 +70,7 @@ AngledStartFlight StartAngledFlight(const FieldTexts& fields, Writer& write) {
     const auto read = [&fields](std::size_t fieldNumber) {
         return ReadField(fields[fieldNumber - 1]);
     };
-    using start_detail::Show;
+    using angled_start_detail::Show;
     const LaunchInput launchInput{read(4), read(1), read(2), read(3), read(5), read(9), read(10)};
     const LaunchResult launch = ComputeLaunch(launchInput);
     Show(write, ResultLabel::Label11, launch.tubeVolume, FormatFixed(launch.tubeVolume, 10, 8));
@@ -81,7 +85,7 @@ AngledStartFlight StartAngledFlight(const FieldTexts& fields, Writer& write) {
 
 // After the climb: Label14, Label20.
 template <class Writer> void ShowSummit(const AngledFlight& flight, Writer& write) {
-    using start_detail::Show;
+    using angled_start_detail::Show;
     Show(write, ResultLabel::Label14, flight.SummitHeight(),
          angled_start_detail::Fixed(flight.SummitHeight()));
     Show(write, ResultLabel::Label20, flight.SummitTime(), FormatGeneral(flight.SummitTime()));
@@ -90,7 +94,7 @@ template <class Writer> void ShowSummit(const AngledFlight& flight, Writer& writ
 // After the landing: Label22, Label24, then the six results (the drift flies the still-air flight).
 template <class Writer> void ShowAngledLanding(const AngledStartFlight& start, Writer& write) {
     using angled_start_detail::Fixed;
-    using start_detail::Show;
+    using angled_start_detail::Show;
     const AngledFlight& flight = start.flight;
     Show(write, ResultLabel::Label22, flight.TimeAloft(), Fixed(flight.TimeAloft()));
     Show(write, ResultLabel::Label24, flight.ImpactSpeed(), Fixed(flight.ImpactSpeed()));
