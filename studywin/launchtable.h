@@ -7,6 +7,7 @@
 #pragma once
 
 #include "studywin/run.h"
+#include "table/tables.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -35,7 +36,8 @@ class LaunchTableModel : public QAbstractTableModel {
 
   public:
     static constexpr int kFirstResultColumn = int(kFieldCount);
-    static constexpr int kErrorColumn = kFirstResultColumn + int(kResultCount);
+    static constexpr int kErrorColumn =
+        kFirstResultColumn + int(table::ColumnsOf(table::ResultGroup::Labels).size());
     static constexpr int kColumnCount = kErrorColumn + 1;
 
     explicit LaunchTableModel(QObject* parent = nullptr);

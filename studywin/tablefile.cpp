@@ -83,8 +83,8 @@ TableReadResult ReadTable(table::LineReader& reader) {
                 const table::Column& column = header.columns[i];
                 if (column.kind == table::Column::Kind::Field)
                     entry.texts[column.index] = FromUtf8(texts[i]);
-                else if (column.kind == table::Column::Kind::Result)
-                    stored[column.index] = FromUtf8(texts[i]);
+                else if (column.Is(table::ResultGroup::Labels))
+                    stored[column.Result().index] = FromUtf8(texts[i]);
             }
             result.entries.push_back(std::move(entry));
             if (header.HasResults())
@@ -167,14 +167,14 @@ QByteArray FormatResults(const LaunchTableModel& model) {
     std::vector<std::size_t> allFields(kFieldCount);
     for (std::size_t i = 0; i < kFieldCount; ++i)
         allFields[i] = i;
-    QByteArray bytes = QByteArray::fromStdString(table::ResultsHeader(allFields, false));
+    QByteArray bytes = QByteArray::fromStdString(table::ResultsHeader(allFields));
     for (int row = 0; row < model.rowCount(); ++row) {
         for (const QString& text : model.Texts(row)) {
             bytes += text.toUtf8();
             bytes += '\t';
         }
-        for (std::size_t i = 0; i < kResultCount; ++i) {
-            bytes += model.LabelText(row, i).toUtf8();
+        for (const table::ResultColumn& column : table::ColumnsOf(table::ResultGroup::Labels)) {
+            bytes += model.LabelText(row, column.index).toUtf8();
             bytes += '\t';
         }
         bytes += model.ErrorText(row).toUtf8();

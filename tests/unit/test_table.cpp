@@ -158,17 +158,20 @@ TEST(InputHeader, NamesFieldsOnceEach) {
 
 TEST(ResultsHeader, ReadsBackWhatTheToolsWrite) {
     using Kind = table::Column::Kind;
+    using table::ResultGroup;
     for (const bool closedForm : {false, true}) {
-        std::string line = table::ResultsHeader({4, 6}, closedForm);
+        std::string line = table::ResultsHeader(
+            {4, 6}, table::ResultGroups().Set(ResultGroup::ClosedForm, closedForm));
         line.pop_back();
         const table::Header header = table::ParseResultsHeader(line);
         EXPECT_EQ(header.fields, (std::vector<std::size_t>{4, 6}));
         EXPECT_TRUE(header.HasResults());
         ASSERT_EQ(header.columns.size(), 2 + kResultCount + (closedForm ? 4 : 0) + 1);
         EXPECT_EQ(header.columns[2].kind, Kind::Result);
-        EXPECT_EQ(header.columns.back().kind, Kind::Error);
+        EXPECT_TRUE(header.columns[2].Is(ResultGroup::Labels));
+        EXPECT_TRUE(header.columns.back().Is(ResultGroup::Error));
     }
-    EXPECT_EQ(table::ResultsHeader({}, false),
+    EXPECT_EQ(table::ResultsHeader({}),
               "Label11\tLabel8\tLabel9\tLabel14\tLabel20\tLabel22\tLabel24\tError\n");
     EXPECT_FALSE(table::ParseResultsHeader("Edit1\tEdit2").HasResults());
     EXPECT_THROW(table::ParseResultsHeader("Edit1\tLabel8\tLabel8"), table::FormatError);
