@@ -214,7 +214,8 @@ TEST(ResultColumns, EveryChoiceOfGroupsReadsBackAsTheList) {
                 if (groups.Has(table::kResultColumns[i].group))
                     want.push_back(i);
             EXPECT_EQ(want.size(),
-                      kResultCount + (angled ? kAngledResultCount : 0) + (closedForm ? 4 : 0) + 1);
+                      kResultCount + (angled ? kAngledResultCount : 0) +
+                          (closedForm ? table::ColumnsOf(ResultGroup::ClosedForm).size() : 0) + 1);
             ASSERT_EQ(header.columns.size(), 2 + want.size()) << line;
             for (std::size_t k = 0; k < want.size(); ++k) {
                 EXPECT_EQ(header.columns[2 + k].kind, table::Column::Kind::Result);
@@ -239,7 +240,9 @@ TEST(ResultsHeader, ReadsBackWhatTheToolsWrite) {
         const table::Header header = table::ParseResultsHeader(line);
         EXPECT_EQ(header.fields, (std::vector<std::size_t>{4, 6}));
         EXPECT_TRUE(header.HasResults());
-        ASSERT_EQ(header.columns.size(), 2 + kResultCount + (closedForm ? 4 : 0) + 1);
+        ASSERT_EQ(header.columns.size(),
+                  2 + kResultCount +
+                      (closedForm ? table::ColumnsOf(ResultGroup::ClosedForm).size() : 0) + 1);
         EXPECT_EQ(header.columns[2].kind, Kind::Result);
         EXPECT_TRUE(header.columns[2].Is(ResultGroup::Labels));
         EXPECT_TRUE(header.columns.back().Is(ResultGroup::Error));
