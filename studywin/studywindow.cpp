@@ -352,7 +352,7 @@ void StudyWindow::RedrawChart() {
 
 void StudyWindow::SetChartMode(ChartMode mode) {
     flights_->SetMode(mode);
-    const char* names[] = {"actionHeight", "actionSpeed", "actionSeriesChart"};
+    const char* names[] = {"actionHeight", "actionSpeed", "actionSeriesChart", "actionPath"};
     action(QString::fromLatin1(names[int(mode)]))->setChecked(true);
     ScheduleChart();
 }

@@ -135,6 +135,7 @@ class StudyWindow : public QMainWindow {
     void ShowHeights() { SetChartMode(ChartMode::Height); }
     void ShowSpeeds() { SetChartMode(ChartMode::Speed); }
     void ShowSeries() { SetChartMode(ChartMode::Series); }
+    void ShowPath() { SetChartMode(ChartMode::Path); }
     void AddRow();
     void DuplicateRows();
     void DeleteRows();

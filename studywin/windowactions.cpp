@@ -71,6 +71,7 @@ void StudyWindow::MakeActions() {
         {"actionFit", QT_TR_NOOP("&Fit…"), none, QT_TR_NOOP("Ctrl+F"), Menu::Study, false, QT_TR_NOOP("Fit"), 4, Kind::Plain, &StudyWindow::AskFit},
         {"actionHeight", QT_TR_NOOP("&Height over time"), none, QT_TR_NOOP("Ctrl+1"), Menu::Chart, false, QT_TR_NOOP("Height"), 6, Kind::ChartMode, &StudyWindow::ShowHeights},
         {"actionSpeed", QT_TR_NOOP("S&peed over time"), none, QT_TR_NOOP("Ctrl+2"), Menu::Chart, false, QT_TR_NOOP("Speed"), 6, Kind::ChartMode, &StudyWindow::ShowSpeeds},
+        {"actionPath", QT_TR_NOOP("&Path: height over distance"), none, QT_TR_NOOP("Ctrl+5"), Menu::Chart, false, QT_TR_NOOP("Path"), 6, Kind::ChartMode, &StudyWindow::ShowPath},
         {"actionSeriesChart", QT_TR_NOOP("&Series result"), none, QT_TR_NOOP("Ctrl+3"), Menu::Chart, false, QT_TR_NOOP("Result"), 6, Kind::ChartMode, &StudyWindow::ShowSeries},
         {"actionClosedForm", QT_TR_NOOP("&Closed form beside the steps"), none, QT_TR_NOOP("Ctrl+4"), Menu::Chart, true, QT_TR_NOOP("Closed form"), 6, Kind::Toggle, &StudyWindow::ScheduleChart},
         {"actionHelp", QT_TR_NOOP("&Help on the studies"), K::HelpContents, nullptr, Menu::Help, false, nullptr, 0, Kind::Plain, &StudyWindow::ShowHelp},

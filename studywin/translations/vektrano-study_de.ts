@@ -804,10 +804,6 @@
         <translation>Zeile %1, %2</translation>
     </message>
     <message>
-        <source>Measurement (%1 points)</source>
-        <translation>Messung (%1 Punkte)</translation>
-    </message>
-    <message>
         <source>Spread of row %1: P5–P95 of %2 samples</source>
         <translation>Streuung von Zeile %1: P5–P95 von %2 Proben</translation>
     </message>
@@ -1356,6 +1352,18 @@
     <message>
         <source>&amp;Fit…</source>
         <translation>&amp;Anpassen …</translation>
+    </message>
+    <message>
+        <source>&amp;Path: height over distance</source>
+        <translation>&amp;Pfad: Höhe über der Weite</translation>
+    </message>
+    <message>
+        <source>Ctrl+5</source>
+        <translation>Ctrl+5</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
     </message>
 </context>
 <context>

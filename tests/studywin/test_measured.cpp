@@ -169,7 +169,7 @@ TEST_F(MeasuredTest, TheLogsDotsAreDrawnOverTheHeights) {
     ASSERT_TRUE(window_->LoadMeasurement(Write(QStringLiteral("m.csv"), log)));
     QTRY_VERIFY_WITH_TIMEOUT(MeasuredDots() != nullptr, 5000);
     QScatterSeries* dots = MeasuredDots();
-    EXPECT_EQ(dots->name(), QStringLiteral("Measurement (5 points)"));
+    EXPECT_EQ(dots->name(), QStringLiteral("Measured (5 points)"));
     ASSERT_EQ(dots->count(), 5);
     QCoreApplication::processEvents();
 

@@ -271,7 +271,7 @@ TEST_F(SpreadTest, TheSummaryIsTheBatchToolsForTheSameSpreadsAndSeed) {
     EXPECT_EQ(shown->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Label"));
 
     QChart* histogram = panel->histogram()->chart();
-    EXPECT_TRUE(histogram->title().contains(QStringLiteral("50 Proben")))
+    EXPECT_TRUE(histogram->title().contains(QStringLiteral("50 samples")))
         << histogram->title().toStdString();
     panel->resultBox()->setCurrentIndex(0);
     EXPECT_NE(panel->histogram()->chart(), histogram);
