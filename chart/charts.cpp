@@ -451,11 +451,13 @@ void AddFlightKey(const std::vector<QChart*>& panels, const ColourScale* scale,
     QChart* upper = panels.front();
     QChart* lower = panels.back();
     if (scale) {
-        ShareKey(upper, lower, new ColourBar(lower, scale->title, scale->ticks, style.separator),
-                 ColourBar::kWidth);
+        auto* bar =
+            new ColourBar(lower, scale->title, scale->ticks, style.separator, style.textScale);
+        ShareKey(upper, lower, bar, bar->Width());
     } else {
         // Long names are cut rather than squeezing the plots.
-        auto* key = new LineKey(lower, std::move(entries), std::max(160.0, style.columns * 0.3));
+        auto* key = new LineKey(lower, std::move(entries), std::max(160.0, style.columns * 0.3),
+                                style.textScale);
         ShareKey(upper, lower, key, key->Width());
     }
 }
@@ -520,9 +522,9 @@ std::unique_ptr<QChart> MakeXYChart(const XYTable& table, const ChartStyle& styl
         const QString title = table.colourColumn.empty()
                                   ? QCoreApplication::translate("chart", "Curve")
                                   : Utf8(ColumnTitle(table.colourColumn));
-        auto* bar = new ColourBar(chart.get(), title, ticks, style.separator);
+        auto* bar = new ColourBar(chart.get(), title, ticks, style.separator, style.textScale);
         QMargins margins = chart->margins();
-        margins.setRight(margins.right() + int(std::ceil(ColourBar::kWidth + kKeyGap)));
+        margins.setRight(margins.right() + int(std::ceil(bar->Width() + kKeyGap)));
         chart->setMargins(margins);
         QChart* shown = chart.get();
         QObject::connect(shown, &QChart::plotAreaChanged, shown,

@@ -29,6 +29,8 @@ struct ChartStyle {
     // Curves are cut to at most four points per column of this many across the plot: about the
     // width in pixels it is drawn at.
     int columns = 1200;
+    // The keys' text against their size on screen: larger in a picture saved at more pixels.
+    double textScale = 1;
 };
 
 // Names the font of the chart's title, legend and axes (platform/fonts.h), keeping their sizes

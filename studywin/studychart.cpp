@@ -12,12 +12,16 @@
 
 #include <QAbstractAxis>
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QCoreApplication>
 #include <QFont>
 #include <QGraphicsItem>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -375,7 +379,69 @@ std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const Ser
         addPoints(point.name, {point.point}, QColor(0x6a, 0x3d, 0x9a),
                   QScatterSeries::MarkerShapeRectangle);
     made->legend()->setVisible(true);
+    // The one curve of a series over one field is named by the axes: no empty legend entry.
+    for (QAbstractSeries* series : made->series())
+        if (series->name().isEmpty())
+            for (QLegendMarker* marker : made->legend()->markers(series))
+                marker->setVisible(false);
     return made;
+}
+
+QString DescribeChart(const QChart& chart) {
+    QStringList parts;
+    if (!chart.title().isEmpty())
+        parts << chart.title();
+    for (QAbstractAxis* axis : chart.axes()) {
+        QString text = axis->titleText();
+        // The axes of chart/ are category axes labelled with the values they stand for.
+        if (auto* categories = qobject_cast<QCategoryAxis*>(axis)) {
+            const QStringList labels = categories->categoriesLabels();
+            if (labels.size() >= 2)
+                text = Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 from %2 to %3"))
+                           .arg(text, labels.front(), labels.back());
+        }
+        if (!text.isEmpty())
+            parts << (axis->orientation() == Qt::Horizontal
+                          ? Tr(QT_TRANSLATE_NOOP("StudyChart", "across: %1"))
+                          : Tr(QT_TRANSLATE_NOOP("StudyChart", "up: %1")))
+                         .arg(text);
+    }
+    QStringList names;
+    int unnamed = 0;
+    for (const QAbstractSeries* series : chart.series()) {
+        if (series->name().isEmpty())
+            ++unnamed;
+        else
+            names << series->name();
+    }
+    constexpr qsizetype kNamed = 12; // a screen reader's user hears the rest counted
+    if (names.size() > kNamed) {
+        const qsizetype more = names.size() - kNamed;
+        names.resize(kNamed);
+        names << Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 more")).arg(more);
+    }
+    if (!names.isEmpty())
+        parts << Tr(QT_TRANSLATE_NOOP("StudyChart", "curves: %1"))
+                     .arg(names.join(QStringLiteral("; ")));
+    if (unnamed > 0 && names.isEmpty())
+        parts << Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 curves")).arg(unnamed);
+    return parts.join(QStringLiteral(". "));
+}
+
+void ScaleChartText(QChart& chart, double factor) {
+    const auto scaled = [factor](QFont font) {
+        if (font.pixelSize() > 0)
+            font.setPixelSize(int(std::lround(font.pixelSize() * factor)));
+        else
+            font.setPointSizeF(font.pointSizeF() * factor);
+        return font;
+    };
+    chart.setTitleFont(scaled(chart.titleFont()));
+    chart.legend()->setFont(scaled(chart.legend()->font()));
+    for (QAbstractAxis* axis : chart.axes()) {
+        axis->setTitleFont(scaled(axis->titleFont()));
+        axis->setLabelsFont(scaled(axis->labelsFont()));
+    }
 }
 
 std::unique_ptr<QChart> MakeEmptyChart(const QString& message) {

@@ -75,5 +75,12 @@ struct SeriesPlan {
 std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const SeriesPlan& plan,
                                         const chart::ChartStyle& style);
 
+// What a chart shows, in words for a screen reader: its title, its axes with their ranges, its
+// curves' names.
+QString DescribeChart(const QChart& chart);
+
+// The sizes of the chart's title, legend and axes' texts times factor (a picture's larger text).
+void ScaleChartText(QChart& chart, double factor);
+
 // A chart saying there is nothing to draw yet.
 std::unique_ptr<QChart> MakeEmptyChart(const QString& message);

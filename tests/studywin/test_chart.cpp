@@ -13,10 +13,18 @@
 #include "studywin/u16.h"
 #include "studywin_fixture.h"
 
+#include <QAbstractAxis>
+#include <QChartView>
+#include <QFile>
+#include <QFontInfo>
 #include <QGraphicsItem>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QRegularExpression>
 #include <QScatterSeries>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
@@ -313,4 +321,53 @@ TEST_F(StudyTest, APathIsHeightOverDistanceAndAVerticalFlightStandsAtZero) {
     EXPECT_LT(x->min(), -highest / 3);
     EXPECT_GT(x->max(), highest / 3);
     EXPECT_GE(x->max() - x->min(), highest);
+}
+
+// A series over one field has one nameless curve: the legend names only what has a name.
+TEST_F(StudyTest, TheSeriesLegendHasNoEntryWithoutText) {
+    LaunchTableModel model;
+    std::vector<LaunchEntry> rows;
+    for (const char* mass : {"40", "60", "80"})
+        rows.push_back(EntryWith({{4, QString::fromLatin1(mass)}}));
+    model.ReplaceAll(rows);
+    ASSERT_TRUE(WaitUntilComputed(model));
+    SeriesPlan plan;
+    for (int row = 0; row < model.rowCount(); ++row)
+        plan.rowIds.push_back(model.RowId(row));
+    plan.xField = 4;
+    plan.base = LaunchTableModel::DefaultTexts();
+    QChartView view(MakeSeriesChart(model, plan, {}).release()); // markers show in a scene
+    view.show();
+    int shown = 0;
+    for (QLegendMarker* marker : view.chart()->legend()->markers()) {
+        if (!marker->isVisible())
+            continue;
+        ++shown;
+        EXPECT_FALSE(marker->label().isEmpty());
+    }
+    EXPECT_EQ(shown, 1); // the best value's point
+}
+
+// A saved chart says what it shows, in text larger than the window's.
+TEST_F(OpenWindowTest, ASavedChartHasATitleAndLargerText) {
+    QSignalSpy drawn(window_.get(), &StudyWindow::ChartRedrawn);
+    while (window_->chartView()->chart()->series().isEmpty() && drawn.wait(5000)) {
+    }
+    ASSERT_FALSE(window_->chartView()->chart()->series().isEmpty());
+    const QFont screen = window_->chartView()->chart()->axes().front()->labelsFont();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.svg"));
+    ASSERT_TRUE(window_->SaveChart(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(svg.contains(QStringLiteral(">Height over time<"))) << svg.size();
+    // The screen's labels are 11 pixels (8 points); none in the picture is smaller than 10 points.
+    const QRegularExpression size(QStringLiteral("<text [^>]*font-size=\"([0-9.]+)\""));
+    double smallest = 1000;
+    for (const QRegularExpressionMatch& match : size.globalMatch(svg))
+        smallest = std::min(smallest, match.captured(1).toDouble());
+    EXPECT_GE(smallest, 10.0) << "on screen " << QFontInfo(screen).pointSizeF();
+    // The window's chart stays as it was.
+    EXPECT_TRUE(window_->chartView()->chart()->title().isEmpty());
 }

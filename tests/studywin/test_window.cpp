@@ -134,7 +134,7 @@ TEST_F(WindowTest, ASeriesAddsItsRowsAndChartsThem) {
 // language, never in the batch tool's option syntax.
 static QString ProblemShown(const QDialog& dialog) {
     for (const QLabel* label : dialog.findChildren<QLabel*>())
-        if (label->accessibleName() == QStringLiteral("Problem"))
+        if (label->accessibleDescription() == QStringLiteral("Problem"))
             return label->isVisibleTo(&dialog) ? label->text() : QString();
     return QStringLiteral("no problem label");
 }
@@ -426,7 +426,7 @@ TEST_F(WindowTest, TheStudyDialogsSayWhichRowTheyStartFrom) {
             if (!dialog)
                 return;
             for (const QLabel* label : dialog->findChildren<QLabel*>())
-                if (label->accessibleName() == QStringLiteral("Starting row"))
+                if (label->accessibleDescription() == QStringLiteral("Starting row"))
                     said = label->text();
             dialog->reject();
         });
