@@ -6,14 +6,15 @@
 
 #include "chart/trajectory.h"
 #include "sim/fields.h"
+#include "sim/rowtexts.h"
 #include "study/record.h"
 
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <span>
 #include <string>
-
-using RowTexts = std::array<std::u16string, kFieldCount>;
+#include <vector>
 
 // A row's run is the core's run record: the labels it wrote, its error, whether it was cancelled.
 using RowOutcome = RunRecord;
@@ -21,6 +22,9 @@ using RowOutcome = RunRecord;
 // Loads the floating-point environment of this thread first. A set cancel flag stops the run
 // within a few thousand steps.
 RowOutcome ComputeRow(const RowTexts& texts, const std::atomic<bool>* cancel = nullptr);
+// Many rows at once, their flights stepped two in one loop as the batch tool runs them (about
+// twice the rows per core), the same outcomes; no cancelling within the call.
+std::vector<RowOutcome> ComputeRows(std::span<const RowTexts> rows);
 
 struct RowCurves {
     chart::FlightCurves stepped;

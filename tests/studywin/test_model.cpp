@@ -101,14 +101,14 @@ TEST_F(StudyTest, ModelPassesQtsChecksThroughEditsAndRowOperations) {
     while (model.undoStack()->canRedo())
         model.undoStack()->redo();
     EXPECT_EQ(model.rowCount(), int(MixedRows().size()) + 2 - 2);
-    EXPECT_EQ(model.Texts(0)[4], QStringLiteral("60"));
+    EXPECT_EQ(model.Text(0, 4), QStringLiteral("60"));
 }
 
 TEST_F(StudyTest, NewRowsHoldTheDefaultsInTheUsersSeparator) {
     SetDecimalSeparator(u'.');
-    const LaunchTexts texts = LaunchTableModel::DefaultTexts();
-    EXPECT_EQ(texts[5], QStringLiteral("1.18"));
-    EXPECT_EQ(texts[9], QStringLiteral("9.80665"));
+    const RowTexts texts = LaunchTableModel::DefaultTexts();
+    EXPECT_EQ(texts[5], u"1.18");
+    EXPECT_EQ(texts[9], u"9.80665");
     LaunchTableModel model;
     model.ReplaceAll({LaunchEntry{texts, {}}});
     ASSERT_TRUE(WaitUntilComputed(model));
@@ -163,7 +163,8 @@ TEST_F(StudyTest, TableFilesReadAsTheBatchToolReadsThem) {
         EXPECT_EQ(read.error.toStdString(), c.error) << c.bytes;
         ASSERT_EQ(int(read.entries.size()), c.rows) << c.bytes;
         if (c.rows > 0) {
-            EXPECT_EQ(read.entries.back().texts[c.field].toStdString(), c.text) << c.bytes;
+            EXPECT_EQ(FromView(read.entries.back().texts[c.field]).toStdString(), c.text)
+                << c.bytes;
         }
     }
 }
@@ -183,7 +184,8 @@ TEST_F(StudyTest, AResultsTableStoresItsLabelsOnly) {
                                                                   : nullptr;
         ASSERT_EQ(stored[label].has_value(), want != nullptr) << label;
         if (want) {
-            EXPECT_EQ(stored[label]->toStdString(), want);
+            EXPECT_EQ(QString::fromStdU16String(std::u16string(*stored[label])).toStdString(),
+                      want);
         }
     }
 }
@@ -210,7 +212,7 @@ TEST_F(StudyTest, UndoAndRedoBringRowsBackWithTheirIds) {
     model.undoStack()->undo();
     EXPECT_EQ(model.RowOfId(second), 1);
     EXPECT_EQ(model.RowOfId(third), 2);
-    EXPECT_EQ(model.Texts(2)[4], QStringLiteral("70"));
+    EXPECT_EQ(model.Text(2, 4), QStringLiteral("70"));
 
     model.InsertLaunches(3, {EntryWith({{4, QStringLiteral("80")}})}, QStringLiteral("add"));
     const quint64 added = model.RowId(3);
