@@ -347,7 +347,8 @@ StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
         for (const SweepAxis& axis : rows.sweep->axes) {
             if (options.inputs)
                 settings.inputColumns.push_back(axis.field);
-            settings.angled = settings.angled || IsAngledField(axis.field);
+            if (IsAngledField(axis.field))
+                settings.columns.Set(table::ResultGroup::Angled);
         }
         break;
     case Mode::Spread: {
@@ -355,14 +356,15 @@ StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
         for (const Spread& s : spread.plan.spreads) {
             if (options.inputs)
                 settings.inputColumns.push_back(s.field);
-            settings.angled = settings.angled || IsAngledField(s.field);
+            if (IsAngledField(s.field))
+                settings.columns.Set(table::ResultGroup::Angled);
         }
         rows.samples.emplace(std::move(spread.plan), spread.seed, spread.range);
         break;
     }
     case Mode::Fit:
         rows.found.push_back(RunFit(options, execution, settings));
-        settings.angled = NamesAngledField(settings.inputColumns);
+        settings.columns.Set(table::ResultGroup::Angled, NamesAngledField(settings.inputColumns));
         break;
     case Mode::Solve:
     case Mode::Optimize: {
@@ -372,7 +374,7 @@ StudyRows PlanStudy(const batch::Options& options, const Execution& execution,
         for (const Evaluation& at : found)
             rows.found.push_back(FoundRow(at, static_cast<long>(rows.found.size() + 1)));
         settings.inputColumns = {found.front().field};
-        settings.angled = IsAngledField(found.front().field);
+        settings.columns.Set(table::ResultGroup::Angled, IsAngledField(found.front().field));
         break;
     }
     case Mode::Table:
@@ -520,7 +522,7 @@ int Run(const batch::Options& options) {
     const Execution execution{jobs, {}};
 
     batch::RowSettings settings;
-    settings.closedForm = options.closedForm;
+    settings.columns = options.columns;
     settings.every = options.every;
     settings.separator = ToUtf8(std::u16string(1, DecimalSeparator()));
     if (options.mode == Mode::Spread || options.mode == Mode::Sensitivity)
@@ -533,7 +535,7 @@ int Run(const batch::Options& options) {
         const table::Header& header = tableRows.emplace(input).ReadHeader();
         if (options.inputs)
             settings.inputColumns = header.fields;
-        settings.angled = NamesAngledField(header.fields);
+        settings.columns.Set(table::ResultGroup::Angled, NamesAngledField(header.fields));
     } else {
         study = PlanStudy(options, execution, settings);
     }
@@ -555,7 +557,8 @@ int Run(const batch::Options& options) {
     if (!options.noHeader && !options.summary) {
         out.Write(batch::OutputHeader(settings));
         if (trajectory)
-            trajectory->Write(table::TrajectoryHeader(settings.inputColumns, settings.angled));
+            trajectory->Write(table::TrajectoryHeader(
+                settings.inputColumns, settings.columns.Has(table::ResultGroup::Angled)));
     }
 
     // One job: the trajectory goes straight to its file; more: each row's is held until the

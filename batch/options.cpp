@@ -8,12 +8,101 @@
 #include "runtime/utf.h"
 #include "study/spread.h"
 
+#include <algorithm>
 #include <charconv>
 #include <getopt.h>
 #include <set>
 #include <string_view>
 
 namespace batch {
+
+namespace {
+
+// The options' codes for getopt_long: the short ones are their letters.
+enum Code : int {
+    kHelp = 'h',
+    kVersion = 'v',
+    kJobs = 'j',
+    kSeparator = 256,
+    kNoHeader,
+    kTrajectory,
+    kEvery,
+    kInputs,
+    kClosedForm,
+    kVary,
+    kSolve,
+    kTarget,
+    kRange,
+    kMaximize,
+    kMinimize,
+    kOver,
+    kSpread,
+    kSamples,
+    kSeed,
+    kSampleRange,
+    kUntil,
+    kSummary,
+    kSensitivity,
+    kSummarize,
+    kFit,
+    kMeasured,
+    kTimeOffset,
+    kTimeColumn,
+    kHeightColumn,
+    kTimeUnit,
+    kHeightUnit,
+    kRate,
+    kLoss,
+};
+
+// The options that add a group of result columns; the help lists the group's columns after the
+// words given here, so a column added to the group is in --help as it is in the output.
+struct GroupOption {
+    int code;
+    std::string_view name;
+    table::ResultGroup group;
+    std::string_view help;
+};
+constexpr GroupOption kGroupOptions[] = {
+    {kClosedForm, "closed-form", table::ResultGroup::ClosedForm,
+     "add the exact solution of the same launch: columns"},
+};
+
+// "  --name" and its help, the words wrapped at 80 columns under the help column.
+std::string GroupOptionsHelp() {
+    constexpr std::size_t kIndent = 21, kWidth = 80;
+    std::string help;
+    for (const GroupOption& option : kGroupOptions) {
+        std::string words(option.help);
+        const char* between = " ";
+        for (const table::ResultColumn& column : table::ColumnsOf(option.group)) {
+            words += between;
+            words += column.name;
+            between = ", ";
+        }
+        std::string line = "  --" + std::string(option.name);
+        line.resize(std::max(line.size() + 1, kIndent), ' ');
+        std::size_t start = 0;
+        while (start < words.size()) {
+            std::size_t end = words.find(' ', start);
+            if (end == std::string::npos)
+                end = words.size();
+            const std::string_view word = std::string_view(words).substr(start, end - start);
+            if (line.size() > kIndent && line.size() + 1 + word.size() > kWidth) {
+                help += line + '\n';
+                line.assign(kIndent, ' ');
+            }
+            if (line.size() > kIndent)
+                line += ' ';
+            line += word;
+            start = end + 1;
+        }
+        help += line + '\n';
+    }
+    return help;
+}
+
+} // namespace
 
 const std::string kHelpText =
     std::string("Usage: vektrano-batch [OPTION]... [FILE]\n"
@@ -74,10 +163,8 @@ const std::string kHelpText =
     "  --rate HZ          with --fit: a log without a time column, HZ points a second\n"
     "  --loss huber|linear  with --fit: robust to spikes (default) or least squares\n"
     "  --inputs           write the input columns a row sets before the results\n"
-    "                     and at the end of each line of --trajectory\n"
-    "  --closed-form      add the exact solution of the same launch: columns\n"
-    "                     ClosedClimbHeight, ClosedClimbTime, ClosedFlightTime,\n"
-    "                     ClosedImpactSpeed\n"
+    "                     and at the end of each line of --trajectory\n" +
+    GroupOptionsHelp() +
     "\n"
     "  -h, --help         display this help and exit\n"
     "  -v, --version      display the version and exit\n"
@@ -95,43 +182,6 @@ std::optional<std::int64_t> PositiveNumber(std::string_view text) {
         return std::nullopt;
     return value;
 }
-
-// The options' codes for getopt_long: the short ones are their letters.
-enum Code : int {
-    kHelp = 'h',
-    kVersion = 'v',
-    kJobs = 'j',
-    kSeparator = 256,
-    kNoHeader,
-    kTrajectory,
-    kEvery,
-    kInputs,
-    kClosedForm,
-    kVary,
-    kSolve,
-    kTarget,
-    kRange,
-    kMaximize,
-    kMinimize,
-    kOver,
-    kSpread,
-    kSamples,
-    kSeed,
-    kSampleRange,
-    kUntil,
-    kSummary,
-    kSensitivity,
-    kSummarize,
-    kFit,
-    kMeasured,
-    kTimeOffset,
-    kTimeColumn,
-    kHeightColumn,
-    kTimeUnit,
-    kHeightUnit,
-    kRate,
-    kLoss,
-};
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, kHelp},
@@ -235,9 +285,6 @@ std::string ReadOption(int code, std::string_view text, Options& o) {
     case kInputs:
         o.inputs = true;
         return {};
-    case kClosedForm:
-        o.closedForm = true;
-        return {};
     case kSummary:
         o.summary = true;
         return {};
@@ -323,6 +370,12 @@ std::string ReadOption(int code, std::string_view text, Options& o) {
             return "option '--summarize' needs a file name";
         return Keep(text, o.summarize);
     default:
+        for (const GroupOption& group : kGroupOptions) {
+            if (group.code == code) {
+                o.columns.Set(group.group);
+                return {};
+            }
+        }
         return "unknown option";
     }
 }
@@ -387,7 +440,8 @@ std::string CheckStudies(Options& o) {
                "'--sensitivity' do not go with it";
     if (o.sensitivity && o.sampleRange)
         return "'--sensitivity' needs every sample: '--sample-range' does not go with it";
-    if ((o.summary || o.sensitivity || o.summarize) && (o.inputs || o.closedForm || o.trajectory))
+    if ((o.summary || o.sensitivity || o.summarize) &&
+        (o.inputs || o.columns != table::ResultGroups() || o.trajectory))
         return "'--summary', '--sensitivity' and '--summarize' write no rows: '--inputs', "
                "'--closed-form' and '--trajectory' do not go with them";
     if (o.mode != Mode::Table && o.input)

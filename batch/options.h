@@ -6,6 +6,8 @@
 // stay the bytes they were given as.
 #pragma once
 
+#include "table/tables.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,8 +39,8 @@ struct Options {
     std::optional<std::string> input; // file name; none or "-" is standard input
 
     // Studies (study/): the option texts as given, read by the study module.
-    bool inputs = false;     // the input columns the rows set, before the results
-    bool closedForm = false; // the closed-form columns after the results
+    bool inputs = false;         // the input columns the rows set, before the results
+    table::ResultGroups columns; // the result columns asked for (--closed-form)
     std::vector<std::string> vary;
     std::optional<std::string> solve, target;
     std::vector<std::string> ranges; // --range: one for --solve, one per --fit

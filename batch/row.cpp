@@ -23,7 +23,7 @@ RowInput DefaultRow(long number) {
 }
 
 std::string OutputHeader(const RowSettings& settings) {
-    return table::ResultsHeader(settings.inputColumns, settings.closedForm, settings.angled);
+    return table::ResultsHeader(settings.inputColumns, settings.columns);
 }
 
 RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool trajectory) {
@@ -47,7 +47,7 @@ RowOutput RunRow(const RowInput& row, const RowSettings& settings, Spool traject
         run = RecordRun(fields);
     }
 
-    return {ResultsLine(fields, run, settings.inputColumns, settings.closedForm, settings.angled),
+    return {ResultsLine(fields, run, settings.inputColumns, settings.columns),
             std::move(trajectory)};
 }
 
@@ -59,8 +59,7 @@ std::vector<RowOutput> RunRows(std::span<const RowInput> rows, const RowSettings
     const std::vector<RunRecord> runs = RecordRuns(fields);
     std::vector<RowOutput> out(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
-        out[r].line = ResultsLine(fields[r], runs[r], settings.inputColumns, settings.closedForm,
-                                  settings.angled);
+        out[r].line = ResultsLine(fields[r], runs[r], settings.inputColumns, settings.columns);
     return out;
 }
 

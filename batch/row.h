@@ -7,6 +7,7 @@
 
 #include "batch/spool.h"
 #include "sim/fields.h"
+#include "table/tables.h"
 
 #include <array>
 #include <cstdint>
@@ -26,8 +27,9 @@ RowInput DefaultRow(long number);
 
 struct RowSettings {
     std::vector<std::size_t> inputColumns; // field indices written before the results
-    bool closedForm = false;               // the closed-form columns after the results
-    bool angled = false; // the table or study sets an angled field: its results and X too
+    // The result columns after them; Angled where the table or study sets an angled field, which
+    // gives the trajectory its X too.
+    table::ResultGroups columns;
     bool trajectory = false;
     std::int64_t every = 1;
     std::string separator; // the decimal separator in UTF-8, for the trajectory's numbers

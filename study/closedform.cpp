@@ -28,6 +28,14 @@ double ForLayout(long double x) {
     return static_cast<double>(x);
 }
 
+constexpr bool AllComputed() {
+    for (const table::ResultColumn& column : table::ColumnsOf(table::ResultGroup::ClosedForm))
+        if (column.layout == table::ColumnLayout::RunText)
+            return false;
+    return true;
+}
+static_assert(AllComputed(), "a closed-form column is a number laid out, not a run's text");
+
 } // namespace
 
 std::optional<ClosedFormResult> ClosedForm(const ClosedFormInput& in) {
@@ -123,18 +131,32 @@ std::optional<ClosedFormInput> ClosedFormInputOf(const FieldTexts& fields, const
     }
 }
 
-std::array<std::u16string, 4> ClosedFormTexts(const std::optional<ClosedFormResult>& result) {
+ClosedFormColumnTexts ClosedFormTexts(const std::optional<ClosedFormResult>& result) {
+    ClosedFormColumnTexts texts;
     if (!result)
-        return {};
+        return texts;
     // On the model's clock, as Label20 and Label22 are, so a difference is the step's error alone.
     const long double origin = ClimbTime(1);
-    return {FormatFixed(ForLayout(result->climbHeight), 10, 2),
-            FormatGeneral(ForLayout(origin + result->climbTime)),
-            FormatFixed(ForLayout(origin + result->flightTime), 10, 2),
-            FormatFixed(ForLayout(result->impactSpeed), 10, 2)};
+    // By each column's index in its group.
+    const std::array<long double, std::tuple_size_v<ClosedFormColumnTexts>> values{
+        result->climbHeight, origin + result->climbTime, origin + result->flightTime,
+        result->impactSpeed};
+    for (const table::ResultColumn& column : table::ColumnsOf(table::ResultGroup::ClosedForm)) {
+        const long double x = values[column.index];
+        switch (column.layout) {
+        case table::ColumnLayout::Fixed2:
+            texts[column.index] = FormatFixed(ForLayout(x), 10, 2);
+            break;
+        case table::ColumnLayout::RunText: // none: AllComputed
+        case table::ColumnLayout::General:
+            texts[column.index] = FormatGeneral(ForLayout(x));
+            break;
+        }
+    }
+    return texts;
 }
 
-std::array<std::u16string, 4> ClosedFormColumns(const FieldTexts& fields, const RunRecord& run) {
+ClosedFormColumnTexts ClosedFormColumns(const FieldTexts& fields, const RunRecord& run) {
     const std::optional<ClosedFormInput> input = ClosedFormInputOf(fields, run);
     return ClosedFormTexts(input ? ClosedForm(*input) : std::nullopt);
 }

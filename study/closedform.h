@@ -52,11 +52,14 @@ struct ClosedFormPoint {
 // to the ground. Empty where ClosedForm gives nothing.
 std::vector<ClosedFormPoint> ClosedFormCurve(const ClosedFormInput& input, int samples = 400);
 
-// The columns table::kClosedFormColumns, laid out like Label14, Label20, Label22, Label24:
-// FormatFixed(x, 10, 2) for height, flight time and impact speed, FormatGeneral for the climb time.
-// The times on the model's clock, as the labels: ClimbTime(1) added at extended precision.
-// Four empty texts for nothing.
-std::array<std::u16string, 4> ClosedFormTexts(const std::optional<ClosedFormResult>& result);
+// One text per column of the closed-form group (table::ColumnsOf(ResultGroup::ClosedForm)).
+using ClosedFormColumnTexts =
+    std::array<std::u16string, table::ColumnsOf(table::ResultGroup::ClosedForm).size()>;
+
+// The closed-form columns, each laid out as its entry in table::kResultColumns says (as Label14,
+// Label20, Label22, Label24 are). The times on the model's clock, as the labels: ClimbTime(1)
+// added at extended precision. Empty texts for nothing.
+ClosedFormColumnTexts ClosedFormTexts(const std::optional<ClosedFormResult>& result);
 
 // The columns for a run: ClosedFormTexts(ClosedForm(ClosedFormInputOf(fields, run))).
-std::array<std::u16string, 4> ClosedFormColumns(const FieldTexts& fields, const RunRecord& run);
+ClosedFormColumnTexts ClosedFormColumns(const FieldTexts& fields, const RunRecord& run);

@@ -7,14 +7,15 @@
 
 #include "sim/fields.h"
 #include "study/record.h"
+#include "table/tables.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-// The texts of the input columns, the seven labels (the start text where the run wrote none), the
-// angled results where the table or study sets an angled field, the
-// closed-form columns if asked for, and the error text; tab-separated, line feed included.
+// The texts of the input columns, then of each column of table::kResultColumns whose group is in
+// `groups` (a label the run did not write holds the start text); tab-separated, line feed
+// included. The header is table::ResultsHeader(inputColumns, groups).
 std::string ResultsLine(const FieldTexts& fields, const RunRecord& run,
-                        const std::vector<std::size_t>& inputColumns, bool closedForm,
-                        bool angled = false);
+                        const std::vector<std::size_t>& inputColumns,
+                        table::ResultGroups groups = table::ResultGroups());

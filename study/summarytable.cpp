@@ -48,9 +48,11 @@ LabelSummaries::LabelSummaries(const table::Header& header, char16_t separator, 
     : separator_(separator) {
     for (std::size_t i = 0; i < header.columns.size(); ++i) {
         const table::Column& column = header.columns[i];
-        if (column.kind == table::Column::Kind::Result)
-            labels_.emplace_back(i, kAllResults[column.index].label);
-        else if (column.kind == table::Column::Kind::Error)
+        if (column.kind != table::Column::Kind::Result)
+            continue;
+        if (const std::optional<ResultLabel> label = table::LabelOf(column.Result()))
+            labels_.emplace_back(i, *label);
+        else if (column.Is(table::ResultGroup::Error))
             errorColumn_ = i;
     }
     std::sort(labels_.begin(), labels_.end(),
@@ -93,8 +95,9 @@ std::string SummarizeTable(table::LineReader& reader, char16_t separator, bool w
         throw table::EmptyInput();
     const table::Header header = table::ParseResultsHeader(reader.line());
     const bool anyLabel =
-        std::any_of(header.columns.begin(), header.columns.end(),
-                    [](const table::Column& c) { return c.kind == table::Column::Kind::Result; });
+        std::any_of(header.columns.begin(), header.columns.end(), [](const table::Column& c) {
+            return c.kind == table::Column::Kind::Result && table::LabelOf(c.Result());
+        });
     if (!anyLabel)
         throw table::FormatError(1, "the header names no result label (Label11 … Label24)");
     LabelSummaries summaries(header, separator);

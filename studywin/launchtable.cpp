@@ -98,6 +98,12 @@ QIcon ErrorIcon() {
     return icon;
 }
 
+// The result column a section of the table shows: the labels' group, in its order.
+const table::ResultColumn& ResultColumnAt(int section) {
+    return table::ColumnsOf(
+        table::ResultGroup::Labels)[std::size_t(section - LaunchTableModel::kFirstResultColumn)];
+}
+
 } // namespace
 
 LaunchTableModel::LaunchTableModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -255,7 +261,7 @@ QVariant LaunchTableModel::headerData(int section, Qt::Orientation orientation, 
         if (section < kFirstResultColumn)
             return chart::FieldTitle(std::size_t(section));
         if (section < kErrorColumn)
-            return chart::ResultName(kResults[std::size_t(section - kFirstResultColumn)].label);
+            return chart::ResultName(*table::LabelOf(ResultColumnAt(section)));
         return tr("Error");
     }
     if (role == Qt::ToolTipRole) {
@@ -263,7 +269,7 @@ QVariant LaunchTableModel::headerData(int section, Qt::Orientation orientation, 
             return QString::fromLatin1(kFields[std::size_t(section)].name.data(),
                                        qsizetype(kFields[std::size_t(section)].name.size()));
         if (section < kErrorColumn) {
-            const std::string_view name = kResults[std::size_t(section - kFirstResultColumn)].name;
+            const std::string_view name = ResultColumnAt(section).name;
             return QString::fromLatin1(name.data(), qsizetype(name.size()));
         }
     }

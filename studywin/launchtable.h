@@ -9,6 +9,7 @@
 
 #include "sim/rowtexts.h"
 #include "studywin/run.h"
+#include "table/tables.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -37,7 +38,8 @@ class LaunchTableModel : public QAbstractTableModel {
 
   public:
     static constexpr int kFirstResultColumn = int(kFieldCount);
-    static constexpr int kErrorColumn = kFirstResultColumn + int(kResultCount);
+    static constexpr int kErrorColumn =
+        kFirstResultColumn + int(table::ColumnsOf(table::ResultGroup::Labels).size());
     static constexpr int kColumnCount = kErrorColumn + 1;
 
     explicit LaunchTableModel(QObject* parent = nullptr);

@@ -61,7 +61,7 @@ SpreadOutcome RunSpread(const SpreadRequest& request, const FieldTexts& base,
     std::vector<std::size_t> inputColumns;
     for (const Spread& spread : request.plan.spreads)
         inputColumns.push_back(spread.field);
-    outcome.table = table::ResultsHeader(inputColumns, false);
+    outcome.table = table::ResultsHeader(inputColumns);
 
     chart::BandBuilder band(kBandWidth);
     std::uint64_t next = 0;
@@ -75,7 +75,7 @@ SpreadOutcome RunSpread(const SpreadRequest& request, const FieldTexts& base,
         const FieldTexts fields = sample.Apply(base);
         FlightLines flight;
         const RunRecord run = RecordRun(fields, flight);
-        return SampleResult{ResultsLine(fields, run, inputColumns, false), std::move(flight.lines),
+        return SampleResult{ResultsLine(fields, run, inputColumns), std::move(flight.lines),
                             run.failed};
     };
     const auto sink = [&](SampleResult& result) {

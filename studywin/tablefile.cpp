@@ -95,8 +95,8 @@ TableReadResult ReadTable(table::LineReader& reader, const ReadProgress& progres
         std::array<std::u16string, kResultCount> results;
         std::uint8_t held = 0;
         for (const table::Column& column : header.columns)
-            if (column.kind == table::Column::Kind::Result)
-                held |= std::uint8_t(1U << column.index);
+            if (column.Is(table::ResultGroup::Labels))
+                held |= std::uint8_t(1U << column.Result().index);
         std::vector<std::string_view> texts;
         while (reader.Next()) {
             if (progress && reader.number() % kTellEvery == 0 && !progress(done, total)) {
@@ -114,8 +114,8 @@ TableReadResult ReadTable(table::LineReader& reader, const ReadProgress& progres
                 const table::Column& column = header.columns[i];
                 if (column.kind == table::Column::Kind::Field)
                     Widen(texts[i], fields[column.index]);
-                else if (column.kind == table::Column::Kind::Result)
-                    Widen(texts[i], results[column.index]);
+                else if (column.Is(table::ResultGroup::Labels))
+                    Widen(texts[i], results[column.Result().index]);
             }
             result.entries.push_back(LaunchEntry{
                 RowTexts::Of([&fields](std::size_t f) { return std::u16string_view(fields[f]); }),
@@ -216,14 +216,14 @@ QByteArray FormatResults(const LaunchTableModel& model) {
     std::vector<std::size_t> allFields(kFieldCount);
     for (std::size_t i = 0; i < kFieldCount; ++i)
         allFields[i] = i;
-    QByteArray bytes = QByteArray::fromStdString(table::ResultsHeader(allFields, false));
+    QByteArray bytes = QByteArray::fromStdString(table::ResultsHeader(allFields));
     for (int row = 0; row < model.rowCount(); ++row) {
         for (std::size_t f = 0; f < kFieldCount; ++f) {
             bytes += model.Text(row, f).toUtf8();
             bytes += '\t';
         }
-        for (std::size_t i = 0; i < kResultCount; ++i) {
-            bytes += model.LabelText(row, i).toUtf8();
+        for (const table::ResultColumn& column : table::ColumnsOf(table::ResultGroup::Labels)) {
+            bytes += model.LabelText(row, column.index).toUtf8();
             bytes += '\t';
         }
         bytes += model.ErrorText(row).toUtf8();

@@ -15,13 +15,9 @@ namespace {
 std::optional<Column> ResultsColumn(std::string_view name) {
     if (const std::optional<std::size_t> field = AnyFieldIndex(name))
         return Column{Column::Kind::Field, *field};
-    if (const std::optional<ResultLabel> label = ResultByName(name))
-        return Column{Column::Kind::Result, Index(*label)};
-    for (std::size_t i = 0; i < kClosedFormColumns.size(); ++i)
-        if (kClosedFormColumns[i] == name)
-            return Column{Column::Kind::ClosedForm, i};
-    if (name == kErrorColumn)
-        return Column{Column::Kind::Error, 0};
+    for (std::size_t i = 0; i < kResultColumns.size(); ++i)
+        if (kResultColumns[i].name == name)
+            return Column{Column::Kind::Result, i};
     return std::nullopt;
 }
 
@@ -124,30 +120,18 @@ void SplitRow(std::string_view line, long long lineNumber, const Header& header,
         throw FieldCountError(lineNumber, texts.size(), expected);
 }
 
-std::string ResultsHeader(const std::vector<std::size_t>& inputColumns, bool closedForm,
-                          bool angled) {
+std::string ResultsHeader(const std::vector<std::size_t>& inputColumns, ResultGroups groups) {
     std::string header;
-    for (const std::size_t field : inputColumns) {
-        header += FieldAt(field).name;
-        header += '\t';
-    }
-    for (const ResultDescription& result : kResults) {
-        header += result.name;
-        header += '\t';
-    }
-    if (angled) {
-        for (const ResultDescription& result : kAngledResults) {
-            header += result.name;
+    const auto add = [&](std::string_view name) {
+        if (!header.empty())
             header += '\t';
-        }
-    }
-    if (closedForm) {
-        for (const std::string_view column : kClosedFormColumns) {
-            header += column;
-            header += '\t';
-        }
-    }
-    header += kErrorColumn;
+        header += name;
+    };
+    for (const std::size_t field : inputColumns)
+        add(FieldAt(field).name);
+    for (const ResultColumn& column : kResultColumns)
+        if (groups.Has(column.group))
+            add(column.name);
     header += '\n';
     return header;
 }

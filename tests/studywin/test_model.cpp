@@ -169,6 +169,27 @@ TEST_F(StudyTest, TableFilesReadAsTheBatchToolReadsThem) {
     }
 }
 
+// A results table keeps what it holds of the labels for the comparison; the columns of the tools'
+// own (angled results, closed form) are read past, not stored as labels.
+TEST_F(StudyTest, AResultsTableStoresItsLabelsOnly) {
+    const TableReadResult read =
+        ParseTable(QByteArray("Edit5\tRange\tLabel9\tChuteRate\tClosedImpactSpeed\tLabel11\tError\n"
+                              "80\t1\t2\t3\t4\t5\t\n"));
+    ASSERT_EQ(read.error.toStdString(), "");
+    ASSERT_EQ(read.stored.size(), 1u);
+    const StoredResults& stored = read.stored.front();
+    for (std::size_t label = 0; label < kResultCount; ++label) {
+        const char* want = label == Index(ResultLabel::Label9)    ? "2"
+                           : label == Index(ResultLabel::Label11) ? "5"
+                                                                  : nullptr;
+        ASSERT_EQ(stored[label].has_value(), want != nullptr) << label;
+        if (want) {
+            EXPECT_EQ(QString::fromStdU16String(std::u16string(*stored[label])).toStdString(),
+                      want);
+        }
+    }
+}
+
 TEST_F(StudyTest, ATextTheTableFormatCannotHoldIsRefused) {
     LaunchTableModel model;
     model.ReplaceAll({EntryWith({}), EntryWith({{2, QStringLiteral("5\t6")}})});

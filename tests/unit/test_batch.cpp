@@ -14,6 +14,7 @@
 #include "study/spread.h"
 #include "study/text.h"
 #include "table/io.h"
+#include "table/tables.h"
 #include "tests/support/separator.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +393,30 @@ TEST(Options, AnOptionOfOneValueGivenTwiceIsAUsageErrorAListRepeats) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Parse(c.words).error, c.error) << c.words.front();
+}
+
+// --closed-form's help names the group's columns from the list, wrapped as the rest of the help
+// is (no line beyond 80 columns); --closed-form adds them to the header.
+TEST(BatchHelp, NamesTheClosedFormColumnsOfTheList) {
+    EXPECT_NE(batch::kHelpText.find(
+                  "  --closed-form      add the exact solution of the same launch: columns\n"
+                  "                     ClosedClimbHeight, ClosedClimbTime, ClosedFlightTime,\n"
+                  "                     ClosedImpactSpeed\n\n"),
+              std::string::npos);
+    std::istringstream lines(batch::kHelpText);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+    const batch::ParsedOptions parsed = Parse({"--closed-form"});
+    ASSERT_EQ(parsed.error, "");
+    batch::RowSettings settings;
+    settings.columns = parsed.options.columns;
+    const std::string header = batch::OutputHeader(settings);
+    for (const table::ResultColumn& column : table::ColumnsOf(table::ResultGroup::ClosedForm)) {
+        EXPECT_NE(batch::kHelpText.find(std::string(column.name)), std::string::npos)
+            << column.name;
+        EXPECT_NE(header.find("\t" + std::string(column.name) + "\t"), std::string::npos)
+            << column.name;
+    }
 }
 
 // Every distribution of the table is in --help, is read back from the form it lists, and makes

@@ -12,9 +12,11 @@
 #include "study/closedform.h"
 #include "study/executor.h"
 #include "study/optimize.h"
+#include "study/resultline.h"
 #include "study/solve.h"
 #include "study/sweep.h"
 #include "study/text.h"
+#include "table/tables.h"
 #include "tests/support/separator.h"
 
 #include <gtest/gtest.h>
@@ -933,6 +935,56 @@ TEST_F(Study, ClosedFormColumnsEmptyWhereNoClosedFormApplies) {
             EXPECT_TRUE(column.empty()) << Utf8(gravity);
         // The same record with a positive gravity does have a closed form.
         EXPECT_FALSE(ClosedFormColumns(With(kCw, u"0,33"), launchOnly)[0].empty());
+    }
+}
+
+// A results line has a text for each column its header names, for every choice of groups, the
+// columns' texts from the run as the list says: a line can never drift from its header.
+TEST_F(Study, ResultsLinesFollowTheirHeader) {
+    using table::ResultGroup;
+    const auto split = [](std::string_view line) {
+        std::vector<std::string> cells(1);
+        for (const char c : line.substr(0, line.size() - 1)) {
+            if (c == '\t')
+                cells.emplace_back();
+            else
+                cells.back() += c;
+        }
+        return cells;
+    };
+    for (const std::u16string_view kappa : {u"1,4", u"1"}) { // the run succeeds, fails
+        const FieldTexts fields = With(kKappa, kappa);
+        const RunRecord run = RecordRun(fields);
+        const ClosedFormColumnTexts closed = ClosedFormColumns(fields, run);
+        for (const bool angled : {false, true}) {
+            for (const bool closedForm : {false, true}) {
+                table::ResultGroups groups;
+                groups.Set(ResultGroup::Angled, angled).Set(ResultGroup::ClosedForm, closedForm);
+                const std::vector<std::size_t> inputs{kKappa, kCw};
+                const std::string line = ResultsLine(fields, run, inputs, groups);
+                ASSERT_EQ(line.back(), '\n');
+                const std::vector<std::string> header = split(table::ResultsHeader(inputs, groups));
+                const std::vector<std::string> cells = split(line);
+                ASSERT_EQ(cells.size(), header.size()) << line;
+                EXPECT_EQ(cells[0], Utf8(kappa));
+                EXPECT_EQ(cells[1], "0,33");
+                std::size_t at = inputs.size();
+                for (const table::ResultColumn& column : table::kResultColumns) {
+                    if (!groups.Has(column.group))
+                        continue;
+                    ASSERT_EQ(header[at], column.name);
+                    std::string want;
+                    if (const std::optional<ResultLabel> label = table::LabelOf(column))
+                        want = run.Wrote(*label) ? Utf8(run.texts[Index(*label)]) : "0";
+                    else if (column.group == ResultGroup::ClosedForm)
+                        want = Utf8(closed[column.index]);
+                    else
+                        want = Utf8(run.error);
+                    EXPECT_EQ(cells[at], want) << column.name << " of " << line;
+                    ++at;
+                }
+            }
+        }
     }
 }
 

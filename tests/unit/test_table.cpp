@@ -156,19 +156,98 @@ TEST(InputHeader, NamesFieldsOnceEach) {
     }
 }
 
+// The trajectory header is its columns joined, made at compile time.
+static_assert(table::kTrajectoryHeader == "Row\tPhase\tStep\tTime\tHeight\tSpeed\tAcceleration\n");
+
+// Each column of the list once, by a name no field has; the labels and angled results as
+// sim/fields.h lists them; every other group numbers its columns in their order.
+TEST(ResultColumns, EachColumnDescribedOnce) {
+    using table::kResultColumns;
+    using table::ResultGroup;
+    for (std::size_t i = 0; i < kResultColumns.size(); ++i) {
+        const table::ResultColumn& column = kResultColumns[i];
+        EXPECT_FALSE(column.holds.empty()) << column.name;
+        EXPECT_FALSE(AnyFieldIndex(column.name)) << column.name;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(kResultColumns[j].name, column.name);
+        if (const std::optional<ResultLabel> label = table::LabelOf(column)) {
+            EXPECT_EQ(column.name, ResultOf(*label).name);
+            EXPECT_EQ(column.group == ResultGroup::Angled, IsAngledResult(*label)) << column.name;
+            EXPECT_EQ(column.layout, table::ColumnLayout::RunText) << column.name;
+        }
+    }
+    std::size_t count = 0;
+    for (const ResultGroup group :
+         {ResultGroup::Labels, ResultGroup::Angled, ResultGroup::ClosedForm, ResultGroup::Error}) {
+        const std::span<const table::ResultColumn> columns = table::ColumnsOf(group);
+        EXPECT_FALSE(columns.empty());
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            EXPECT_EQ(columns[k].group, group);
+            EXPECT_EQ(&columns[k], &kResultColumns[count + k]) << columns[k].name;
+            if (!table::LabelOf(columns[k])) {
+                EXPECT_EQ(columns[k].index, k) << columns[k].name;
+            }
+        }
+        count += columns.size();
+    }
+    EXPECT_EQ(count, kResultColumns.size());
+    EXPECT_EQ(table::ColumnsOf(ResultGroup::Labels).size(), kResultCount);
+    EXPECT_EQ(table::ColumnsOf(ResultGroup::Angled).size(), kAngledResultCount);
+    EXPECT_EQ(table::kErrorColumn, "Error");
+}
+
+// The results header of every choice of groups reads back as the list's columns of those groups,
+// in the list's order.
+TEST(ResultColumns, EveryChoiceOfGroupsReadsBackAsTheList) {
+    using table::ResultGroup;
+    for (const bool angled : {false, true}) {
+        for (const bool closedForm : {false, true}) {
+            table::ResultGroups groups;
+            groups.Set(ResultGroup::Angled, angled).Set(ResultGroup::ClosedForm, closedForm);
+            std::string line = table::ResultsHeader({3, kFieldCount}, groups);
+            ASSERT_EQ(line.back(), '\n');
+            line.pop_back();
+            const table::Header header = table::ParseResultsHeader(line);
+            EXPECT_EQ(header.fields, (std::vector<std::size_t>{3, kFieldCount}));
+            std::vector<std::size_t> want;
+            for (std::size_t i = 0; i < table::kResultColumns.size(); ++i)
+                if (groups.Has(table::kResultColumns[i].group))
+                    want.push_back(i);
+            EXPECT_EQ(want.size(),
+                      kResultCount + (angled ? kAngledResultCount : 0) +
+                          (closedForm ? table::ColumnsOf(ResultGroup::ClosedForm).size() : 0) + 1);
+            ASSERT_EQ(header.columns.size(), 2 + want.size()) << line;
+            for (std::size_t k = 0; k < want.size(); ++k) {
+                EXPECT_EQ(header.columns[2 + k].kind, table::Column::Kind::Result);
+                EXPECT_EQ(header.columns[2 + k].index, want[k]) << line;
+            }
+        }
+    }
+    EXPECT_EQ(table::ResultsHeader(
+                  {}, table::ResultGroups().Set(ResultGroup::Angled).Set(ResultGroup::ClosedForm)),
+              "Label11\tLabel8\tLabel9\tLabel14\tLabel20\tLabel22\tLabel24\tRange\tSummitHeight\t"
+              "TimeAloft\tImpactAngle\tDrift\tChuteRate\tClosedClimbHeight\tClosedClimbTime\t"
+              "ClosedFlightTime\tClosedImpactSpeed\tError\n");
+}
+
 TEST(ResultsHeader, ReadsBackWhatTheToolsWrite) {
     using Kind = table::Column::Kind;
+    using table::ResultGroup;
     for (const bool closedForm : {false, true}) {
-        std::string line = table::ResultsHeader({4, 6}, closedForm);
+        std::string line = table::ResultsHeader(
+            {4, 6}, table::ResultGroups().Set(ResultGroup::ClosedForm, closedForm));
         line.pop_back();
         const table::Header header = table::ParseResultsHeader(line);
         EXPECT_EQ(header.fields, (std::vector<std::size_t>{4, 6}));
         EXPECT_TRUE(header.HasResults());
-        ASSERT_EQ(header.columns.size(), 2 + kResultCount + (closedForm ? 4 : 0) + 1);
+        ASSERT_EQ(header.columns.size(),
+                  2 + kResultCount +
+                      (closedForm ? table::ColumnsOf(ResultGroup::ClosedForm).size() : 0) + 1);
         EXPECT_EQ(header.columns[2].kind, Kind::Result);
-        EXPECT_EQ(header.columns.back().kind, Kind::Error);
+        EXPECT_TRUE(header.columns[2].Is(ResultGroup::Labels));
+        EXPECT_TRUE(header.columns.back().Is(ResultGroup::Error));
     }
-    EXPECT_EQ(table::ResultsHeader({}, false),
+    EXPECT_EQ(table::ResultsHeader({}),
               "Label11\tLabel8\tLabel9\tLabel14\tLabel20\tLabel22\tLabel24\tError\n");
     EXPECT_FALSE(table::ParseResultsHeader("Edit1\tEdit2").HasResults());
     EXPECT_THROW(table::ParseResultsHeader("Edit1\tLabel8\tLabel8"), table::FormatError);
