@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The study window's responsiveness: one edited row of a 20-row table recomputed and its chart
-// drawn anew, and a table of 10,000 rows opened and all its results there, on every core.
+// drawn anew, and a table of 10,000 rows opened and all its results there, on every core; how a
+// series scales with the threads.
 
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
+#include "studywin/studycontroller.h"
 #include "studywin/studywindow.h"
 #include "studywin/tablefile.h"
 
@@ -17,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -72,6 +75,39 @@ void BM_Open10000Rows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Open10000Rows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A series of 100,000 rows (the most one adds) from 5 to 15 bar, as bench/scaling.sh times the
+// batch tool's table, on 1, 2, 4, … threads: its time, and its speed-up over one thread as a
+// share of the threads.
+void BM_Series100000Rows(benchmark::State& state) {
+    static double oneThread = 0;
+    const auto jobs = static_cast<unsigned>(state.range(0));
+    LaunchTableModel model;
+    model.SetJobs(jobs);
+    StudyController controller(&model);
+    const SweepPlan plan = MakeSweepPlan({MakeSweepAxis(3, u"5", u"14,9999", u"0,0001")});
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        controller.AddSeries(plan, ResultLabel::Label14, -1);
+        WaitComputed(model);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        model.ReplaceAll({});
+        state.ResumeTiming();
+    }
+    if (jobs == 1)
+        oneThread = seconds;
+    state.counters["rows"] = double(plan.rowCount);
+    state.counters["speed-up"] = oneThread / seconds;
+    state.counters["share"] = oneThread / seconds / jobs;
+}
+BENCHMARK(BM_Series100000Rows)
+    ->RangeMultiplier(2)
+    ->Range(1, 8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 

@@ -195,11 +195,14 @@ std::int64_t Integrate(double rho, double cw, double area, double m, double g, F
     return lane.steps;
 }
 
-// Two lanes in one loop, each in its own phase, until either ends (both ends are set; a lane
-// still running says so). The steps of the two do not wait for each other, so the x87 unit
-// overlaps them: each lane's operations are exactly those of its own loop.
-inline void AdvanceTogether(Lane& first, Lane& second, LaneEnd& firstEnd, LaneEnd& secondEnd) {
-    for (;;) {
+// Two lanes in one loop, each in its own phase, until either ends or each has made `most` steps
+// more (both ends are set; a lane still running says so). The steps of the two do not wait for
+// each other, so the x87 unit overlaps them: each lane's operations are exactly those of its own
+// loop, however many calls they are spread over.
+inline void AdvanceTogether(Lane& first, Lane& second, LaneEnd& firstEnd, LaneEnd& secondEnd,
+                            std::int64_t most = kMaxFlightSteps) {
+    firstEnd = secondEnd = LaneEnd::Running;
+    for (std::int64_t step = 0; step < most; ++step) {
         Advance(first, first.up);
         Advance(second, second.up);
         firstEnd = After(first, first.up);
@@ -209,14 +212,15 @@ inline void AdvanceTogether(Lane& first, Lane& second, LaneEnd& firstEnd, LaneEn
     }
 }
 
-// One lane alone, until it ends.
-inline LaneEnd AdvanceAlone(Lane& lane) {
-    for (;;) {
+// One lane alone, until it ends or has made `most` steps more (Running).
+inline LaneEnd AdvanceAlone(Lane& lane, std::int64_t most = kMaxFlightSteps) {
+    for (std::int64_t step = 0; step < most; ++step) {
         Advance(lane, lane.up);
         const LaneEnd end = After(lane, lane.up);
         if (end != LaneEnd::Running)
             return end;
     }
+    return LaneEnd::Running;
 }
 
 } // namespace flight_detail

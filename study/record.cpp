@@ -7,6 +7,7 @@
 #include "study/text.h"
 
 #include <exception>
+#include <functional>
 
 void RunRecord::Write(ResultLabel label, double value, std::u16string_view text) {
     values[Index(label)] = value;
@@ -37,6 +38,16 @@ struct RecordWriter {
     }
 };
 
+// Throws RunCancelled once *cancelled says so, asked every CancelObserver::kCheckEvery steps.
+struct AskingObserver {
+    const std::function<bool()>* cancelled;
+    void OnLaunch(const FlightState&) {}
+    void OnStep(FlightPhase, std::int64_t step, const FlightState&, double) {
+        if (step % CancelObserver::kCheckEvery == 0 && (*cancelled)())
+            throw RunCancelled{};
+    }
+};
+
 // A row whose flight is being stepped.
 struct InFlight {
     std::size_t row;
@@ -47,22 +58,32 @@ struct InFlight {
 } // namespace
 
 std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows) {
+    return RecordRuns(rows, {});
+}
+
+std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows,
+                                  const std::function<bool()>& cancelled) {
     std::vector<RunRecord> records(rows.size());
     std::size_t next = 0;
+    // Without a question to ask, each loop runs until a lane ends.
+    const std::int64_t burst = cancelled ? CancelObserver::kCheckEvery : kMaxFlightSteps;
+    const auto alone = [&](const FieldTexts& fields) {
+        return cancelled ? RecordRun(fields, AskingObserver{&cancelled}) : RecordRun(fields);
+    };
     // Starts rows until one has a flight to step; a failure before it ends its row here, and a
     // flight the lanes do not hold (an angled one, or one they cannot step) runs alone.
     const auto fill = [&](std::optional<InFlight>& slot) {
-        while (!slot && next < rows.size()) {
+        while (!slot && next < rows.size() && !(cancelled && cancelled())) {
             const std::size_t row = next++;
             if (SetsAngledFields(rows[row])) { // the angled flight has no lanes
-                records[row] = RecordRun(rows[row]);
+                records[row] = alone(rows[row]);
                 continue;
             }
             RecordWriter write{&records[row]};
             try {
                 Flight flight = StartFlight(rows[row], write);
                 if (!flight.Steppable()) {
-                    records[row] = RecordRun(rows[row]);
+                    records[row] = alone(rows[row]);
                     continue;
                 }
                 const flight_detail::Lane lane = flight.Lane(FlightPhase::Ascent);
@@ -93,19 +114,30 @@ std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows) {
     };
     std::optional<InFlight> first, second;
     for (;;) {
+        if (cancelled && cancelled()) {
+            // The rows not done yet: those in flight and those not started.
+            for (const std::optional<InFlight>* slot : {&first, &second})
+                if (*slot)
+                    records[(*slot)->row].Cancel();
+            for (; next < rows.size(); ++next)
+                records[next].Cancel();
+            return records;
+        }
         fill(first);
         fill(second);
         if (first && second) {
             flight_detail::LaneEnd firstEnd{}, secondEnd{};
-            flight_detail::AdvanceTogether(first->lane, second->lane, firstEnd, secondEnd);
+            flight_detail::AdvanceTogether(first->lane, second->lane, firstEnd, secondEnd, burst);
             if (firstEnd != flight_detail::LaneEnd::Running)
                 ended(first, firstEnd);
             if (secondEnd != flight_detail::LaneEnd::Running)
                 ended(second, secondEnd);
         } else if (first || second) {
             std::optional<InFlight>& last = first ? first : second;
-            ended(last, flight_detail::AdvanceAlone(last->lane));
-        } else {
+            const flight_detail::LaneEnd end = flight_detail::AdvanceAlone(last->lane, burst);
+            if (end != flight_detail::LaneEnd::Running)
+                ended(last, end);
+        } else if (next == rows.size()) {
             return records;
         }
     }

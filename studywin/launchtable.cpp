@@ -6,7 +6,9 @@
 
 #include "chart/language.h"
 #include "numtext/numtext.h"
+#include "runtime/fpenv.h"
 #include "sim/start.h"
+#include "study/executor.h"
 
 #include <QBrush>
 #include <QColor>
@@ -19,6 +21,10 @@
 #include <algorithm>
 
 namespace {
+
+// Rows a task of a batch computes: enough to pair their flights, few enough that the rows come
+// back in a steady stream.
+constexpr std::size_t kRowsPerTask = 8;
 
 class EditTextCommand : public QUndoCommand {
   public:
@@ -102,13 +108,19 @@ QIcon ErrorIcon() {
 
 LaunchTableModel::LaunchTableModel(QObject* parent) : QAbstractTableModel(parent) {
     // Every core computes; a row at the step bound holds one thread for about half a second.
-    pool_.setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
+    SetJobs(unsigned(std::max(QThread::idealThreadCount(), 1)));
 }
 
 LaunchTableModel::~LaunchTableModel() {
     for (Row& row : rows_)
         Cancel(row);
+    batches_.clear(); // each asked to stop and joined
     pool_.waitForDone();
+}
+
+void LaunchTableModel::SetJobs(unsigned jobs) {
+    jobs_ = std::max(jobs, 1u);
+    pool_.setMaxThreadCount(int(jobs_));
 }
 
 LaunchTexts LaunchTableModel::DefaultTexts() {
@@ -291,8 +303,7 @@ void LaunchTableModel::ReplaceAll(const std::vector<LaunchEntry>& entries) {
         rows_.push_back(MakeRow(entry));
     Reindex();
     endResetModel();
-    for (Row& row : rows_)
-        Schedule(row);
+    ScheduleAll(0, rowCount());
     undo_.clear();
 }
 
@@ -314,8 +325,7 @@ void LaunchTableModel::DoInsert(int at, const std::vector<LaunchEntry>& entries)
                  std::make_move_iterator(made.end()));
     Reindex();
     endInsertRows();
-    for (int i = at; i < at + int(entries.size()); ++i)
-        Schedule(rows_[std::size_t(i)]);
+    ScheduleAll(at, int(entries.size()));
 }
 
 std::vector<LaunchEntry> LaunchTableModel::DoRemove(int first, int count) {
@@ -387,18 +397,88 @@ void LaunchTableModel::Schedule(Row& row) {
         if (cancel->load(std::memory_order_relaxed))
             return;
         RowOutcome outcome = ComputeRow(texts, cancel.get());
-        if (outcome.cancelled)
-            return;
-        bool first = false;
-        {
-            std::lock_guard lock(finishedMutex_);
-            first = finished_.empty();
-            finished_.push_back({id, generation, std::move(outcome)});
-        }
-        if (first)
-            QMetaObject::invokeMethod(
-                this, [this] { DeliverFinished(); }, Qt::QueuedConnection);
+        if (!outcome.cancelled)
+            Post({id, generation, std::move(outcome)});
     });
+}
+
+void LaunchTableModel::ScheduleAll(int first, int count) {
+    if (count <= 1) {
+        if (count == 1)
+            Schedule(rows_[std::size_t(first)]);
+        return;
+    }
+    batches_.remove_if([](const Batch& batch) { return batch.done.load(); });
+    // What the batch's thread reads, made before it starts and never changed.
+    struct Work {
+        std::vector<RowTexts> texts;
+        std::vector<quint64> ids, generations;
+        std::vector<std::shared_ptr<std::atomic<bool>>> cancels;
+    };
+    auto work = std::make_shared<Work>();
+    for (int i = first; i < first + count; ++i) {
+        Row& row = rows_[std::size_t(i)];
+        Cancel(row);
+        ++row.generation;
+        row.cancel = std::make_shared<std::atomic<bool>>(false);
+        SetComputing(row, true);
+        RowTexts texts;
+        for (std::size_t f = 0; f < kFieldCount; ++f)
+            texts[f] = ToU16(row.texts[f]);
+        work->texts.push_back(std::move(texts));
+        work->ids.push_back(row.id);
+        work->generations.push_back(row.generation);
+        work->cancels.push_back(row.cancel);
+    }
+    Batch& batch = batches_.emplace_back();
+    batch.thread = std::jthread([this, work, jobs = jobs_, &batch](const std::stop_token& stop) {
+        SetFloatingPointEnvironment();
+        const std::size_t rows = work->texts.size();
+        const std::uint64_t tasks = (rows + kRowsPerTask - 1) / kRowsPerTask;
+        const auto isCancelled = [&work](std::size_t row) {
+            return work->cancels[row]->load(std::memory_order_relaxed);
+        };
+        RunOrdered(
+            tasks, Execution{jobs, stop},
+            [&](std::uint64_t task) {
+                const std::size_t from = task * kRowsPerTask;
+                const std::size_t to = std::min(rows, from + kRowsPerTask);
+                // The rows of the task not cancelled by then; it stops once they all are.
+                std::vector<std::size_t> live;
+                std::vector<RowTexts> texts;
+                for (std::size_t row = from; row < to; ++row)
+                    if (!isCancelled(row)) {
+                        live.push_back(row);
+                        texts.push_back(work->texts[row]);
+                    }
+                const auto cancelled = [&] {
+                    return stop.stop_requested() ||
+                           std::all_of(live.begin(), live.end(), isCancelled);
+                };
+                return std::pair(std::move(live), ComputeRows(texts, cancelled));
+            },
+            [&](std::uint64_t,
+                std::pair<std::vector<std::size_t>, std::vector<RowOutcome>>&& done) {
+                auto& [live, outcomes] = done;
+                for (std::size_t i = 0; i < live.size(); ++i)
+                    if (!outcomes[i].cancelled)
+                        Post({work->ids[live[i]], work->generations[live[i]],
+                              std::move(outcomes[i])});
+            });
+        batch.done.store(true);
+    });
+}
+
+void LaunchTableModel::Post(Finished finished) {
+    bool first = false;
+    {
+        std::lock_guard lock(finishedMutex_);
+        first = finished_.empty();
+        finished_.push_back(std::move(finished));
+    }
+    if (first)
+        QMetaObject::invokeMethod(
+            this, [this] { DeliverFinished(); }, Qt::QueuedConnection);
 }
 
 void LaunchTableModel::DeliverFinished() {

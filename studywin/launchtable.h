@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table of launches: one row per launch with the ten field texts, the seven label texts and
 // the error text. A row is recomputed off the GUI thread whenever one of its texts changes; a
-// newer edit supersedes (and cancels) the run still going for the older texts. Every change of
-// texts and rows goes through the undo stack.
+// newer edit supersedes (and cancels) the run still going for the older texts. Rows that come
+// together (a series, a file, an undone deletion) are computed together through the study
+// executor, in their order, on every core. Every change of texts and rows goes through the undo
+// stack.
 #pragma once
 
 #include "studywin/run.h"
@@ -16,9 +18,11 @@
 
 #include <array>
 #include <atomic>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 using LaunchTexts = std::array<QString, kFieldCount>;
@@ -85,6 +89,8 @@ class LaunchTableModel : public QAbstractTableModel {
     quint64 Generation(int row) const { return rows_[std::size_t(row)].generation; }
     quint64 RowId(int row) const { return rows_[std::size_t(row)].id; }
     int ComputingCount() const { return computing_; }
+    // The threads rows are computed on, from the next computation on: every core unless set.
+    void SetJobs(unsigned jobs);
 
   Q_SIGNALS:
     void RowComputed(int row);
@@ -106,6 +112,8 @@ class LaunchTableModel : public QAbstractTableModel {
 
     Row MakeRow(const LaunchEntry& entry);
     void Schedule(Row& row);
+    // Rows first .. first + count − 1, computed together.
+    void ScheduleAll(int first, int count);
     void Cancel(Row& row);
     void Deliver(quint64 id, quint64 generation, RowOutcome outcome);
     // Results wait here for the window's thread, which takes all there are in one queued call:
@@ -114,6 +122,8 @@ class LaunchTableModel : public QAbstractTableModel {
         quint64 id = 0, generation = 0;
         RowOutcome outcome;
     };
+    // Queues a finished run for the window's thread; any thread.
+    void Post(Finished finished);
     void DeliverFinished();
     void Reindex();
     void SetComputing(Row& row, bool computing);
@@ -126,4 +136,12 @@ class LaunchTableModel : public QAbstractTableModel {
     std::mutex finishedMutex_;
     std::vector<Finished> finished_;
     QThreadPool pool_;
+    unsigned jobs_ = 1;
+    // Rows computed together, each on a thread of its own that runs the executor; a batch whose
+    // rows are all cancelled ends within a few thousand steps.
+    struct Batch {
+        std::atomic<bool> done{false};
+        std::jthread thread;
+    };
+    std::list<Batch> batches_;
 };

@@ -51,6 +51,16 @@ RowOutcome ComputeRow(const RowTexts& texts, const std::atomic<bool>* cancel) {
     return RecordRun(Views(texts), CancelObserver{cancel});
 }
 
+std::vector<RowOutcome> ComputeRows(std::span<const RowTexts> rows,
+                                    const std::function<bool()>& cancelled) {
+    SetFloatingPointEnvironment();
+    std::vector<FieldTexts> fields;
+    fields.reserve(rows.size());
+    for (const RowTexts& texts : rows)
+        fields.push_back(Views(texts));
+    return RecordRuns(fields, cancelled);
+}
+
 RowCurves ComputeCurves(const RowTexts& texts, long long rowNumber, std::size_t columns,
                         const std::atomic<bool>* cancel) {
     SetFloatingPointEnvironment();

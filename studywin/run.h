@@ -11,7 +11,10 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 using RowTexts = std::array<std::u16string, kFieldCount>;
 
@@ -21,6 +24,10 @@ using RowOutcome = RunRecord;
 // Loads the floating-point environment of this thread first. A set cancel flag stops the run
 // within a few thousand steps.
 RowOutcome ComputeRow(const RowTexts& texts, const std::atomic<bool>* cancel = nullptr);
+// ComputeRow of each row, with the same outcomes, their flights stepped two in one loop (about
+// twice the rows per core); `cancelled` is asked as RecordRuns asks it.
+std::vector<RowOutcome> ComputeRows(std::span<const RowTexts> rows,
+                                    const std::function<bool()>& cancelled);
 
 struct RowCurves {
     chart::FlightCurves stepped;
