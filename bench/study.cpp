@@ -5,6 +5,7 @@
 // 101-point grid and its refinement), a sweep of 10,000 rows, a fit to a measured flight, the
 // sensitivity estimate of a design of 10,000 rows (its studentized bootstrap); one default run
 // for scale.
+#include "cores.h"
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
 #include "study/executor.h"
@@ -200,8 +201,7 @@ void EstimateSensitivity10000Rows(benchmark::State& state) {
         benchmark::DoNotOptimize(EstimateSensitivity(plan, results, kDefaultResamples, execution));
 }
 BENCHMARK(EstimateSensitivity10000Rows)
-    ->RangeMultiplier(2)
-    ->Range(1, 8)
+    ->Apply(OneToEveryCore)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -4,6 +4,7 @@
 // drawn anew, and a table of 10,000 rows opened and all its results there, on every core; how a
 // series scales with the threads.
 
+#include "cores.h"
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
 #include "studywin/studycontroller.h"
@@ -103,8 +104,7 @@ void BM_Series100000Rows(benchmark::State& state) {
     state.counters["share"] = oneThread / seconds / jobs;
 }
 BENCHMARK(BM_Series100000Rows)
-    ->RangeMultiplier(2)
-    ->Range(1, 8)
+    ->Apply(OneToEveryCore)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
