@@ -156,6 +156,10 @@ std::string WritePictureFile(const std::string& path, std::string_view bytes) {
     std::string error = WriteAll(fd, bytes);
     if (error.empty() && exists && fchmod(fd, named.st_mode & 07777) != 0)
         error = Reason(errno);
+    // On the disk before the rename: otherwise a crash soon after can leave the new name empty
+    // and the old picture gone.
+    if (error.empty() && fsync(fd) != 0)
+        error = Reason(errno);
     if (close(fd) != 0 && error.empty())
         error = Reason(errno);
     if (error.empty() && rename(temporary.c_str(), target.c_str()) != 0)

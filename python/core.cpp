@@ -742,21 +742,44 @@ PYBIND11_MODULE(_core, m) {
         },
         py::arg("text"), py::arg("separator"));
 
+    // One request for solve and solve_all, read as the batch tool reads --solve.
+    const auto solveRequest = [](const Texts& base, std::size_t field, std::size_t label,
+                                 double target, const std::u16string& from,
+                                 const std::u16string& to, char16_t sep) {
+        SolveRequest request;
+        request.field = field;
+        request.target = {kResults.at(label).label, target};
+        {
+            py::gil_scoped_release release;
+            RunScope scope(sep);
+            request.range = Usage([&] { return MakeRange(from, to); });
+        }
+        request.base = View(base);
+        return request;
+    };
+    const auto solveDict = [](const SolveOutcome& outcome, const std::string& report) {
+        py::dict out;
+        out["found"] = outcome.kind == SolveOutcome::Kind::Found;
+        out["message"] = outcome.message;
+        out["runs"] = outcome.runs;
+        if (outcome.kind == SolveOutcome::Kind::Found) {
+            out["best"] = EvaluationDict(outcome.best);
+            out["crossings"] = outcome.crossings;
+            out["crossing"] = outcome.crossing;
+            out["jumps"] = outcome.jumps;
+            out["report"] = report;
+        }
+        return out;
+    };
+
     m.def(
         "solve",
-        [](const Texts& base, std::size_t field, std::size_t label, double target,
-           const std::u16string& from, const std::u16string& to, const std::u16string& separator,
-           std::optional<unsigned> jobs) {
+        [solveRequest, solveDict](const Texts& base, std::size_t field, std::size_t label,
+                                  double target, const std::u16string& from,
+                                  const std::u16string& to, const std::u16string& separator,
+                                  std::optional<unsigned> jobs) {
             const char16_t sep = Separator(separator);
-            SolveRequest request;
-            request.field = field;
-            request.target = {kResults.at(label).label, target};
-            {
-                py::gil_scoped_release release;
-                RunScope scope(sep);
-                request.range = Usage([&] { return MakeRange(from, to); });
-            }
-            request.base = View(base);
+            const SolveRequest request = solveRequest(base, field, label, target, from, to, sep);
             const unsigned threads = Jobs(jobs);
             const SolveOutcome outcome = Interruptible(sep, [&](const std::stop_token& stop) {
                 SolveOutcome o = Solve(request, Execution{threads, stop});
@@ -764,16 +787,34 @@ PYBIND11_MODULE(_core, m) {
                     Stopped();
                 return o;
             });
-            py::dict out;
-            out["found"] = outcome.kind == SolveOutcome::Kind::Found;
-            out["message"] = outcome.message;
-            out["runs"] = outcome.runs;
-            if (outcome.kind == SolveOutcome::Kind::Found) {
-                out["best"] = EvaluationDict(outcome.best);
-                out["crossings"] = outcome.crossings;
-                out["jumps"] = outcome.jumps;
-                out["report"] = SolveReport(request, outcome);
-            }
+            return solveDict(outcome, outcome.kind == SolveOutcome::Kind::Found
+                                          ? SolveReport(request, outcome)
+                                          : std::string());
+        },
+        py::arg("base"), py::arg("field"), py::arg("label"), py::arg("target"), py::arg("from_"),
+        py::arg("to"), py::arg("separator"), py::arg("jobs"));
+
+    m.def(
+        "solve_all",
+        [solveRequest, solveDict](const Texts& base, std::size_t field, std::size_t label,
+                                  double target, const std::u16string& from,
+                                  const std::u16string& to, const std::u16string& separator,
+                                  std::optional<unsigned> jobs) {
+            const char16_t sep = Separator(separator);
+            const SolveRequest request = solveRequest(base, field, label, target, from, to, sep);
+            const unsigned threads = Jobs(jobs);
+            const std::vector<SolveOutcome> found =
+                Interruptible(sep, [&](const std::stop_token& stop) {
+                    std::vector<SolveOutcome> all = SolveAll(request, Execution{threads, stop});
+                    if (all.size() == 1 && all.front().kind == SolveOutcome::Kind::Stopped)
+                        Stopped();
+                    return all;
+                });
+            const bool answered = found.front().kind == SolveOutcome::Kind::Found;
+            const std::string report = answered ? SolveAllReport(request, found) : std::string();
+            py::list out;
+            for (const SolveOutcome& outcome : found)
+                out.append(solveDict(outcome, report));
             return out;
         },
         py::arg("base"), py::arg("field"), py::arg("label"), py::arg("target"), py::arg("from_"),

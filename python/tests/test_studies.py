@@ -94,6 +94,20 @@ def test_solve_and_optimize_find_the_batch_tools_values(batch):
         vektrano.solve("mass_g", "climb_height_m", 5000, (10, 300))
 
 
+def test_solve_all_gives_every_crossing_the_batch_tool_writes(batch):
+    # The climb height rises and falls with the mass: 150 m is reached twice in the range.
+    out = batch("--separator", ",", "--solve", "Edit5", "--target", "Label14=150",
+                "--range", "10:300").decode().splitlines()[1:]
+    found = vektrano.solve_all("mass_g", "climb_height_m", 150, (10, 300), jobs=2)
+    assert [f.text for f in found] == [line.split("\t")[0] for line in out]
+    assert [f.details["crossing"] for f in found] == [1, 2]
+    assert all(f.details["crossings"] == 2 for f in found)
+    assert found[0].text == vektrano.solve("mass_g", "climb_height_m", 150, (10, 300)).text
+    assert "2 crossings of Label14=150" in found[0].report
+    with pytest.raises(vektrano.NoAnswer, match="does not reach"):
+        vektrano.solve_all("mass_g", "climb_height_m", 5000, (10, 300))
+
+
 def test_fit_to_a_log_is_the_batch_tools(batch, tmp_path):
     # A log made from the model itself at Cw 0,41, with a fixed pattern of noise and a clock
     # that started 5 s early.

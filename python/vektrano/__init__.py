@@ -32,6 +32,7 @@ __all__ = [
     "FIELDS", "RESULTS", "Field", "ResultLabel", "Launch", "Found",
     "Error", "ConvertError", "ZeroDivide", "InvalidOp", "Overflow", "StepLimit", "NoAnswer",
     "launch", "trajectory", "evaluate", "sweep", "spread", "summary", "sensitivity", "solve",
+    "solve_all",
     "maximize", "minimize", "fit", "read_log", "MeasuredLog", "Fitted", "shortest_text",
     "table_text",
 ]
@@ -523,8 +524,25 @@ def solve(field: str, label: str, target: float, range: tuple[float, float],
     base, _ = _base("solve", fields, separator)
     outcome = _core.solve(base, index, label_index, float(target),
                           *_range("range", range, separator), separator, _jobs(jobs))
-    details = {"crossings": outcome.get("crossings"), "jumps": outcome.get("jumps")}
+    details = {"crossings": outcome.get("crossings"), "crossing": outcome.get("crossing"),
+               "jumps": outcome.get("jumps")}
     return _found(outcome, base, separator, details)
+
+
+def solve_all(field: str, label: str, target: float, range: tuple[float, float],
+              jobs: int | None = None, separator: str = DEFAULT_SEPARATOR,
+              **fields: Any) -> list[Found]:
+    _check_separator(separator)
+    index, label_index = _field_index(field), _result_index(label)
+    if isinstance(target, bool) or not isinstance(target, numbers.Real):
+        raise TypeError(f"target: wanted a number, got {type(target).__name__}")
+    base, _ = _base("solve_all", fields, separator)
+    outcomes = _core.solve_all(base, index, label_index, float(target),
+                               *_range("range", range, separator), separator, _jobs(jobs))
+    return [_found(outcome, base, separator,
+                   {"crossings": outcome.get("crossings"), "crossing": outcome.get("crossing"),
+                    "jumps": outcome.get("jumps")})
+            for outcome in outcomes]
 
 
 def _optimize(function: str, maximize_: bool, label: str, field: str,
@@ -690,6 +708,9 @@ vektrano-batch --sensitivity: S1 and ST with 95% bootstrap intervals for each sp
 label, each label's rows by ST, largest first.""",
     solve: """The value of `field` in `range` at which result `label` reaches `target`, as
 vektrano-batch --solve: a grid, then bisection of its first crossing. NoAnswer otherwise.""",
+    solve_all: """Every value of `field` in `range` at which result `label` reaches `target`: one
+Found for each crossing the grid sees, from the range's lower end, each bisected as solve() bisects
+the first, as vektrano-batch --solve writes them. NoAnswer where there is none.""",
     maximize: """The value of `field` in `range` where result `label` is largest, as
 vektrano-batch --maximize.""",
     fit: """The values of one or two fields, each given as a range (FROM, TO), whose

@@ -225,6 +225,25 @@ def solve(
     adiabatic_constant: Value = ...,
     gravity: Value = ...,
 ) -> Found: ...
+def solve_all(
+    field: str,
+    label: str,
+    target: float,
+    range: tuple[Value, Value],
+    jobs: int | None = ...,
+    separator: str = ...,
+    *,
+    chamber_volume_l: Value = ...,
+    tube_length_cm: Value = ...,
+    tube_diameter_cm: Value = ...,
+    pressure_bar: Value = ...,
+    mass_g: Value = ...,
+    air_density: Value = ...,
+    drag_coefficient: Value = ...,
+    rocket_diameter_cm: Value = ...,
+    adiabatic_constant: Value = ...,
+    gravity: Value = ...,
+) -> list[Found]: ...
 def maximize(
     label: str,
     field: str,
