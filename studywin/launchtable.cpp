@@ -455,7 +455,8 @@ void LaunchTableModel::ScheduleAll(int first, int count) {
                     return stop.stop_requested() ||
                            std::all_of(live.begin(), live.end(), isCancelled);
                 };
-                return std::pair(std::move(live), ComputeRows(texts, cancelled));
+                std::vector<RowOutcome> outcomes = ComputeRows(texts, cancelled);
+                return std::pair(std::move(live), std::move(outcomes));
             },
             [&](std::uint64_t,
                 std::pair<std::vector<std::size_t>, std::vector<RowOutcome>>&& done) {
