@@ -29,20 +29,32 @@ inline constexpr double kStartHeight = 2.0;
 
 namespace flight_detail {
 // "Flight simulation exceeds 10000000 steps", from the limit itself.
-inline std::u16string StepLimitMessage() {
+inline std::u16string StepLimitMessage(std::int64_t limit) {
     std::u16string message = u"Flight simulation exceeds ";
-    for (const char digit : std::to_string(kMaxFlightSteps))
+    for (const char digit : std::to_string(limit))
         message += static_cast<char16_t>(digit);
     return message + u" steps";
 }
 } // namespace flight_detail
 
-// Raised when a loop has run kMaxFlightSteps steps and its test asks for another.
+// Raised when a loop has run its bound of steps (kMaxFlightSteps) and its test asks for another.
 class EFlightStepLimit : public Exception {
   public:
-    EFlightStepLimit() : Exception(flight_detail::StepLimitMessage()) {}
+    explicit EFlightStepLimit(std::int64_t limit = kMaxFlightSteps)
+        : Exception(flight_detail::StepLimitMessage(limit)) {}
     const char* ClassName() const noexcept override { return "EFlightStepLimit"; }
 };
+
+// The check of a loop's step bound, handed to every loop: the bound is a constant of the type, so
+// the default costs the loop the one comparison with an immediate it always made. Tests pin the
+// edge with a small bound.
+template <std::int64_t limit = kMaxFlightSteps> struct StepBound {
+    static_assert(limit > 0);
+    // Whether a loop that has run `steps` steps may not run another.
+    static constexpr bool Reached(std::int64_t steps) { return steps == limit; }
+    [[noreturn]] static void Raise() { throw EFlightStepLimit(limit); }
+};
+using FlightStepBound = StepBound<>;
 
 enum class FlightPhase { Ascent, Descent };
 
@@ -78,9 +90,9 @@ inline constexpr long double kTimeStep = 0.001L;
 // double, stored again at each step; the test comes after the step, so at least one step runs.
 // The drag term is formed afresh from the speed at the start of the step; the height advances with
 // the speed just stored. Going down the drag is added whatever the sign of v.
-template <FlightPhase phase, class Observer>
+template <FlightPhase phase, class Observer, class Bound = FlightStepBound>
 std::int64_t IntegrateChecked(double rhoIn, double cwIn, double areaIn, double mIn, double gIn,
-                              FlightState& state, Observer& observer) {
+                              FlightState& state, Observer& observer, Bound bound = {}) {
     const Ext rho = rhoIn, cw = cwIn, A = areaIn, m = mIn, g = gIn, dt = kTimeStep;
     Ext h = state.height, v = state.speed, n = state.counter;
     std::int64_t steps = 0;
@@ -97,8 +109,8 @@ std::int64_t IntegrateChecked(double rhoIn, double cwIn, double areaIn, double m
                         static_cast<double>(a.Value()));
         if (!(phase == FlightPhase::Ascent ? v > 0 : h > 0))
             break;
-        if (steps == kMaxFlightSteps)
-            throw EFlightStepLimit();
+        if (bound.Reached(steps))
+            bound.Raise();
     }
     state = {static_cast<double>(h.Value()), static_cast<double>(v.Value()),
              static_cast<double>(n.Value())};
@@ -149,20 +161,21 @@ inline double Advance(Lane& lane, bool up) {
 enum class LaneEnd { Running, Ended, Overflow, StepLimit };
 
 // What the step just made means, in the order the loop tests it.
-inline LaneEnd After(const Lane& lane, bool up) {
+template <class Bound = FlightStepBound>
+LaneEnd After(const Lane& lane, bool up, Bound bound = {}) {
     if (!IsFinite(lane.h)) [[unlikely]]
         return LaneEnd::Overflow;
     if (!(up ? lane.v > 0 : lane.h > 0)) [[unlikely]]
         return LaneEnd::Ended;
-    if (lane.steps == kMaxFlightSteps) [[unlikely]]
+    if (bound.Reached(lane.steps)) [[unlikely]]
         return LaneEnd::StepLimit;
     return LaneEnd::Running;
 }
 
-[[noreturn]] inline void Raise(LaneEnd end) {
+template <class Bound = FlightStepBound> [[noreturn]] void Raise(LaneEnd end, Bound bound = {}) {
     if (end == LaneEnd::Overflow)
         RaiseOverflow();
-    throw EFlightStepLimit();
+    bound.Raise();
 }
 
 // The same loop with only the checks that can fail. With every input a finite double and m not 0,
@@ -173,23 +186,23 @@ inline LaneEnd After(const Lane& lane, bool up) {
 // (each meets only finite operands), so the stored height tells whether the step overflowed. The
 // counter is added in doubles: n + 1 is exact at extended precision below 2^63, and above it both
 // ways give n. Anything else goes through the checked loop, which then faults where it must.
-template <FlightPhase phase, class Observer>
+template <FlightPhase phase, class Observer, class Bound = FlightStepBound>
 std::int64_t Integrate(double rho, double cw, double area, double m, double g, FlightState& state,
-                       Observer& observer) {
+                       Observer& observer, Bound bound = {}) {
     if (!Steppable(rho, cw, area, m, g, state)) [[unlikely]]
-        return IntegrateChecked<phase>(rho, cw, area, m, g, state, observer);
+        return IntegrateChecked<phase>(rho, cw, area, m, g, state, observer, bound);
     constexpr bool up = phase == FlightPhase::Ascent;
     Lane lane(rho, cw, area, m, g, state, phase);
     for (;;) {
         const double a = Advance(lane, up);
-        const LaneEnd end = After(lane, up);
+        const LaneEnd end = After(lane, up, bound);
         if (end == LaneEnd::Overflow) [[unlikely]]
-            Raise(end);
+            Raise(end, bound);
         observer.OnStep(phase, lane.steps, lane.State(), a);
         if (end == LaneEnd::Ended)
             break;
         if (end == LaneEnd::StepLimit)
-            Raise(end);
+            Raise(end, bound);
     }
     state = lane.State();
     return lane.steps;
@@ -199,24 +212,26 @@ std::int64_t Integrate(double rho, double cw, double area, double m, double g, F
 // more (both ends are set; a lane still running says so). The steps of the two do not wait for
 // each other, so the x87 unit overlaps them: each lane's operations are exactly those of its own
 // loop, however many calls they are spread over.
-inline void AdvanceTogether(Lane& first, Lane& second, LaneEnd& firstEnd, LaneEnd& secondEnd,
-                            std::int64_t most = kMaxFlightSteps) {
+template <class Bound = FlightStepBound>
+void AdvanceTogether(Lane& first, Lane& second, LaneEnd& firstEnd, LaneEnd& secondEnd,
+                     Bound bound = {}, std::int64_t most = kMaxFlightSteps) {
     firstEnd = secondEnd = LaneEnd::Running;
     for (std::int64_t step = 0; step < most; ++step) {
         Advance(first, first.up);
         Advance(second, second.up);
-        firstEnd = After(first, first.up);
-        secondEnd = After(second, second.up);
+        firstEnd = After(first, first.up, bound);
+        secondEnd = After(second, second.up, bound);
         if (firstEnd != LaneEnd::Running || secondEnd != LaneEnd::Running)
             return;
     }
 }
 
 // One lane alone, until it ends or has made `most` steps more (Running).
-inline LaneEnd AdvanceAlone(Lane& lane, std::int64_t most = kMaxFlightSteps) {
+template <class Bound = FlightStepBound>
+LaneEnd AdvanceAlone(Lane& lane, Bound bound = {}, std::int64_t most = kMaxFlightSteps) {
     for (std::int64_t step = 0; step < most; ++step) {
         Advance(lane, lane.up);
-        const LaneEnd end = After(lane, lane.up);
+        const LaneEnd end = After(lane, lane.up, bound);
         if (end != LaneEnd::Running)
             return end;
     }
@@ -232,19 +247,21 @@ class Flight {
     Flight(const LaunchResult& launch, const FlightInput& input);
 
     // Afterwards ClimbHeight and ClimbTime hold.
-    template <class Observer = NoFlightObserver> void Ascend(Observer&& observer = {}) {
+    template <class Observer = NoFlightObserver, class Bound = FlightStepBound>
+    void Ascend(Observer&& observer = {}, Bound bound = {}) {
         FlightState state{h_, v_, nc_};
         observer.OnLaunch(state);
         const std::int64_t steps = flight_detail::Integrate<FlightPhase::Ascent>(
-            rho_, cw_, area_, m_, g_, state, observer);
+            rho_, cw_, area_, m_, g_, state, observer, bound);
         Finish(FlightPhase::Ascent, state, steps);
     }
 
     // Afterwards FlightTime and ImpactSpeed hold.
-    template <class Observer = NoFlightObserver> void Descend(Observer&& observer = {}) {
+    template <class Observer = NoFlightObserver, class Bound = FlightStepBound>
+    void Descend(Observer&& observer = {}, Bound bound = {}) {
         FlightState state{h_, v_, nd_};
         const std::int64_t steps = flight_detail::Integrate<FlightPhase::Descent>(
-            rho_, cw_, area_, m_, g_, state, observer);
+            rho_, cw_, area_, m_, g_, state, observer, bound);
         Finish(FlightPhase::Descent, state, steps);
     }
 

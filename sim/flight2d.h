@@ -106,8 +106,8 @@ struct Unchecked {
     }
 };
 
-template <FlightPhase phase, class Arithmetic, class Observer>
-std::int64_t Run(const Coefficients& c, AngledState& state, Observer& observer) {
+template <FlightPhase phase, class Arithmetic, class Observer, class Bound = FlightStepBound>
+std::int64_t Run(const Coefficients& c, AngledState& state, Observer& observer, Bound bound = {}) {
     using A = Arithmetic;
     using Real = typename A::Real;
     const Real m = c.mass, g = c.gravity, w = c.wind, dt = flight_detail::kTimeStep;
@@ -137,8 +137,8 @@ std::int64_t Run(const Coefficients& c, AngledState& state, Observer& observer) 
                         stored(ax), stored(ay));
         if (!(phase == FlightPhase::Ascent ? vy > 0 : y > 0))
             break;
-        if (steps == kMaxFlightSteps)
-            throw EFlightStepLimit();
+        if (bound.Reached(steps))
+            bound.Raise();
     }
     state = {stored(x), stored(y), stored(vx), stored(vy), stored(n)};
     return steps;
@@ -148,15 +148,16 @@ inline bool Finite(long double value) {
     return std::fabs(value) <= DBL_MAX;
 }
 
-template <FlightPhase phase, class Observer>
-std::int64_t Integrate(const Coefficients& c, AngledState& state, Observer& observer) {
+template <FlightPhase phase, class Observer, class Bound = FlightStepBound>
+std::int64_t Integrate(const Coefficients& c, AngledState& state, Observer& observer,
+                       Bound bound = {}) {
     const bool plain = Finite(c.dragRocket.Value()) && Finite(c.dragOpen.Value()) &&
                        Finite(c.mass) && c.mass != 0 && Finite(c.gravity) && Finite(c.wind) &&
                        Finite(state.x) && Finite(state.height) && Finite(state.vx) &&
                        Finite(state.vy) && Finite(state.counter);
     if (plain) [[likely]]
-        return Run<phase, Unchecked>(c, state, observer);
-    return Run<phase, Checked>(c, state, observer);
+        return Run<phase, Unchecked>(c, state, observer, bound);
+    return Run<phase, Checked>(c, state, observer, bound);
 }
 
 } // namespace flight2d_detail
@@ -172,11 +173,12 @@ class AngledFlight {
     AngledFlight(const LaunchResult& launch, const FlightInput& flight, const AngledInput& angled);
 
     // Afterwards SummitHeight and SummitTime hold.
-    template <class Observer = NoAngledObserver> void Ascend(Observer&& observer = {}) {
+    template <class Observer = NoAngledObserver, class Bound = FlightStepBound>
+    void Ascend(Observer&& observer = {}, Bound bound = {}) {
         AngledState state{x_, h_, vx_, vy_, nc_};
         observer.OnLaunch(state);
         ascentSteps_ =
-            flight2d_detail::Integrate<FlightPhase::Ascent>(coefficients_, state, observer);
+            flight2d_detail::Integrate<FlightPhase::Ascent>(coefficients_, state, observer, bound);
         Take(state);
         nc_ = state.counter;
         summitHeight_ = h_;
@@ -185,10 +187,11 @@ class AngledFlight {
     }
 
     // Afterwards Range, TimeAloft, ImpactSpeed, ImpactAngle and ChuteRate hold.
-    template <class Observer = NoAngledObserver> void Descend(Observer&& observer = {}) {
+    template <class Observer = NoAngledObserver, class Bound = FlightStepBound>
+    void Descend(Observer&& observer = {}, Bound bound = {}) {
         AngledState state{x_, h_, vx_, vy_, nd_};
         descentSteps_ =
-            flight2d_detail::Integrate<FlightPhase::Descent>(coefficients_, state, observer);
+            flight2d_detail::Integrate<FlightPhase::Descent>(coefficients_, state, observer, bound);
         Take(state);
         nd_ = state.counter;
         Land();

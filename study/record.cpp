@@ -127,14 +127,16 @@ std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows,
         fill(second);
         if (first && second) {
             flight_detail::LaneEnd firstEnd{}, secondEnd{};
-            flight_detail::AdvanceTogether(first->lane, second->lane, firstEnd, secondEnd, burst);
+            flight_detail::AdvanceTogether(first->lane, second->lane, firstEnd, secondEnd,
+                                           FlightStepBound{}, burst);
             if (firstEnd != flight_detail::LaneEnd::Running)
                 ended(first, firstEnd);
             if (secondEnd != flight_detail::LaneEnd::Running)
                 ended(second, secondEnd);
         } else if (first || second) {
             std::optional<InFlight>& last = first ? first : second;
-            const flight_detail::LaneEnd end = flight_detail::AdvanceAlone(last->lane, burst);
+            const flight_detail::LaneEnd end =
+                flight_detail::AdvanceAlone(last->lane, FlightStepBound{}, burst);
             if (end != flight_detail::LaneEnd::Running)
                 ended(last, end);
         } else if (next == rows.size()) {

@@ -5,7 +5,7 @@
 #include "studywin/u16.h"
 
 #include "chart/language.h"
-#include "numtext/numtext.h"
+#include "studywin/shownnumber.h"
 #include "studywin/studychart.h"
 
 #include <QChartView>
@@ -25,20 +25,11 @@ QString Caption(std::size_t field) {
     return chart::FieldTitle(field);
 }
 
-QString Shortest(double value) {
-    return FromView(ShortestText(value));
-}
-
-// To `places` after the separator; the core's layout, so the separator is the window's.
-QString Fixed(double value, int places) {
-    return FromView(FormatFixed(value, 15, std::clamp(places, 0, 12)));
-}
-
 // Three significant digits of a residual: it is known no better.
 QString Metres(double value) {
     if (value == 0 || !std::isfinite(value))
-        return Fixed(value, 0);
-    return Fixed(value, 2 - int(std::floor(std::log10(std::fabs(value)))));
+        return ShownNumber(value, 0);
+    return ShownNumber(value, 2 - int(std::floor(std::log10(std::fabs(value)))));
 }
 
 } // namespace
@@ -94,8 +85,8 @@ QString FitFailureText(const FitReport& report) {
                                 "log's clock and units. No row was added.");
         return FitPanel::tr("The best %1 lies on the end of its range, %2 to %3: widen the range. "
                             "No row was added.")
-            .arg(Caption(report.fields[j]), Shortest(double(report.ranges[j].from)),
-                 Shortest(double(report.ranges[j].to)));
+            .arg(Caption(report.fields[j]), FullNumber(double(report.ranges[j].from)),
+                 FullNumber(double(report.ranges[j].to)));
     }
     case FitOutcome::Kind::NotConverged:
         return FitPanel::tr("The fit does not converge. No row was added.");
@@ -123,8 +114,13 @@ QString FitFailureText(const FitReport& report) {
     return {};
 }
 
-QString FitSummaryText(const FitReport& report, int addedRow) {
+QString FitSummaryText(const FitReport& report, int addedRow, Figures figures) {
     const FitOutcome& outcome = report.outcome;
+    const bool full = figures == Figures::Full;
+    const auto number = [full](double value, int places) {
+        return full ? FullNumber(value) : ShownNumber(value, places);
+    };
+    const auto metres = [full](double value) { return full ? FullNumber(value) : Metres(value); };
     QStringList lines;
     lines << FitPanel::tr("Fit from row %1, added as row %2:")
                  .arg(report.baseRow + 1)
@@ -137,17 +133,20 @@ QString FitSummaryText(const FitReport& report, int addedRow) {
             continue;
         }
         // The interval to two digits of its half width, the value to as many places.
-        const int places = 1 - int(std::floor(std::log10(half)));
+        const int places = IntervalPlaces(half);
         lines << FitPanel::tr("%1 = %2 (95% interval %3 to %4)")
-                     .arg(Caption(report.fields[j]), Fixed(outcome.values[j], places),
-                          Fixed(outcome.low[j], places), Fixed(outcome.high[j], places));
+                     .arg(Caption(report.fields[j]), number(outcome.values[j], places),
+                          number(outcome.low[j], places), number(outcome.high[j], places));
     }
-    if (outcome.offsetHigh > outcome.offsetLow)
+    if (outcome.offsetHigh > outcome.offsetLow) {
+        const int places =
+            std::max(3, IntervalPlaces((outcome.offsetHigh - outcome.offsetLow) / 2));
         lines << FitPanel::tr("Time offset = %1 s (95% interval %2 to %3 s)")
-                     .arg(Fixed(outcome.offset, 3), Fixed(outcome.offsetLow, 3),
-                          Fixed(outcome.offsetHigh, 3));
+                     .arg(number(outcome.offset, places), number(outcome.offsetLow, places),
+                          number(outcome.offsetHigh, places));
+    }
     lines << FitPanel::tr("Residuals: RMS %1 m, largest %2 m")
-                 .arg(Metres(outcome.rms), Metres(outcome.maxAbs));
+                 .arg(metres(outcome.rms), metres(outcome.maxAbs));
     lines << FitPanel::tr("%1 points used").arg(outcome.used);
     if (outcome.downWeighted > 0)
         lines << FitPanel::tr("%1 of them down-weighted as outliers").arg(outcome.downWeighted);
@@ -213,6 +212,8 @@ FitPanel::FitPanel(QWidget* parent) : QWidget(parent) {
 void FitPanel::ShowFit(const FitReport& report, int addedRow, const chart::ChartStyle& style) {
     report_ = report;
     summary_->setText(FitSummaryText(report, addedRow));
+    // Every figure in full, the shortest text that reads back to it.
+    summary_->setToolTip(FitSummaryText(report, addedRow, Figures::Full));
     QChart* old = residualView_->chart();
     residualView_->setChart(MakeResidualChart(report, style).release());
     delete old;

@@ -8,6 +8,7 @@
 #include "chart/charts.h"
 #include "sim/fields.h"
 #include "study/fit.h"
+#include "studywin/shownnumber.h"
 
 #include <QChart>
 #include <QWidget>
@@ -42,8 +43,9 @@ std::array<std::u16string, kFieldCount> FittedTexts(const FitReport& report);
 QString FitFailureText(const FitReport& report);
 
 // The values with their intervals, the residuals' RMS and maximum and the points used, a line
-// each.
-QString FitSummaryText(const FitReport& report, int addedRow);
+// each: on screen each figure to the digits its interval supports (a residual to three), or in
+// full, as the shortest text that reads back to it.
+QString FitSummaryText(const FitReport& report, int addedRow, Figures figures = Figures::Shown);
 
 // The residuals over time around the zero line.
 std::unique_ptr<QChart> MakeResidualChart(const FitReport& report, const chart::ChartStyle& style);

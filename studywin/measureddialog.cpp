@@ -131,6 +131,7 @@ void MeasuredDialog::Reread() {
         problem = read.error;
     }
     verdict_->setText(flight_ ? MeasuredDescription(*flight_) : problem);
+    verdict_->setToolTip(flight_ ? MeasuredDescription(*flight_, Figures::Full) : QString());
     QChart* chart = chartView_->chart();
     chart->removeAllSeries();
     // removeAxis hands the axis back to us: it is deleted here, or every redraw leaks one.

@@ -2,10 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "studywin/measuredfile.h"
-#include "studywin/u16.h"
 
 #include "sim/flight.h"
-#include "study/text.h"
 #include "studywin/tablefile.h"
 #include "table/io.h"
 
@@ -114,7 +112,10 @@ MeasuredReadResult ReadMeasuredFile(const QString& path, const table::MeasuredOp
     }
 }
 
-QString MeasuredDescription(const table::MeasuredFlight& flight) {
+QString MeasuredDescription(const table::MeasuredFlight& flight, Figures figures) {
+    const auto number = [figures](double value) {
+        return figures == Figures::Full ? FullNumber(value) : ShownNumber(value);
+    };
     const QString columns =
         flight.columnSeparator == '\t'
             ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "columns separated by tabs"))
@@ -126,11 +127,11 @@ QString MeasuredDescription(const table::MeasuredFlight& flight) {
                                                              : QStringLiteral("ms"),
                  flight.heightUnit == table::HeightUnit::Metres ? QStringLiteral("m")
                                                                 : QStringLiteral("ft"));
-    const QString shift = FromView(ShortestText(flight.offset));
+    const QString shift = number(flight.offset);
     QString clock =
         flight.padFound
             ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "pad baseline %1 m, launch at line %2"))
-                  .arg(FromView(ShortestText(flight.baseline)))
+                  .arg(number(flight.baseline))
                   .arg(flight.points[flight.launch].line)
             : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "no pad"));
     clock +=

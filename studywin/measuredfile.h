@@ -5,6 +5,7 @@
 // taken said in the window's language.
 #pragma once
 
+#include "studywin/shownnumber.h"
 #include "table/measured.h"
 
 #include <QByteArray>
@@ -26,5 +27,6 @@ MeasuredReadResult ReadMeasuredFile(const QString& path,
 QString MeasuredFaultText(const table::FormatError& error);
 
 // What was taken: "141 points; columns separated by “;”, time in s, height in m (from the
-// header); launch at line 2, times shifted by 0,001 s".
-QString MeasuredDescription(const table::MeasuredFlight& flight);
+// header); launch at line 2, times shifted by 0,001 s", the baseline and the shift on screen as
+// results are shown (12,46 m, 0,450 s) or in full.
+QString MeasuredDescription(const table::MeasuredFlight& flight, Figures figures = Figures::Shown);

@@ -10,6 +10,7 @@
 #include "numtext/numtext.h"
 #include "study/summary.h"
 #include "studywin/dialogs.h"
+#include "studywin/shownnumber.h"
 #include "studywin/studychart.h"
 #include "table/reader.h"
 
@@ -27,8 +28,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 #include <algorithm>
 
@@ -110,16 +109,6 @@ namespace {
 // Where the statistics start after the label and the two counts (kSummaryColumns).
 constexpr qsizetype kFirstStatistic = 3;
 
-// A statistic's text to `places` after the separator; a text that is no finite number as it is.
-QString OnScreen(const QString& text, int places) {
-    const QChar separator(DecimalSeparator());
-    bool read = false;
-    const double value = QString(text).replace(separator, QLatin1Char('.')).toDouble(&read);
-    if (!read || !std::isfinite(value))
-        return text;
-    return FromView(FormatFixed(value, 15, places));
-}
-
 } // namespace
 
 void SpreadPanel::Show(std::shared_ptr<const SpreadOutcome> outcome) {
@@ -157,7 +146,7 @@ void SpreadPanel::Show(std::shared_ptr<const SpreadOutcome> outcome) {
             const QString full = QString::fromUtf8(text);
             // The statistics as the labels show results; the counts and the label as they are.
             const bool statistic = cells.size() >= kFirstStatistic;
-            auto* cell = new QStandardItem(statistic ? OnScreen(full, places) : full);
+            auto* cell = new QStandardItem(statistic ? ShownText(full, places) : full);
             // The full text, which the export writes, in the tooltip.
             if (statistic && cell->text() != full)
                 cell->setToolTip(full);

@@ -7,6 +7,7 @@
 #include "chart/language.h"
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
+#include "studywin/shownnumber.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -33,10 +34,11 @@ QString ResultCaption(ResultLabel label) {
     return chart::ResultName(label);
 }
 
-// "Rakete Masse in Gramm = 83,6 (Steighöhe in m 226,85)"
+// "Rakete Masse in Gramm = 83,62 (Steighöhe in m 226,85)": the value as results are shown; the
+// row added holds it in full.
 QString Point(std::size_t field, ResultLabel label, const Evaluation& at) {
     return StudyController::tr("%1 = %2 (%3 %4)")
-        .arg(FieldCaption(field), FromView(at.fieldText), ResultCaption(label),
+        .arg(FieldCaption(field), ShownNumber(at.fieldValue), ResultCaption(label),
              FromView(at.run.texts[Index(label)]));
 }
 

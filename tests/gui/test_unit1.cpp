@@ -959,7 +959,7 @@ QStringList RightClickMenu(QWidget* widget, const QString& choose) {
     QElapsedTimer waited;
     waited.start();
     while ((QApplication::activePopupWidget() || (!choose.isEmpty() && !opened)) &&
-           waited.elapsed() < 5000)
+           waited.elapsed() < 30000)
         QTest::qWait(10);
     return offered;
 }

@@ -234,6 +234,30 @@ TEST_F(Legends, ManyCurvesAreColouredByTheirValueWithABar) {
 }
 
 // Without inputs that vary, many curves are coloured by their row, the bar titled so.
+// The colour map starts past eight curves, not at eight: eight identical rows keep a colour each
+// in the key, a ninth puts all on the map with its bar.
+TEST_F(Legends, EightCurvesKeepAColourEachANinthMakesTheMap) {
+    for (const int flights : {8, 9}) {
+        SCOPED_TRACE(flights);
+        std::ostringstream out;
+        fixture::FlightShape shape;
+        shape.every = 100;
+        fixture::WriteTrajectories(out, flights, shape, u',');
+        const auto charts = chart::MakeFlightCharts(Read(out.str()), {u',', 800});
+        const bool mapped = flights > 8;
+        EXPECT_EQ(ColourBars(charts).size(), mapped ? 1U : 0U);
+        const std::vector<chart::LineKey*> keys = LineKeys(charts);
+        ASSERT_EQ(keys.size(), mapped ? 0U : 1U);
+        if (!mapped) {
+            ASSERT_EQ(keys.front()->Entries().size(), 8U);
+            std::set<QRgb> colours;
+            for (QLineSeries* line : Lines(*charts[0]))
+                colours.insert(line->pen().color().rgb());
+            EXPECT_EQ(colours.size(), 8U);
+        }
+    }
+}
+
 TEST_F(Legends, ManyCurvesWithoutInputsAreColouredByRow) {
     std::ostringstream out;
     fixture::FlightShape shape;

@@ -3,6 +3,8 @@
 // The study controller on a table alone: its studies run, end and report progress with no widget
 // made at all.
 
+#include "chart/language.h"
+#include "studywin/shownnumber.h"
 #include "studywin/studycontroller.h"
 #include "studywin_fixture.h"
 
@@ -139,6 +141,33 @@ TEST_F(ControllerTest, CancelTakesBackTheSeriesStillComputing) {
 } // namespace
 
 namespace {
+
+// The best value is said as results are shown; the row added holds it in full, as it was run.
+TEST_F(ControllerTest, ABestValueIsSaidAsResultsAreShownAndAddedInFull) {
+    QStringList said;
+    QObject::connect(&controller_, &StudyController::Said, &controller_,
+                     [&said](const QString& text, int) { said << text; });
+    QSignalSpy finished(&controller_, &StudyController::StudyFinished);
+    OptimizeRequest best;
+    best.field = 4;
+    best.label = ResultLabel::Label14;
+    best.range = {20, 200};
+    controller_.StartBestValue(best, 0);
+    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_EQ(model_.rowCount(), 2);
+    ASSERT_EQ(said.size(), 1);
+    const QString full = model_.Texts(1)[4];
+    bool read = false;
+    const double value = QString(full).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&read);
+    ASSERT_TRUE(read) << full.toStdString();
+    const QString shown = ShownNumber(value);
+    EXPECT_LT(shown.size(), full.size()) << full.toStdString();
+    EXPECT_TRUE(said.front().startsWith(
+        QStringLiteral("Best value %1 = %2 (").arg(chart::FieldName(4), shown)))
+        << said.front().toStdString();
+    EXPECT_FALSE(said.front().contains(full)) << said.front().toStdString();
+    ASSERT_TRUE(WaitUntilComputed(model_));
+}
 
 // A best value on an end of its range says that it may lie beyond; one inside says nothing.
 TEST_F(ControllerTest, ABestValueOnTheRangesEndSaysSo) {

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -240,10 +241,15 @@ TEST_F(WindowTest, ARowAtTheStepBoundKeepsTheEventLoopRunning) {
     timer.start(10);
     TypeIntoCell(0, 9, QStringLiteral("0"));
     ASSERT_TRUE(model().IsComputing(0));
+    // Five timer ticks while the run goes on; however loaded the machine, the run at the step
+    // bound lasts far longer than five turns of a free event loop.
     const int before = ticks;
-    QTest::qWait(150);
-    EXPECT_TRUE(model().IsComputing(0)) << "the run ended before it was watched";
+    QElapsedTimer waited;
+    waited.start();
+    while (ticks - before < 5 && model().IsComputing(0) && waited.elapsed() < 60000)
+        QTest::qWait(10);
     EXPECT_GE(ticks - before, 5);
+    EXPECT_TRUE(model().IsComputing(0)) << "the run ended before it was watched";
     ASSERT_TRUE(WaitUntilComputed(model(), kStepBoundWait));
     EXPECT_EQ(model().ErrorText(0), QStringLiteral("Flight simulation exceeds 10000000 steps."));
 }

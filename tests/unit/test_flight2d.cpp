@@ -402,6 +402,81 @@ TEST(AngledFlight, AWindBlownParachuteThatNeverComesDownEndsAtTheStepBound) {
     }
 }
 
+// The step bound as a checker object, in both arithmetics of the loop: with a bound of 10 a phase
+// that ends by its test in the tenth step ends, and one that would need an eleventh raises the
+// bound's fault after the observer has seen ten. Without drag a climb from 0,095 m/s takes 10
+// steps and one from 0,1 m/s 11; a fall from rest at 0,5 mm 10 and one at 0,6 mm 11.
+struct AngledStepCounter {
+    std::int64_t seen = 0;
+    void OnLaunch(const AngledState&) {}
+    void OnStep(FlightPhase, std::int64_t, const AngledState&, double, double) { ++seen; }
+};
+
+template <class Arithmetic, class Bound>
+std::string RunAngledEdge(FlightPhase phase, const AngledState& start, Bound bound) {
+    flight2d_detail::Coefficients c;
+    c.openCounter = std::numeric_limits<double>::infinity();
+    c.mass = 1;
+    c.gravity = 9.80665;
+    AngledState state = start;
+    AngledStepCounter counter;
+    try {
+        const std::int64_t steps =
+            phase == FlightPhase::Ascent
+                ? flight2d_detail::Run<FlightPhase::Ascent, Arithmetic>(c, state, counter, bound)
+                : flight2d_detail::Run<FlightPhase::Descent, Arithmetic>(c, state, counter, bound);
+        EXPECT_EQ(counter.seen, steps);
+        return std::to_string(steps) + " steps";
+    } catch (const EFlightStepLimit& e) {
+        EXPECT_EQ(counter.seen, 10);
+        return e.what();
+    }
+}
+
+TEST(AngledFlight, BothArithmeticsRunExactlyTheStepsTheBoundAllows) {
+    struct Case {
+        FlightPhase phase;
+        AngledState start;
+        bool within;
+    };
+    const Case cases[] = {
+        {FlightPhase::Ascent, {0, 2, 0, 0.095, 1}, true},
+        {FlightPhase::Ascent, {0, 2, 0, 0.1, 1}, false},
+        {FlightPhase::Descent, {0, 5e-4, 0, 0, 0}, true},
+        {FlightPhase::Descent, {0, 6e-4, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.phase == FlightPhase::Ascent ? "ascent" : "descent") << " from "
+                     << c.start.height << " m, " << c.start.vy << " m/s");
+        const std::string edge = c.within ? "10 steps" : "11 steps";
+        const std::string bounded = c.within ? "10 steps" : "Flight simulation exceeds 10 steps";
+        EXPECT_EQ(RunAngledEdge<flight2d_detail::Unchecked>(c.phase, c.start, FlightStepBound{}),
+                  edge);
+        EXPECT_EQ(RunAngledEdge<flight2d_detail::Checked>(c.phase, c.start, FlightStepBound{}),
+                  edge);
+        EXPECT_EQ(RunAngledEdge<flight2d_detail::Unchecked>(c.phase, c.start, StepBound<10>{}),
+                  bounded);
+        EXPECT_EQ(RunAngledEdge<flight2d_detail::Checked>(c.phase, c.start, StepBound<10>{}),
+                  bounded);
+    }
+    // Through the flight's own phase: a descent that would take 10 million steps.
+    AngledInput hanging;
+    hanging.windSpeed = 0.05;
+    hanging.chuteDiameterCm = 5000;
+    hanging.chuteCw = 1.5;
+    AngledFlight flight(DefaultLaunch(), kDefaultFlight, hanging);
+    flight.Ascend();
+    AngledStepCounter counter;
+    try {
+        flight.Descend(counter, StepBound<10>{});
+        FAIL() << "landed";
+    } catch (const EFlightStepLimit& e) {
+        EXPECT_EQ(std::string(e.what()), "Flight simulation exceeds 10 steps");
+    }
+    EXPECT_EQ(counter.seen, 10);
+}
+
 // Both arithmetics of the loop on the same flights, overflowing ones included: the same state at
 // every step, the same end, the same fault in the same step.
 struct LoopRun {

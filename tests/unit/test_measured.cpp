@@ -322,6 +322,74 @@ TEST_F(Fitting, FindsTheDragCoefficientOfASyntheticLogWithinItsInterval) {
     EXPECT_LT(widths[1], 0.7 * widths[0]);
 }
 
+// The log of tests/tools/fit_interval_reference.py: a point every 0,25 s from −0,25 to 11,5 s,
+// the heights of Cw 0,41 with the log's clock 0,3 s behind the model's (the first point 49 ms
+// after the launch), plus the fixed pattern ((37·i) mod 19 − 9) ÷ 9 m.
+std::vector<HeightSample> PatternLog() {
+    FieldTexts fields = DefaultFieldTexts();
+    fields[6] = u"0,41";
+    std::vector<double> times;
+    for (int i = 0; i < 48; ++i)
+        times.push_back(-0.25 + 0.25 * i + 0.3);
+    const ModelHeights model = HeightsAt(fields, times);
+    EXPECT_FALSE(model.run.failed);
+    std::vector<HeightSample> log;
+    for (int i = 0; i < 48; ++i)
+        log.push_back(
+            {-0.25 + 0.25 * i, model.heights[std::size_t(i)] + ((i * 37) % 19 - 9) / 9.0});
+    return log;
+}
+
+// The least-squares intervals against those of an independent fit of the same log
+// (tests/tools/fit_interval_reference.py: SciPy's least_squares, derivatives as the slope of a
+// line through eleven runs across ±1% of Cw and ±20 ms of the offset, scipy.stats.t.ppf(0.975,
+// n − q)), to half a percent of their half width, however wide the range searched: the 95%
+// quantile (t 2,0117 for 47 degrees of freedom, where 90% would be 1,6779), and derivatives
+// taken close enough to follow the heights: over a wide range, and in the offset at the point
+// just after the launch.
+TEST_F(Fitting, IntervalsAsAnIndependentFitStatesThem) {
+    struct Reference {
+        double value, low, high;
+    };
+    struct Case {
+        const char* what;
+        SearchRange range;
+        bool fitOffset;
+        Reference cw, offset;
+    };
+    const Case cases[] = {
+        {"Cw, the offset given", {0.2L, 0.8L}, false, {0.409873737, 0.409285268, 0.410462207}, {}},
+        {"Cw in a wide range", {0.05L, 10}, false, {0.409873737, 0.409285268, 0.410462207}, {}},
+        {"Cw and the offset",
+         {0.2L, 0.8L},
+         true,
+         {0.409777499, 0.409149395, 0.410405604},
+         {0.302248061, 0.297197319, 0.307298804}},
+    };
+    const auto expectNear = [](double value, double low, double high, const Reference& want) {
+        const double tolerance = 0.005 * (want.high - want.low) / 2;
+        EXPECT_NEAR(value, want.value, tolerance);
+        EXPECT_NEAR(low, want.low, tolerance);
+        EXPECT_NEAR(high, want.high, tolerance);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FitRequest request;
+        request.fields = {6};
+        request.ranges = {c.range};
+        request.base = DefaultFieldTexts();
+        request.points = PatternLog();
+        request.loss = FitLoss::Linear;
+        request.offset = c.fitOffset ? 0.25 : 0.3;
+        request.fitOffset = c.fitOffset;
+        const FitOutcome outcome = Fit(request, {2});
+        ASSERT_EQ(outcome.kind, FitOutcome::Kind::Found);
+        expectNear(outcome.values[0], outcome.low[0], outcome.high[0], c.cw);
+        if (c.fitOffset)
+            expectNear(outcome.offset, outcome.offsetLow, outcome.offsetHigh, c.offset);
+    }
+}
+
 TEST_F(Fitting, TwoFieldsWhereTheLogCanTellThemApart) {
     FitRequest request;
     request.fields = {6, 4};

@@ -415,4 +415,106 @@ TEST(FlightLoop, MatchesTheFullyCheckedLoopOnRandomInputs) {
     }
 }
 
+// The step bound as a checker object: with a bound of 10 every loop runs its tenth step, ends
+// there when its test says so, and raises the bound's fault when the test asks for an eleventh.
+// Without drag a climb from 0,095 m/s takes 10 steps and one from 0,1 m/s 11; a fall from rest
+// at 0,5 mm takes 10 and one at 0,6 mm 11.
+struct StepCounter {
+    std::int64_t seen = 0;
+    void OnLaunch(const FlightState&) {}
+    void OnStep(FlightPhase, std::int64_t, const FlightState&, double) { ++seen; }
+};
+
+struct EdgeCase {
+    FlightPhase phase;
+    FlightState start;
+    bool within; // ends by its test within 10 steps
+};
+
+constexpr EdgeCase kEdgeCases[] = {
+    {FlightPhase::Ascent, {2, 0.095, 1}, true},
+    {FlightPhase::Ascent, {2, 0.1, 1}, false},
+    {FlightPhase::Descent, {5e-4, 0, 0}, true},
+    {FlightPhase::Descent, {6e-4, 0, 0}, false},
+};
+
+// Each loop of the vertical flight on one lane from `start`: its steps, or the fault's message.
+enum class Loop { Integrate, Checked, Alone, TogetherFirst, TogetherSecond };
+
+template <class Bound> std::string RunEdge(Loop loop, const EdgeCase& c, Bound bound) {
+    const double rho = 0, cw = 0, area = 1, m = 1, g = 9.80665;
+    FlightState state = c.start;
+    StepCounter counter;
+    try {
+        std::int64_t steps = 0;
+        const auto integrate = [&]<FlightPhase phase>() {
+            if (loop == Loop::Checked)
+                return flight_detail::IntegrateChecked<phase>(rho, cw, area, m, g, state, counter,
+                                                              bound);
+            return flight_detail::Integrate<phase>(rho, cw, area, m, g, state, counter, bound);
+        };
+        if (loop == Loop::Integrate || loop == Loop::Checked) {
+            steps = c.phase == FlightPhase::Ascent
+                        ? integrate.template operator()<FlightPhase::Ascent>()
+                        : integrate.template operator()<FlightPhase::Descent>();
+            EXPECT_EQ(counter.seen, steps);
+        } else {
+            flight_detail::Lane lane(rho, cw, area, m, g, state, c.phase);
+            flight_detail::LaneEnd end{};
+            if (loop == Loop::Alone) {
+                end = flight_detail::AdvanceAlone(lane, bound);
+            } else {
+                // Beside a lane that outlasts the bound: both end in the same step.
+                flight_detail::Lane other(rho, cw, area, m, g, {2, 1, 1}, FlightPhase::Ascent);
+                flight_detail::LaneEnd otherEnd{};
+                if (loop == Loop::TogetherFirst)
+                    flight_detail::AdvanceTogether(lane, other, end, otherEnd, bound);
+                else
+                    flight_detail::AdvanceTogether(other, lane, otherEnd, end, bound);
+                EXPECT_EQ(otherEnd, flight_detail::LaneEnd::StepLimit);
+                EXPECT_EQ(other.steps, lane.steps);
+            }
+            if (end != flight_detail::LaneEnd::Ended)
+                flight_detail::Raise(end, bound);
+            steps = lane.steps;
+        }
+        return std::to_string(steps) + " steps";
+    } catch (const EFlightStepLimit& e) {
+        EXPECT_EQ(counter.seen, loop == Loop::Integrate || loop == Loop::Checked ? 10 : 0);
+        return e.what();
+    }
+}
+
+TEST(Flight, EveryLoopRunsExactlyTheStepsItsBoundAllows) {
+    for (const Loop loop :
+         {Loop::Integrate, Loop::Checked, Loop::Alone, Loop::TogetherFirst, Loop::TogetherSecond})
+        for (const EdgeCase& c : kEdgeCases) {
+            SCOPED_TRACE(testing::Message()
+                         << "loop " << int(loop) << ", "
+                         << (c.phase == FlightPhase::Ascent ? "ascent" : "descent") << " from "
+                         << c.start.height << " m, " << c.start.speed << " m/s");
+            // The cases lie on the edge: 10 steps, or 11 where the bound is the default.
+            if (loop != Loop::TogetherFirst && loop != Loop::TogetherSecond) {
+                EXPECT_EQ(RunEdge(loop, c, FlightStepBound{}), c.within ? "10 steps" : "11 steps");
+            }
+            EXPECT_EQ(RunEdge(loop, c, StepBound<10>{}),
+                      c.within ? "10 steps" : "Flight simulation exceeds 10 steps");
+        }
+}
+
+TEST(Flight, TheStepBoundIsTheFlightsOwnThroughAscendAndDescend) {
+    Fields f;
+    f.gravity = 0;
+    Flight flight(Launch(f), {f.density, f.cw, f.rocketDiameter});
+    StepCounter counter;
+    try {
+        flight.Ascend(counter, StepBound<10>{});
+        FAIL() << "the ascent ended";
+    } catch (const EFlightStepLimit& e) {
+        EXPECT_EQ(std::string(e.what()), "Flight simulation exceeds 10 steps");
+    }
+    EXPECT_EQ(counter.seen, 10);
+    EXPECT_EQ(std::string(EFlightStepLimit().what()), "Flight simulation exceeds 10000000 steps");
+}
+
 } // namespace
