@@ -208,15 +208,13 @@ std::int64_t Integrate(double rho, double cw, double area, double m, double g, F
     return lane.steps;
 }
 
-// Two lanes in one loop, each in its own phase, until either ends or each has made `most` steps
-// more (both ends are set; a lane still running says so). The steps of the two do not wait for
-// each other, so the x87 unit overlaps them: each lane's operations are exactly those of its own
-// loop, however many calls they are spread over.
+// Two lanes in one loop, each in its own phase, until either ends (both ends are set; a lane
+// still running says so). The steps of the two do not wait for each other, so the x87 unit
+// overlaps them: each lane's operations are exactly those of its own loop.
 template <class Bound = FlightStepBound>
 void AdvanceTogether(Lane& first, Lane& second, LaneEnd& firstEnd, LaneEnd& secondEnd,
-                     Bound bound = {}, std::int64_t most = kMaxFlightSteps) {
-    firstEnd = secondEnd = LaneEnd::Running;
-    for (std::int64_t step = 0; step < most; ++step) {
+                     Bound bound = {}) {
+    for (;;) {
         Advance(first, first.up);
         Advance(second, second.up);
         firstEnd = After(first, first.up, bound);
@@ -226,16 +224,14 @@ void AdvanceTogether(Lane& first, Lane& second, LaneEnd& firstEnd, LaneEnd& seco
     }
 }
 
-// One lane alone, until it ends or has made `most` steps more (Running).
-template <class Bound = FlightStepBound>
-LaneEnd AdvanceAlone(Lane& lane, Bound bound = {}, std::int64_t most = kMaxFlightSteps) {
-    for (std::int64_t step = 0; step < most; ++step) {
+// One lane alone, until it ends.
+template <class Bound = FlightStepBound> LaneEnd AdvanceAlone(Lane& lane, Bound bound = {}) {
+    for (;;) {
         Advance(lane, lane.up);
         const LaneEnd end = After(lane, lane.up, bound);
         if (end != LaneEnd::Running)
             return end;
     }
-    return LaneEnd::Running;
 }
 
 } // namespace flight_detail

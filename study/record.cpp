@@ -48,6 +48,22 @@ struct AskingObserver {
     }
 };
 
+// The flights' step bound, and besides it a pause every CancelObserver::kCheckEvery steps, so the
+// loop comes back to ask whether to stop; the loop without a question keeps the bound alone.
+struct PausingBound {
+    static constexpr bool Reached(std::int64_t steps) {
+        return steps % CancelObserver::kCheckEvery == 0 || FlightStepBound::Reached(steps);
+    }
+};
+static_assert(kMaxFlightSteps % CancelObserver::kCheckEvery != 0,
+              "a pause is never the bound itself");
+
+// Whether a lane that came back with `end` is still running: a pause short of the bound is.
+bool GoesOn(flight_detail::LaneEnd end, const flight_detail::Lane& lane) {
+    return end == flight_detail::LaneEnd::Running ||
+           (end == flight_detail::LaneEnd::StepLimit && !FlightStepBound::Reached(lane.steps));
+}
+
 // A row whose flight is being stepped.
 struct InFlight {
     std::size_t row;
@@ -65,8 +81,6 @@ std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows,
                                   const std::function<bool()>& cancelled) {
     std::vector<RunRecord> records(rows.size());
     std::size_t next = 0;
-    // Without a question to ask, each loop runs until a lane ends.
-    const std::int64_t burst = cancelled ? CancelObserver::kCheckEvery : kMaxFlightSteps;
     const auto alone = [&](const FieldTexts& fields) {
         return cancelled ? RecordRun(fields, AskingObserver{&cancelled}) : RecordRun(fields);
     };
@@ -127,17 +141,21 @@ std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows,
         fill(second);
         if (first && second) {
             flight_detail::LaneEnd firstEnd{}, secondEnd{};
-            flight_detail::AdvanceTogether(first->lane, second->lane, firstEnd, secondEnd,
-                                           FlightStepBound{}, burst);
-            if (firstEnd != flight_detail::LaneEnd::Running)
+            if (cancelled)
+                flight_detail::AdvanceTogether(first->lane, second->lane, firstEnd, secondEnd,
+                                               PausingBound{});
+            else
+                flight_detail::AdvanceTogether(first->lane, second->lane, firstEnd, secondEnd);
+            if (!GoesOn(firstEnd, first->lane))
                 ended(first, firstEnd);
-            if (secondEnd != flight_detail::LaneEnd::Running)
+            if (!GoesOn(secondEnd, second->lane))
                 ended(second, secondEnd);
         } else if (first || second) {
             std::optional<InFlight>& last = first ? first : second;
             const flight_detail::LaneEnd end =
-                flight_detail::AdvanceAlone(last->lane, FlightStepBound{}, burst);
-            if (end != flight_detail::LaneEnd::Running)
+                cancelled ? flight_detail::AdvanceAlone(last->lane, PausingBound{})
+                          : flight_detail::AdvanceAlone(last->lane);
+            if (!GoesOn(end, last->lane))
                 ended(last, end);
         } else if (next == rows.size()) {
             return records;
