@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The study window's responsiveness: one edited row of a 20-row table recomputed and its chart
-// drawn anew, and a table of 10,000 rows opened and all its results there, on every core; how a
-// series scales with the threads.
+// drawn anew, 1,000 selected rows' flights charted and painted, and a table of 10,000 rows opened
+// and all its results there, on every core; how a series scales with the threads.
 
 #include "cores.h"
 #include "numtext/numtext.h"
@@ -61,6 +61,54 @@ void BM_EditRowAndRedrawChart(benchmark::State& state) {
     window.model()->undoStack()->setClean();
 }
 BENCHMARK(BM_EditRowAndRedrawChart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 1,000 rows of different masses selected: their flights (computed once, before the timing) made
+// into the chart and painted. Each iteration selects all rows but one, a different one each time,
+// so the chart is made anew from the kept flights.
+void BM_Select1000RowsAndRedrawChart(benchmark::State& state) {
+    constexpr int kRows = 1000;
+    StudyWindow window;
+    window.resize(1366, 768);
+    window.show();
+    std::vector<LaunchEntry> rows;
+    for (int i = 0; i < kRows; ++i) {
+        LaunchTexts texts = LaunchTableModel::DefaultTexts();
+        texts[4] = QString::number(20 + i % 200);
+        texts[3] = QString::number(3 + i / 200);
+        rows.push_back({texts, {}});
+    }
+    window.model()->ReplaceAll(rows);
+    WaitComputed(*window.model());
+    QSignalSpy redrawn(&window, &StudyWindow::ChartRedrawn);
+    const auto selectAllBut = [&window](int left) {
+        QItemSelection selection;
+        if (left > 0)
+            selection.select(window.model()->index(0, 0), window.model()->index(left - 1, 0));
+        if (left + 1 < kRows)
+            selection.select(window.model()->index(left + 1, 0),
+                             window.model()->index(kRows - 1, 0));
+        window.table()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+    };
+    // Every flight computed and kept: the chart is drawn again as each arrives, until the last.
+    selectAllBut(kRows - 1);
+    redrawn.wait(60000);
+    while (redrawn.wait(3000)) {
+    }
+    selectAllBut(0);
+    while (redrawn.wait(3000)) {
+    }
+    int left = 0;
+    for (auto _ : state) {
+        redrawn.clear();
+        selectAllBut(++left % kRows);
+        if (!redrawn.wait(60000))
+            state.SkipWithError("no chart");
+        benchmark::DoNotOptimize(window.chartView()->grab());
+    }
+    state.counters["curves"] = double(kRows - 1);
+}
+BENCHMARK(BM_Select1000RowsAndRedrawChart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Open10000Rows(benchmark::State& state) {
     QByteArray table = "Edit1\tEdit2\tEdit3\tEdit4\tEdit5\tEdit6\tEdit7\tEdit8\tEdit9\tEdit10\n";

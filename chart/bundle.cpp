@@ -15,8 +15,8 @@ CurveBundle::CurveBundle(QChart* chart, QValueAxis* x, QValueAxis* y, double pen
     QObject::connect(chart, &QChart::plotAreaChanged, chart, [this] { prepareGeometryChange(); });
 }
 
-void CurveBundle::Add(const std::vector<Point>& points, QColor colour) {
-    Curve curve{colour, {}};
+void CurveBundle::Add(const std::vector<Point>& points, QColor colour, Qt::PenStyle style) {
+    Curve curve{colour, style, {}};
     curve.points.reserve(points.size());
     for (const Point& p : points)
         curve.points.emplace_back(p.x, p.y);
@@ -47,6 +47,7 @@ void CurveBundle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
             line[qsizetype(i)] = QPointF(area.left() + (curve.points[i].x() - x_->min()) * sx,
                                          area.bottom() - (curve.points[i].y() - y_->min()) * sy);
         pen.setColor(curve.colour);
+        pen.setStyle(curve.style);
         painter->setPen(pen);
         painter->drawPolyline(line);
     }

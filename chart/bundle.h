@@ -27,10 +27,11 @@ class CurveBundle : public QGraphicsItem {
     // A child of `chart`, drawn over its plot area on the two axes (which the chart owns).
     CurveBundle(QChart* chart, QValueAxis* x, QValueAxis* y, double penWidth);
 
-    void Add(const std::vector<Point>& points, QColor colour);
+    void Add(const std::vector<Point>& points, QColor colour, Qt::PenStyle style = Qt::SolidLine);
     std::size_t Count() const { return curves_.size(); }
     const std::vector<QPointF>& Points(std::size_t curve) const { return curves_[curve].points; }
     QColor Colour(std::size_t curve) const { return curves_[curve].colour; }
+    Qt::PenStyle Style(std::size_t curve) const { return curves_[curve].style; }
 
     QRectF boundingRect() const override;
     int type() const override { return kCurveBundleType; }
@@ -39,6 +40,7 @@ class CurveBundle : public QGraphicsItem {
   private:
     struct Curve {
         QColor colour;
+        Qt::PenStyle style;
         std::vector<QPointF> points; // in the axes' units
     };
     QChart* chart_;

@@ -12,6 +12,7 @@
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QLegendMarker>
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace chart {
@@ -34,6 +36,7 @@ struct Curve {
     QString name;
     const std::vector<Point>* points;
     QColor colour = {}; // the palette's where not valid
+    bool dashed = false;
 };
 
 struct Range {
@@ -44,9 +47,6 @@ struct Range {
 // Twelve colours that stay apart on white, for the twelve rows of a usual study.
 constexpr std::array<QRgb, 12> kPalette{0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e, 0x9467bd, 0x8c564b,
                                         0xe377c2, 0x17becf, 0x7f7f7f, 0xbcbd22, 0x393b79, 0xad494a};
-
-// The measured points' colour, in the chart and in the key.
-constexpr QRgb kMeasuredColour = 0x202020;
 
 // The room a value axis leaves above and below its data.
 constexpr double kValueRoom = 0.015;
@@ -237,10 +237,11 @@ QLineSeries* Line(const QList<QPointF>& points, const QString& name, const QPen&
 }
 
 // bundled: past kBundleAbove curves, one item paints them all, in the colours they come with (a
-// caller that colours series afterwards asks for series).
+// caller that colours series afterwards asks for series). overX: the curves are functions of x,
+// reduced to the picture's columns; a path, which may rise and fall at one x, is drawn as given.
 std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QString& xTitle, Range x,
                                   const QString& yTitle, Range y, const ChartStyle& style,
-                                  bool bundled = false) {
+                                  bool bundled = false, bool overX = true) {
     Frame frame =
         MakeFrame(XPlan(xTitle, x, style.separator), YPlan(yTitle, y, style.separator), style);
     bool named = false;
@@ -254,21 +255,21 @@ std::unique_ptr<QChart> MakeChart(const std::vector<Curve>& curves, const QStrin
         // (a plot is no taller than it is wide): the same line in far fewer points and bytes.
         const int columns = std::max(style.columns, 1);
         const std::vector<Point> shown =
-            Simplify(ReduceToColumns(*curves[i].points, x.low, x.high, std::size_t(columns)),
-                     Width(x) / columns / 5, Width(y) / columns / 5);
+            overX
+                ? Simplify(ReduceToColumns(*curves[i].points, x.low, x.high, std::size_t(columns)),
+                           Width(x) / columns / 5, Width(y) / columns / 5)
+                : *curves[i].points;
         const QColor colour =
             curves[i].colour.isValid() ? curves[i].colour : QColor(kPalette[i % kPalette.size()]);
         if (bundle) {
-            bundle->Add(shown, colour);
+            bundle->Add(shown, colour, curves[i].dashed ? Qt::DashLine : Qt::SolidLine);
             continue;
         }
         QList<QPointF> points;
         points.reserve(qsizetype(shown.size()));
         for (const Point& p : shown)
             points.append(QPointF(p.x, p.y));
-        QPen pen{colour};
-        pen.setWidthF(1.6);
-        auto* series = Line(points, curves[i].name, pen);
+        auto* series = Line(points, curves[i].name, CurvePen(colour, curves[i].dashed));
         named = named || !curves[i].name.isEmpty();
         // A study of a few rows is a few points: mark them.
         series->setPointsVisible(curves[i].points->size() <= 40);
@@ -327,6 +328,10 @@ void AddMeasuredPoints(QChart& chart, const std::vector<Point>& points, const QS
         dots->attachAxis(axis);
 }
 
+QString MeasuredName(std::size_t count) {
+    return QCoreApplication::translate("chart", "Measured (%1 points)").arg(count);
+}
+
 std::unique_ptr<QChart> MakeHeightChart(const Trajectories& trajectories, const ChartStyle& style) {
     std::vector<Curve> curves;
     for (const FlightCurves& flight : trajectories.flights)
@@ -347,18 +352,82 @@ std::unique_ptr<QChart> MakeSpeedChart(const Trajectories& trajectories, const C
                      Spread(trajectories.speedMin, trajectories.speedMax, true), style);
 }
 
+QPen CurvePen(const QColor& colour, bool dashed) {
+    QPen pen(colour);
+    pen.setWidthF(1.6);
+    if (dashed)
+        pen.setStyle(Qt::DashLine);
+    return pen;
+}
+
+QColor ColourScale::ColourOf(double value) const {
+    return MapColour(ticks.share(value));
+}
+
+ColourScale MakeColourScale(const QString& title, const std::vector<double>& values) {
+    ColourScale scale{title, {}};
+    if (values.empty())
+        return scale;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    scale.ticks = MakeTicks(*low, *high, 5, {0, title == RowCaption()});
+    return scale;
+}
+
+const std::vector<Point>& PanelPoints(const FlightCurves& flight, FlightPanel panel) {
+    switch (panel) {
+    case FlightPanel::Height:
+        return flight.height;
+    case FlightPanel::Speed:
+        return flight.speed;
+    case FlightPanel::Path:
+        return flight.path;
+    }
+    return flight.height;
+}
+
+std::unique_ptr<QChart> MakeFlightPanel(const Trajectories& trajectories, FlightPanel panel,
+                                        const std::vector<PanelCurve>& curves,
+                                        const ChartStyle& style) {
+    std::vector<Curve> shown;
+    shown.reserve(curves.size());
+    for (const PanelCurve& curve : curves)
+        shown.push_back({curve.name, curve.points, curve.colour, curve.dashed});
+    const Range heights = Spread(trajectories.heightMin, trajectories.heightMax, true);
+    std::unique_ptr<QChart> chart;
+    if (panel == FlightPanel::Path) {
+        // Metres across as many as up, around the paths: a vertical flight stands in the middle.
+        Range across = Spread(trajectories.distanceMin, trajectories.distanceMax, true);
+        const double missing = Width(heights) - Width(across);
+        if (missing > 0)
+            across = {across.low - missing / 2, across.high + missing / 2};
+        chart = MakeChart(shown, Utf8(ColumnTitle("X")), across, Utf8(ColumnTitle("Height")),
+                          heights, style, true, false);
+    } else {
+        const bool height = panel == FlightPanel::Height;
+        chart =
+            MakeChart(shown, Utf8(ColumnTitle("Time")),
+                      Spread(trajectories.timeMin, trajectories.timeMax, true),
+                      Utf8(ColumnTitle(height ? "Height" : "Speed")),
+                      height ? heights : Spread(trajectories.speedMin, trajectories.speedMax, true),
+                      style, true);
+    }
+    chart->legend()->setVisible(false);
+    return chart;
+}
+
 namespace {
 
-// The key of the two panels, both leaving room for it on their right: a bar spans from the upper
-// plot's top to the lower's foot, a list stands beside the upper plot. It is the lower chart's
-// child, drawn after the upper chart, whose background would hide the part reaching up.
+// The key of the panels, each leaving room for it on its right: a bar spans from the upper plot's
+// top to the lower's foot, a list stands beside the upper plot. It is the lower chart's child,
+// drawn after the upper chart, whose background would hide the part reaching up.
 template <class Key> void ShareKey(QChart* upper, QChart* lower, Key* key, double width) {
     for (QChart* panel : {upper, lower}) {
         QMargins margins = panel->margins();
         margins.setRight(margins.right() + int(std::ceil(width + kKeyGap)));
         panel->setMargins(margins);
+        if (upper == lower)
+            break;
     }
-    lower->setZValue(upper->zValue() + 1);
     const auto place = [upper, lower, key] {
         const QRectF top = lower->mapFromItem(upper, upper->plotArea()).boundingRect();
         if constexpr (std::is_same_v<Key, ColourBar>)
@@ -366,11 +435,32 @@ template <class Key> void ShareKey(QChart* upper, QChart* lower, Key* key, doubl
         else
             key->Place(top);
     };
-    QObject::connect(upper, &QChart::plotAreaChanged, lower, place);
     QObject::connect(lower, &QChart::plotAreaChanged, lower, place);
+    if (upper == lower)
+        return;
+    lower->setZValue(upper->zValue() + 1);
+    QObject::connect(upper, &QChart::plotAreaChanged, lower, place);
 }
 
 } // namespace
+
+void AddFlightKey(const std::vector<QChart*>& panels, const ColourScale* scale,
+                  std::vector<KeyEntry> entries, const ChartStyle& style) {
+    if (panels.empty())
+        return;
+    QChart* upper = panels.front();
+    QChart* lower = panels.back();
+    if (scale) {
+        auto* bar =
+            new ColourBar(lower, scale->title, scale->ticks, style.separator, style.textScale);
+        ShareKey(upper, lower, bar, bar->Width());
+    } else {
+        // Long names are cut rather than squeezing the plots.
+        auto* key = new LineKey(lower, std::move(entries), std::max(160.0, style.columns * 0.3),
+                                style.textScale);
+        ShareKey(upper, lower, key, key->Width());
+    }
+}
 
 std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajectories,
                                                       const ChartStyle& style,
@@ -378,51 +468,33 @@ std::vector<std::unique_ptr<QChart>> MakeFlightCharts(const Trajectories& trajec
                                                       const QString& measuredName) {
     const std::vector<std::size_t> varied = VariedInputs(trajectories);
     const bool mapped = trajectories.flights.size() > kColourMapAbove;
-    CurveColours colouring;
-    Ticks ticks;
+    std::optional<ColourScale> scale;
+    std::vector<double> values;
     if (mapped) {
-        colouring = ColourValues(trajectories, varied);
-        const auto [low, high] =
-            std::minmax_element(colouring.values.begin(), colouring.values.end());
-        ticks = MakeTicks(*low, *high, 5, {0, colouring.title == RowCaption()});
+        CurveColours colouring = ColourValues(trajectories, varied);
+        scale = MakeColourScale(colouring.title, colouring.values);
+        values = std::move(colouring.values);
     }
-    std::vector<Curve> heights, speeds;
+    std::vector<PanelCurve> heights, speeds;
     std::vector<KeyEntry> entries;
     for (std::size_t i = 0; i < trajectories.flights.size(); ++i) {
         const FlightCurves& flight = trajectories.flights[i];
-        const QColor colour = mapped ? MapColour(ticks.share(colouring.values[i]))
-                                     : QColor(kPalette[i % kPalette.size()]);
+        const QColor colour =
+            scale ? scale->ColourOf(values[i]) : QColor(kPalette[i % kPalette.size()]);
         const QString name = CurveName(trajectories, varied, flight);
-        heights.push_back({name, &flight.height, colour});
-        speeds.push_back({name, &flight.speed, colour});
-        QPen pen(colour);
-        pen.setWidthF(1.6);
-        entries.push_back({name, pen});
+        heights.push_back({&flight.height, name, colour});
+        speeds.push_back({&flight.speed, name, colour});
+        entries.push_back({name, CurvePen(colour)});
     }
-    const Range time = Spread(trajectories.timeMin, trajectories.timeMax, true);
     std::vector<std::unique_ptr<QChart>> charts;
-    charts.push_back(
-        MakeChart(heights, Utf8(ColumnTitle("Time")), time, Utf8(ColumnTitle("Height")),
-                  Spread(trajectories.heightMin, trajectories.heightMax, true), style, true));
-    charts.push_back(MakeChart(speeds, Utf8(ColumnTitle("Time")), time, Utf8(ColumnTitle("Speed")),
-                               Spread(trajectories.speedMin, trajectories.speedMax, true), style,
-                               true));
-    QChart* upper = charts[0].get();
-    QChart* lower = charts[1].get();
+    charts.push_back(MakeFlightPanel(trajectories, FlightPanel::Height, heights, style));
+    charts.push_back(MakeFlightPanel(trajectories, FlightPanel::Speed, speeds, style));
     if (!measured.empty()) {
-        AddMeasuredPoints(*upper, measured, measuredName);
+        AddMeasuredPoints(*charts[0], measured, measuredName);
         entries.push_back({measuredName, QPen(QColor(kMeasuredColour)), true});
     }
-    for (QChart* panel : {upper, lower})
-        panel->legend()->setVisible(false);
-    if (mapped) {
-        ShareKey(upper, lower, new ColourBar(lower, colouring.title, ticks, style.separator),
-                 ColourBar::kWidth);
-    } else {
-        // Long names are cut rather than squeezing the plots.
-        auto* key = new LineKey(lower, std::move(entries), std::max(160.0, style.columns * 0.3));
-        ShareKey(upper, lower, key, key->Width());
-    }
+    AddFlightKey({charts[0].get(), charts[1].get()}, scale ? &*scale : nullptr, std::move(entries),
+                 style);
     return charts;
 }
 
@@ -447,11 +519,12 @@ std::unique_ptr<QChart> MakeXYChart(const XYTable& table, const ChartStyle& styl
         curves, Utf8(ColumnTitle(table.xColumn)), Spread(table.xMin, table.xMax, false),
         Utf8(ColumnTitle(table.yColumn)), Spread(table.yMin, table.yMax, false), style, true);
     if (mapped) {
-        const QString title = table.colourColumn.empty() ? Say("Kurve", "Curve")
-                                                         : Utf8(ColumnTitle(table.colourColumn));
-        auto* bar = new ColourBar(chart.get(), title, ticks, style.separator);
+        const QString title = table.colourColumn.empty()
+                                  ? QCoreApplication::translate("chart", "Curve")
+                                  : Utf8(ColumnTitle(table.colourColumn));
+        auto* bar = new ColourBar(chart.get(), title, ticks, style.separator, style.textScale);
         QMargins margins = chart->margins();
-        margins.setRight(margins.right() + int(std::ceil(ColourBar::kWidth + kKeyGap)));
+        margins.setRight(margins.right() + int(std::ceil(bar->Width() + kKeyGap)));
         chart->setMargins(margins);
         QChart* shown = chart.get();
         QObject::connect(shown, &QChart::plotAreaChanged, shown,
@@ -472,14 +545,16 @@ QString BinRuleName(BinRule rule) {
 std::unique_ptr<QChart> MakeHistogramChart(const Histogram& histogram, const std::string& column,
                                            const ChartStyle& style) {
     const long long most = *std::max_element(histogram.counts.begin(), histogram.counts.end());
-    Frame frame = MakeFrame(
-        XPlan(Utf8(ColumnTitle(column)), {histogram.low, histogram.high()}, style.separator,
-              kValueRoom),
-        YPlan(Say("Häufigkeit", "Frequency"), {0, double(most)}, style.separator, true), style);
+    Frame frame = MakeFrame(XPlan(Utf8(ColumnTitle(column)), {histogram.low, histogram.high()},
+                                  style.separator, kValueRoom),
+                            YPlan(QCoreApplication::translate("chart", "Frequency"),
+                                  {0, double(most)}, style.separator, true),
+                            style);
     frame.chart->setTitle(
-        Say("Verteilung: %1 (%2)", "Distribution: %1 (%2)")
+        QCoreApplication::translate("chart", "Distribution: %1 (%2)")
             .arg(Utf8(ColumnTitle(column)),
-                 Count(histogram.n, Say("Probe", "sample"), Say("Proben", "samples"))));
+                 Count(histogram.n, QCoreApplication::translate("chart", "sample"),
+                       QCoreApplication::translate("chart", "samples"))));
 
     // The bars as one outline; between bars down to the base, while there are few enough that
     // the dividers do not fill them.
@@ -501,8 +576,9 @@ std::unique_ptr<QChart> MakeHistogramChart(const Histogram& histogram, const std
     // An area series does not own its lines: they go with it.
     upper->setParent(bars);
     bars->setName(
-        Say("Anzahl je Klasse: %1 zu %2 (%3)", "Count per bin: %1 of %2 (%3)")
-            .arg(Count(histogram.counts.size(), Say("Klasse", "bin"), Say("Klassen", "bins")),
+        QCoreApplication::translate("chart", "Count per bin: %1 of %2 (%3)")
+            .arg(Count(histogram.counts.size(), QCoreApplication::translate("chart", "bin"),
+                       QCoreApplication::translate("chart", "bins")),
                  ValueText(histogram.width, histogram.width, style.separator),
                  BinRuleName(histogram.rule)));
     bars->setBrush(QColor(0x9e, 0xc5, 0xe6));
@@ -583,18 +659,19 @@ BandSeries MakeBandSeries(const std::vector<double>& time, const BandQuantity& b
 
 QString BandTitle(const Bands& bands, char16_t separator) {
     QString title = bands.sampled == bands.rows
-                        ? Say("Median und P5–P95 über %1", "Median and P5–P95 over %1")
-                              .arg(Count(bands.rows, Say("Zeile", "row"), Say("Zeilen", "rows")))
-                        : Say("Median und P5–P95 über %1 zufällig gewählte der %2 Zeilen",
-                              "Median and P5–P95 over %1 randomly chosen of the %2 rows")
+                        ? QCoreApplication::translate("chart", "Median and P5–P95 over %1")
+                              .arg(Count(bands.rows, QCoreApplication::translate("chart", "row"),
+                                         QCoreApplication::translate("chart", "rows")))
+                        : QCoreApplication::translate(
+                              "chart", "Median and P5–P95 over %1 randomly chosen of the %2 rows")
                               .arg(bands.sampled)
                               .arg(bands.rows);
     const auto fewer = std::find_if(bands.flying.begin(), bands.flying.end(),
                                     [&](std::uint64_t n) { return n < bands.rows; });
     if (fewer != bands.flying.end()) {
         const std::size_t at = std::size_t(fewer - bands.flying.begin());
-        title += Say("; ab %1 s über die Zeilen, die noch fliegen (zuletzt %2)",
-                     "; from %1 s over the rows still flying (%2 at the end)")
+        title += QCoreApplication::translate(
+                     "chart", "; from %1 s over the rows still flying (%2 at the end)")
                      .arg(ValueText(bands.time[at], 1, separator))
                      .arg(bands.flying.back());
     }

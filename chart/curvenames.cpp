@@ -7,6 +7,7 @@
 #include "sim/fields.h"
 #include "sim/start.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -48,11 +49,15 @@ const std::string& InputText(const FlightCurves& flight, std::size_t position) {
 } // namespace
 
 QString RowName(long long row) {
-    return Say("Zeile %1", "Row %1").arg(row);
+    return RowName(QString::number(row));
+}
+
+QString RowName(const QString& row) {
+    return QCoreApplication::translate("chart", "Row %1").arg(row);
 }
 
 QString RowCaption() {
-    return Say("Zeile", "Row");
+    return QCoreApplication::translate("chart", "Row");
 }
 
 std::vector<std::size_t> VariedInputs(const Trajectories& trajectories) {

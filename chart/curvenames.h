@@ -16,6 +16,8 @@ namespace chart {
 
 // "Zeile 5": a curve named by its row.
 QString RowName(long long row);
+// The same of a row number as a table writes it.
+QString RowName(const QString& row);
 // "Zeile": the colour bar's title when the curves are coloured by their row.
 QString RowCaption();
 

@@ -43,8 +43,10 @@ QColor MapColour(double t) {
                             float(a.blueF() + (b.blueF() - a.blueF()) * f));
 }
 
-ColourBar::ColourBar(QGraphicsItem* parent, QString title, Ticks ticks, char16_t separator)
-    : QGraphicsItem(parent), title_(std::move(title)), ticks_(ticks), separator_(separator) {}
+ColourBar::ColourBar(QGraphicsItem* parent, QString title, Ticks ticks, char16_t separator,
+                     double textScale)
+    : QGraphicsItem(parent), title_(std::move(title)), ticks_(ticks), separator_(separator),
+      textScale_(textScale) {}
 
 QColor ColourBar::ColourOf(double value) const {
     return MapColour(ticks_.share(value));
@@ -66,7 +68,7 @@ void ColourBar::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->setBrush(gradient);
     painter->drawRect(QRectF(0, 0, kBarWidth, height_));
     QFont font = SansFont(painter->font());
-    font.setPointSizeF(8.5);
+    font.setPointSizeF(8.5 * textScale_);
     painter->setFont(font);
     const QFontMetricsF metrics(font);
     double widest = 0;
@@ -81,7 +83,7 @@ void ColourBar::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         painter->drawText(QPointF(kBarWidth + 6, y + metrics.ascent() / 2 - 1), text);
     }
     // The title runs up along the bar, right of the tick labels.
-    font.setPointSizeF(9.5);
+    font.setPointSizeF(9.5 * textScale_);
     painter->setFont(font);
     painter->save();
     painter->translate(kBarWidth + 10 + widest + QFontMetricsF(font).ascent(), height_);
@@ -91,9 +93,10 @@ void ColourBar::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->restore();
 }
 
-LineKey::LineKey(QGraphicsItem* parent, std::vector<KeyEntry> entries, double widest)
+LineKey::LineKey(QGraphicsItem* parent, std::vector<KeyEntry> entries, double widest,
+                 double textScale)
     : QGraphicsItem(parent), entries_(std::move(entries)), font_(SansFont(QFont())) {
-    font_.setPointSizeF(9);
+    font_.setPointSizeF(9 * textScale);
     const QFontMetricsF metrics(font_);
     double names = 0;
     for (const KeyEntry& entry : entries_) {

@@ -36,11 +36,15 @@ inline constexpr double kKeyGap = 14;
 // The gradient, its ticks and, up along it, the title of what it shows.
 class ColourBar : public QGraphicsItem {
   public:
-    ColourBar(QGraphicsItem* parent, QString title, Ticks ticks, char16_t separator);
+    // textScale: the tick labels' and the title's size against the screen's.
+    ColourBar(QGraphicsItem* parent, QString title, Ticks ticks, char16_t separator,
+              double textScale = 1);
 
     static constexpr double kBarWidth = 14, kWidth = 86;
 
-    QRectF boundingRect() const override { return {0, 0, kWidth, height_}; }
+    // The room it takes beside its span: kWidth with text of the screen's size.
+    double Width() const { return kBarWidth + (kWidth - kBarWidth) * textScale_; }
+    QRectF boundingRect() const override { return {0, 0, Width(), height_}; }
     int type() const override { return kColourBarType; }
     const QString& Title() const { return title_; }
     // The colour of a value on the bar's scale.
@@ -53,6 +57,7 @@ class ColourBar : public QGraphicsItem {
     QString title_;
     Ticks ticks_;
     char16_t separator_;
+    double textScale_;
     double height_ = 0;
 };
 
@@ -66,8 +71,9 @@ struct KeyEntry {
 class LineKey : public QGraphicsItem {
   public:
     // A name wider than `widest` pixels takes more lines, broken after its commas; a part still
-    // wider is elided.
-    LineKey(QGraphicsItem* parent, std::vector<KeyEntry> entries, double widest);
+    // wider is elided. textScale: the names' size against the screen's.
+    LineKey(QGraphicsItem* parent, std::vector<KeyEntry> entries, double widest,
+            double textScale = 1);
 
     double Width() const { return width_; }
     const std::vector<KeyEntry>& Entries() const { return entries_; }

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/language.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QTranslator>
 
 #include <atomic>
 #include <string_view>
@@ -31,8 +33,17 @@ Language LanguageOf(const QLocale& locale) {
     return locale.language() == QLocale::German ? Language::German : Language::English;
 }
 
-QString Say(const char* german, const char* english) {
-    return QString::fromUtf8(ToolLanguage() == Language::German ? german : english);
+bool InstallChartTranslations(const QLocale& locale) {
+    SetToolLanguage(LanguageOf(locale));
+    if (LanguageOf(locale) != Language::German)
+        return false;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral(":/i18n/vektrano-chart_de.qm")) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
 }
 
 QString FieldTitle(std::size_t field) {

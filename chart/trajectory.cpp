@@ -114,8 +114,11 @@ Trajectories ReadTrajectories(table::LineReader& reader, char16_t separator, std
         throw table::FormatError(reader.number() + 1, table::Fault::NoRows,
                                  "the table has no lines after the header");
     for (auto& [row, reducers] : rows)
-        result.flights.push_back(
-            {row, reducers.height.Points(), reducers.speed.Points(), std::move(reducers.inputs)});
+        result.flights.push_back({row,
+                                  reducers.height.Points(),
+                                  reducers.speed.Points(),
+                                  {},
+                                  std::move(reducers.inputs)});
     return result;
 }
 

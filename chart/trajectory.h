@@ -20,6 +20,7 @@ struct FlightCurves {
     long long row = 0;
     std::vector<Point> height;
     std::vector<Point> speed;
+    std::vector<Point> path;         // height over the horizontal distance, where one is known
     std::vector<std::string> inputs; // the row's texts of the table's input columns
 };
 
@@ -30,6 +31,7 @@ struct Trajectories {
     double timeMin = 0, timeMax = 0;
     double heightMin = 0, heightMax = 0;
     double speedMin = 0, speedMax = 0;
+    double distanceMin = 0, distanceMax = 0; // of the paths
 };
 
 // One checked line of the table.

@@ -3,6 +3,7 @@
 #include "chart/xytable.h"
 
 #include "chart/columns.h"
+#include "chart/curvenames.h"
 #include "chart/language.h"
 #include "chart/reduce.h"
 #include "chart/trajectory.h"
@@ -35,7 +36,9 @@ std::string Canonical(std::string_view text, char16_t separator) {
 
 std::string CurveName(const GroupColumn& column, const std::string& value) {
     if (column.name == "Row")
-        return ToolLanguage() == Language::German ? "Zeile " + value : "Row " + value;
+        return RowName(QString::fromUtf8(value.data(), qsizetype(value.size())))
+            .toUtf8()
+            .toStdString();
     return ColumnTitle(column.name) + " = " + value;
 }
 

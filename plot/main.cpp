@@ -152,9 +152,8 @@ std::vector<std::unique_ptr<QChart>> ReadCharts(table::LineReader& reader,
             reader, options.separator, static_cast<std::size_t>(options.size.width()));
         const MeasuredDots measured =
             ReadMeasured(options, trajectories, static_cast<std::size_t>(options.size.width()));
-        return chart::MakeFlightCharts(
-            trajectories, style, measured.points,
-            chart::Say("Messung (%1 Punkte)", "Measured (%1 points)").arg(measured.count));
+        return chart::MakeFlightCharts(trajectories, style, measured.points,
+                                       chart::MeasuredName(measured.count));
     }
     const chart::XYTable xy =
         chart::ReadXYTable(reader, options.xColumn, options.yColumn, options.separator,
@@ -199,7 +198,7 @@ int main(int argc, char** argv) {
     plot::Options options;
     ReadDecimalSeparator();
     options.separator = DecimalSeparator();
-    chart::SetToolLanguage(chart::LanguageOf(QLocale::system()));
+    chart::InstallChartTranslations(QLocale::system());
     const plot::ParseResult parsed = plot::ParseOptions(arguments, options);
     if (parsed.action == plot::Action::Help)
         return cli::WriteInformation(kProgram, plot::HelpText());

@@ -29,11 +29,57 @@ QLineEdit* MakeEditor(QWidget* parent, const QString& text, const QString& name)
 
 } // namespace
 
+namespace {
+
+// The editors a dialog remembers, in the order it made them.
+QList<QWidget*> Editors(const QDialog& dialog) {
+    QList<QWidget*> editors;
+    for (QWidget* child : dialog.findChildren<QWidget*>()) {
+        const bool edit =
+            qobject_cast<QLineEdit*>(child) && !qobject_cast<QComboBox*>(child->parentWidget());
+        if (edit || qobject_cast<QComboBox*>(child) || qobject_cast<QCheckBox*>(child))
+            editors << child;
+    }
+    return editors;
+}
+
+} // namespace
+
+void Remember(const QDialog& dialog, DialogMemory& memory) {
+    memory.values.clear();
+    for (QWidget* editor : Editors(dialog)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            memory.values << QVariant(edit->text());
+        else if (auto* box = qobject_cast<QComboBox*>(editor))
+            memory.values << QVariant(box->currentIndex());
+        else if (auto* check = qobject_cast<QCheckBox*>(editor))
+            memory.values << QVariant(check->isChecked());
+    }
+}
+
+void Recall(QDialog& dialog, const DialogMemory& memory) {
+    const QList<QWidget*> editors = Editors(dialog);
+    if (editors.size() != memory.values.size())
+        return;
+    for (qsizetype i = 0; i < editors.size(); ++i) {
+        const QVariant& value = memory.values[i];
+        if (auto* edit = qobject_cast<QLineEdit*>(editors[i]);
+            edit && value.typeId() == QMetaType::QString)
+            edit->setText(value.toString());
+        else if (auto* box = qobject_cast<QComboBox*>(editors[i]);
+                 box && value.typeId() == QMetaType::Int)
+            box->setCurrentIndex(value.toInt());
+        else if (auto* check = qobject_cast<QCheckBox*>(editors[i]);
+                 check && value.typeId() == QMetaType::Bool)
+            check->setChecked(value.toBool());
+    }
+}
+
 QLabel* MakeProblemLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: #b00020"));
-    label->setAccessibleName(QDialog::tr("Problem"));
+    label->setAccessibleDescription(QDialog::tr("Problem"));
     label->hide();
     return label;
 }
@@ -60,7 +106,7 @@ QLabel* MakeBaseLabel(QWidget* parent, int baseRow) {
                                    "not vary keep them."),
         parent);
     label->setWordWrap(true);
-    label->setAccessibleName(QDialog::tr("Starting row"));
+    label->setAccessibleDescription(QDialog::tr("Starting row"));
     return label;
 }
 

@@ -12,6 +12,8 @@
 #include "study/text.h"
 
 #include <QDialog>
+#include <QList>
+#include <QVariant>
 
 class QCheckBox;
 class QDialogButtonBox;
@@ -20,6 +22,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
+
+// What a dialog's editors held when it was last accepted, so that the next dialog of its kind in
+// the session opens with its field, its range and its other choices: texts, choices and checks,
+// in the order the dialog makes its editors.
+struct DialogMemory {
+    QList<QVariant> values;
+};
+void Remember(const QDialog& dialog, DialogMemory& memory);
+// Fills the dialog's editors from memory, if it is of a dialog made the same way.
+void Recall(QDialog& dialog, const DialogMemory& memory);
 
 // A combo box of the ten fields, captions shown, Edit1 .. Edit10 behind.
 QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected);

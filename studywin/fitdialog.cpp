@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -61,16 +60,9 @@ FitDialog::FitDialog(QWidget* parent, int baseRow, std::size_t points) : QDialog
     QGroupBox* secondGroup = addField(second_, tr("Second field"), kSecondField, 30, 80);
     secondGroup->setEnabled(false);
     connect(twoFields_, &QCheckBox::toggled, secondGroup, &QWidget::setEnabled);
-    problem_ = new QLabel(this);
-    problem_->setWordWrap(true);
-    problem_->setStyleSheet(QStringLiteral("color: #b00020"));
-    problem_->setAccessibleName(QDialog::tr("Problem"));
-    problem_->hide();
+    problem_ = MakeProblemLabel(this);
     layout->addWidget(problem_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddButtons(this, layout);
 }
 
 void FitDialog::accept() {
@@ -92,8 +84,7 @@ void FitDialog::accept() {
             problem = tr("%1 is fitted twice.").arg(chart::FieldName(request.fields[0]));
     }
     if (!problem.isEmpty()) {
-        problem_->setText(problem);
-        problem_->show();
+        ShowProblem(problem_, problem);
         return;
     }
     request_ = std::move(request);

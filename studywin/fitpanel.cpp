@@ -188,7 +188,7 @@ FitPanel::FitPanel(QWidget* parent) : QWidget(parent) {
     auto* left = new QVBoxLayout;
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("fitSummary"));
-    summary_->setAccessibleName(tr("Fit"));
+    summary_->setAccessibleDescription(tr("Fit"));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     summary_->setWordWrap(true);

@@ -100,7 +100,9 @@ void FlightView::RequestCurves(int row) {
 FlightPlan FlightView::MakePlan(const std::vector<int>& selected, const Extras& extras,
                                 std::vector<std::shared_ptr<const RowCurves>>& keep) {
     FlightPlan plan;
-    plan.quantity = mode_ == Mode::Height ? FlightQuantity::Height : FlightQuantity::Speed;
+    plan.quantity = mode_ == Mode::Height ? FlightQuantity::Height
+                    : mode_ == Mode::Path ? FlightQuantity::Path
+                                          : FlightQuantity::Speed;
     plan.closedForm = extras.closedForm;
     plan.limit = kMaxRows;
     plan.band = extras.band;

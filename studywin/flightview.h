@@ -21,10 +21,11 @@ class FlightView : public QObject {
     Q_OBJECT
 
   public:
-    enum class Mode { Height, Speed, Series };
+    // Path: height over the horizontal distance.
+    enum class Mode { Height, Speed, Series, Path };
     // The most flights drawn at once; past a few dozen they are a band, coloured by the varied
-    // value, and more would only slow the chart down.
-    static constexpr int kMaxRows = 100;
+    // value, past a few hundred one item paints them (chart::kBundleAbove).
+    static constexpr int kMaxRows = 1000;
 
     explicit FlightView(const LaunchTableModel* model, QObject* parent = nullptr);
     // Waits for the flights still computing.

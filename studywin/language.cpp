@@ -11,7 +11,7 @@
 #include <QTranslator>
 
 bool InstallStudyTranslations(const QLocale& locale) {
-    chart::SetToolLanguage(chart::LanguageOf(locale));
+    chart::InstallChartTranslations(locale);
     // German is the one translation; under any other language the window keeps its English
     // source texts and installs none of Qt's, so no dialog mixes two languages.
     if (locale.language() != QLocale::German)

@@ -81,7 +81,7 @@ MeasuredDialog::MeasuredDialog(QWidget* parent, const QString& name, QByteArray 
     verdict_ = new QLabel(this);
     verdict_->setWordWrap(true);
     verdict_->setTextFormat(Qt::PlainText);
-    verdict_->setAccessibleName(tr("What was read"));
+    verdict_->setAccessibleDescription(tr("What was read"));
     verdict_->setMinimumWidth(320);
     auto* right = new QVBoxLayout;
     right->addLayout(form);

@@ -119,9 +119,13 @@ void StudyWindow::AskLoadMeasurement() {
 void StudyWindow::AskFit() {
     if (StudyRunning() || !measured_ || CurrentRow() < 0)
         return;
-    FitDialog dialog(this, CurrentRow(), measured_->points.size());
-    if (dialog.exec() == QDialog::Accepted)
-        StartFit(dialog.request());
+    const int row = CurrentRow();
+    FitDialog dialog(this, row, measured_->points.size());
+    if (RunDialog(dialog))
+        AfterDialog([this, request = dialog.request(), row] {
+            if (measured_)
+                controller_->StartFit(request, row, *measured_);
+        });
 }
 
 void StudyWindow::StartFit(FitRequest request) {

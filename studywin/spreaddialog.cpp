@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -25,6 +26,13 @@
 #include <string>
 
 namespace {
+
+// Digits only, as the study module reads a count or a seed: a whole number, in range or not.
+bool WholeNumber(const QString& text) {
+    return !text.isEmpty() && std::ranges::all_of(text, [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
 
 std::u16string Name(std::size_t field) {
     const std::string_view name = kFields[field].name;
@@ -90,12 +98,11 @@ SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base
         const QString caption = chart::FieldTitle(f);
         auto* label = new QLabel(caption, group);
         auto* value = new QLabel(base[f], group);
-        value->setAccessibleName(caption + QStringLiteral(": ") + tr("Value"));
+        value->setAccessibleDescription(caption + QStringLiteral(": ") + tr("Value"));
         FieldEditors& editors = fields_[f];
         editors.tolerance = new QLineEdit(group);
         editors.tolerance->setAccessibleName(caption + QStringLiteral(": ") + tr("Tolerance"));
         editors.tolerance->setMaximumWidth(110);
-        label->setBuddy(editors.tolerance);
         editors.percent = new QCheckBox(tr("%"), group);
         editors.percent->setAccessibleName(caption + QStringLiteral(": ") +
                                            tr("Tolerance in percent of the value"));
@@ -104,6 +111,10 @@ SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base
             editors.distribution->addItem(Title(distribution.kind));
         editors.distribution->setAccessibleName(caption + QStringLiteral(": ") +
                                                 tr("Distribution"));
+        // On Linux a combo box's accessible name is its current text ("Normal" in every row):
+        // a screen reader names it by the label it is labelled by, the row's field.
+        editors.distribution->setAccessibleDescription(editors.distribution->accessibleName());
+        label->setBuddy(editors.distribution);
         grid->addWidget(label, row, 0);
         grid->addWidget(value, row, 1);
         grid->addWidget(editors.tolerance, row, 2);
@@ -118,7 +129,7 @@ SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base
         meanings << tr("%1: %2.").arg(Title(distribution.kind), Meaning(distribution.kind));
     auto* meaning = new QLabel(meanings.join(QLatin1Char(' ')), this);
     meaning->setWordWrap(true);
-    meaning->setAccessibleName(tr("Distributions"));
+    meaning->setAccessibleDescription(tr("Distributions"));
     layout->addWidget(meaning);
 
     auto* form = new QFormLayout;
@@ -199,16 +210,26 @@ void SpreadDialog::accept() {
         return;
     }
     request.plan = MakeSpreadPlan(std::move(spreads)); // each field once: it cannot refuse them
+    const QString samples = samples_->text().trimmed();
     try {
-        request.samples = ParseSampleCount(ToU16(samples_->text().trimmed()));
+        request.samples = ParseSampleCount(ToU16(samples));
     } catch (const StudyUsageError&) {
-        request.samples = 0;
+        // Digits past what the batch tool draws: more than the window draws too.
+        request.samples =
+            WholeNumber(samples) && samples != QStringLiteral("0") ? kMaxWindowSamples + 1 : 0;
     }
     if (request.samples > kMaxWindowSamples) {
         // A whole number, only too large for the window.
         ShowProblem(problem_, tr("Samples: %1 is more than the window draws (at most %2; "
                                  "vektrano-batch draws more).")
-                                  .arg(request.samples)
+                                  .arg(samples)
+                                  .arg(kMaxWindowSamples));
+        samples_->setFocus();
+        return;
+    }
+    if (request.samples == 0 && WholeNumber(samples)) {
+        ShowProblem(problem_, tr("Samples: %1 is out of range: the window draws 1 to %2 samples.")
+                                  .arg(samples)
                                   .arg(kMaxWindowSamples));
         samples_->setFocus();
         return;
@@ -224,7 +245,11 @@ void SpreadDialog::accept() {
     try {
         request.seed = ParseSeed(ToU16(seed_->text().trimmed()));
     } catch (const StudyUsageError&) {
-        ShowProblem(problem_, tr("Seed: \u201c%1\u201d is not a whole number from 0 to %2.")
+        const QString seed = seed_->text().trimmed();
+        ShowProblem(problem_, (WholeNumber(seed)
+                                   ? tr("Seed: %1 is out of range: a seed is a whole number "
+                                        "from 0 to %2.")
+                                   : tr("Seed: \u201c%1\u201d is not a whole number from 0 to %2."))
                                   .arg(seed_->text())
                                   .arg(std::numeric_limits<std::uint64_t>::max()));
         seed_->setFocus();

@@ -54,7 +54,13 @@ SpreadPanel::SpreadPanel(QWidget* parent) : QDockWidget(tr("Spread"), parent) {
     description_ = new QLabel(left);
     description_->setWordWrap(true);
     description_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    description_->setAccessibleName(tr("Spread study"));
+    description_->setAccessibleDescription(tr("Spread study"));
+    failures_ = new QLabel(left);
+    failures_->setObjectName(QStringLiteral("spreadFailures"));
+    failures_->setWordWrap(true);
+    failures_->setStyleSheet(QStringLiteral("color: #b00020"));
+    failures_->setAccessibleDescription(tr("Failed samples"));
+    failures_->hide();
     summaryModel_ = new QStandardItemModel(this);
     summary_ = new QTableView(left);
     summary_->setObjectName(QStringLiteral("spreadSummary"));
@@ -72,6 +78,7 @@ SpreadPanel::SpreadPanel(QWidget* parent) : QDockWidget(tr("Spread"), parent) {
     foot->addWidget(export_);
     foot->addStretch(1);
     leftLayout->addWidget(description_);
+    leftLayout->addWidget(failures_);
     leftLayout->addWidget(summary_, 1);
     leftLayout->addLayout(foot);
 
@@ -126,6 +133,14 @@ void SpreadPanel::Show(std::shared_ptr<const SpreadOutcome> outcome) {
                               .arg(shown.failed)
                               .arg(spreads.join(QStringLiteral("  "))));
 
+    // A summary of the samples that ran says so when it is not of all of them.
+    failures_->setText(tr("%1 of %2 samples failed: the summary, the histogram and the band are "
+                          "of the %3 that did not.")
+                           .arg(shown.failed)
+                           .arg(shown.done)
+                           .arg(shown.done - shown.failed));
+    failures_->setVisible(shown.failed > 0);
+
     // The summary's texts as the batch tool writes them; each label's title beside it.
     summaryModel_->clear();
     const QList<QByteArray> lines = QByteArray::fromStdString(shown.summary).split('\n');
@@ -165,6 +180,18 @@ void SpreadPanel::Show(std::shared_ptr<const SpreadOutcome> outcome) {
     summary_->resizeColumnsToContents();
     export_->setEnabled(true);
     DrawHistogram();
+}
+
+void SpreadPanel::Clear() {
+    outcome_.reset();
+    description_->clear();
+    failures_->hide();
+    summaryModel_->clear();
+    export_->setEnabled(false);
+    QChart* old = histogram_->chart();
+    histogram_->setChart(MakeEmptyChart(QString()).release());
+    delete old;
+    hide();
 }
 
 void SpreadPanel::DrawHistogram() {

@@ -27,6 +27,10 @@ class SpreadPanel : public QDockWidget {
     explicit SpreadPanel(QWidget* parent = nullptr);
 
     void Show(std::shared_ptr<const SpreadOutcome> outcome);
+    // No outcome, the panel hidden.
+    void Clear();
+    // "480 of 1000 samples failed: …", hidden when none did.
+    QLabel* failures() { return failures_; }
     const std::shared_ptr<const SpreadOutcome>& outcome() const { return outcome_; }
 
     QTableView* summary() { return summary_; }
@@ -45,6 +49,7 @@ class SpreadPanel : public QDockWidget {
 
     std::shared_ptr<const SpreadOutcome> outcome_;
     QLabel* description_ = nullptr;
+    QLabel* failures_ = nullptr;
     QTableView* summary_ = nullptr;
     QStandardItemModel* summaryModel_ = nullptr;
     QComboBox* result_ = nullptr;

@@ -5,18 +5,23 @@
 #include "studywin/u16.h"
 
 #include "chart/columns.h"
+#include "chart/curvenames.h"
 #include "chart/language.h"
 #include "chart/ticks.h"
 #include "sim/start.h"
 
 #include <QAbstractAxis>
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QCoreApplication>
 #include <QFont>
 #include <QGraphicsItem>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -94,8 +99,13 @@ void WidenByBand(chart::Trajectories& trajectories, const chart::Bands& band) {
     trajectories.speedMax = std::max(trajectories.speedMax, band.speedMax);
 }
 
-// The band on the chart's axes, over the curves drawn already.
-void AddBand(QChart& chart, const chart::Bands& band, int row, FlightQuantity quantity) {
+constexpr QRgb kBandFill = 0x808080, kBandEdge = 0x707070;
+// Not black: the measured points are.
+constexpr QRgb kBandMedian = 0x7b1fa2;
+
+// The band on the chart's axes, over the curves drawn already; its key entries appended.
+void AddBand(QChart& chart, const chart::Bands& band, int row, FlightQuantity quantity,
+             std::vector<chart::KeyEntry>& entries) {
     QAbstractAxis* x = chart.axes(Qt::Horizontal).value(0);
     QAbstractAxis* y = chart.axes(Qt::Vertical).value(0);
     if (band.time.empty() || !x || !y)
@@ -106,13 +116,12 @@ void AddBand(QChart& chart, const chart::Bands& band, int row, FlightQuantity qu
     envelope->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "Spread of row %1: P5–P95 of %2 samples"))
                           .arg(row + 1)
                           .arg(band.rows));
-    QColor fill(0x80, 0x80, 0x80);
+    QColor fill(kBandFill);
     fill.setAlphaF(0.25f);
     envelope->setBrush(fill);
-    envelope->setPen(QPen(QColor(0x70, 0x70, 0x70), 0.8));
+    envelope->setPen(QPen(QColor(kBandEdge), 0.8));
     median->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "Spread of row %1: median")).arg(row + 1));
-    // Not black: the measured points are, and their legend markers would look alike.
-    QPen pen(QColor(0x7b, 0x1f, 0xa2));
+    QPen pen{QColor(kBandMedian)};
     pen.setWidthF(1.6);
     pen.setStyle(Qt::DashDotLine);
     median->setPen(pen);
@@ -122,6 +131,32 @@ void AddBand(QChart& chart, const chart::Bands& band, int row, FlightQuantity qu
         series->attachAxis(x);
         series->attachAxis(y);
     }
+    // The envelope's sample: a broad stroke of its fill.
+    QPen area(fill);
+    area.setWidthF(8);
+    entries.push_back({envelope->name(), area});
+    entries.push_back({median->name(), pen});
+}
+
+// A vertical flight's path: its heights at distance 0.
+std::vector<chart::Point> UprightPath(const std::vector<chart::Point>& height) {
+    std::vector<chart::Point> path;
+    path.reserve(height.size());
+    for (const chart::Point& p : height)
+        path.push_back({0, p.y});
+    return path;
+}
+
+chart::FlightPanel PanelOf(FlightQuantity quantity) {
+    switch (quantity) {
+    case FlightQuantity::Height:
+        return chart::FlightPanel::Height;
+    case FlightQuantity::Speed:
+        return chart::FlightPanel::Speed;
+    case FlightQuantity::Path:
+        return chart::FlightPanel::Path;
+    }
+    return chart::FlightPanel::Height;
 }
 
 } // namespace
@@ -131,43 +166,47 @@ QColor RowColour(int row) {
 }
 
 std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::ChartStyle& style) {
-    chart::Trajectories trajectories;
+    const chart::FlightPanel panel = PanelOf(plan.quantity);
+    // The axes' ranges over every curve drawn; the curves themselves stay where the plan has them.
+    chart::Trajectories ranges;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    ranges.timeMin = ranges.heightMin = ranges.speedMin = ranges.distanceMin = inf;
+    ranges.timeMax = ranges.heightMax = ranges.speedMax = ranges.distanceMax = -inf;
     struct Drawn {
         const FlightCurve* curve;
+        const chart::FlightCurves* flight;
         bool exact;
     };
-    std::vector<Drawn> drawn; // per flight handed to the chart library
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    trajectories.timeMin = trajectories.heightMin = trajectories.speedMin = inf;
-    trajectories.timeMax = trajectories.heightMax = trajectories.speedMax = -inf;
-    double valueMin = inf, valueMax = -inf;
-    const auto add = [&](const FlightCurve& curve, const chart::FlightCurves& flight,
-                         bool isExact) {
+    std::vector<Drawn> drawn;
+    const auto add = [&](const FlightCurve& curve, const chart::FlightCurves& flight, bool exact) {
         if (flight.height.empty())
             return;
-        trajectories.flights.push_back(flight);
-        trajectories.flights.back().row = curve.row + 1;
-        drawn.push_back({&curve, isExact});
-        Widen(trajectories.timeMin, trajectories.timeMax, flight.height, true);
-        Widen(trajectories.heightMin, trajectories.heightMax, flight.height, false);
-        Widen(trajectories.speedMin, trajectories.speedMax, flight.speed, false);
-        valueMin = std::min(valueMin, curve.colourValue);
-        valueMax = std::max(valueMax, curve.colourValue);
+        drawn.push_back({&curve, &flight, exact});
+        Widen(ranges.timeMin, ranges.timeMax, flight.height, true);
+        Widen(ranges.heightMin, ranges.heightMax, flight.height, false);
+        Widen(ranges.speedMin, ranges.speedMax, flight.speed, false);
+        if (flight.path.empty()) {
+            ranges.distanceMin = std::min(ranges.distanceMin, 0.0);
+            ranges.distanceMax = std::max(ranges.distanceMax, 0.0);
+        } else {
+            Widen(ranges.distanceMin, ranges.distanceMax, flight.path, true);
+        }
     };
     for (const FlightCurve& curve : plan.curves) {
         add(curve, curve.curves->stepped, false);
         if (plan.closedForm && curve.curves->hasClosedForm)
             add(curve, curve.curves->closedForm, true);
     }
-    if (plan.band && !trajectories.flights.empty())
-        WidenByBand(trajectories, *plan.band);
+    const bool band = plan.band && !drawn.empty() && panel != chart::FlightPanel::Path;
+    if (band)
+        WidenByBand(ranges, *plan.band);
     const bool measured = plan.quantity == FlightQuantity::Height && !plan.measured.empty();
-    if (measured && !trajectories.flights.empty()) {
-        Widen(trajectories.timeMin, trajectories.timeMax, plan.measured, true);
-        Widen(trajectories.heightMin, trajectories.heightMax, plan.measured, false);
+    if (measured && !drawn.empty()) {
+        Widen(ranges.timeMin, ranges.timeMax, plan.measured, true);
+        Widen(ranges.heightMin, ranges.heightMax, plan.measured, false);
     }
     const QString leftOut = LeftOut(plan);
-    if (trajectories.flights.empty()) {
+    if (drawn.empty()) {
         const QString nothing = Tr(QT_TRANSLATE_NOOP(
             "StudyChart", "Select rows that computed without an error to see their flights."));
         return MakeEmptyChart(leftOut.isEmpty() ? nothing : nothing + QLatin1Char('\n') + leftOut);
@@ -176,56 +215,57 @@ std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::Cha
     // Many curves overlap anyway; fewer points keep the chart quick to draw.
     if (plan.colourTitle)
         shown.columns = std::min(style.columns, 400);
-    std::unique_ptr<QChart> made = plan.quantity == FlightQuantity::Height
-                                       ? chart::MakeHeightChart(trajectories, shown)
-                                       : chart::MakeSpeedChart(trajectories, shown);
-    std::optional<chart::Ticks> ticks;
-    if (plan.colourTitle)
-        ticks = chart::MakeTicks(valueMin, valueMax, 5);
-    const QList<QAbstractSeries*> series = made->series();
-    for (qsizetype i = 0; i < series.size() && std::size_t(i) < drawn.size(); ++i) {
-        auto* line = qobject_cast<QLineSeries*>(series[i]);
-        if (!line)
-            continue;
-        const FlightCurve& curve = *drawn[std::size_t(i)].curve;
-        QColor colour =
-            ticks ? MapColour((curve.colourValue - ticks->low) / (ticks->high - ticks->low))
-                  : RowColour(curve.row);
-        QPen pen = line->pen();
-        if (!curve.name.isEmpty())
-            line->setName(curve.name);
+    std::optional<chart::ColourScale> scale;
+    if (plan.colourTitle) {
+        std::vector<double> values;
+        values.reserve(plan.curves.size());
+        for (const FlightCurve& curve : plan.curves)
+            values.push_back(curve.colourValue);
+        scale = chart::MakeColourScale(*plan.colourTitle, values);
+    }
+    std::vector<std::vector<chart::Point>> paths; // of vertical flights, while the panel is made
+    if (panel == chart::FlightPanel::Path) {
+        paths.reserve(drawn.size());
+        for (const Drawn& d : drawn)
+            if (d.flight->path.empty())
+                paths.push_back(UprightPath(d.flight->height));
+    }
+    std::vector<chart::PanelCurve> curves;
+    std::vector<chart::KeyEntry> entries;
+    curves.reserve(drawn.size());
+    std::size_t nextPath = 0;
+    for (const Drawn& d : drawn) {
+        const FlightCurve& curve = *d.curve;
+        QColor colour = scale ? scale->ColourOf(curve.colourValue) : RowColour(curve.row);
+        QString name = curve.name.isEmpty() ? chart::RowName(curve.row + 1) : curve.name;
         if (curve.computing) {
             colour.setAlphaF(0.3f);
-            line->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 (computing…)")).arg(line->name()));
+            name = Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 (computing…)")).arg(name);
         }
-        pen.setColor(colour);
-        if (drawn[std::size_t(i)].exact) {
-            pen.setStyle(Qt::DashLine);
-            line->setName(Tr(QT_TRANSLATE_NOOP("StudyChart", "%1, closed form")).arg(line->name()));
-        }
-        line->setPen(pen);
-        line->setPointsVisible(false);
+        if (d.exact)
+            name = Tr(QT_TRANSLATE_NOOP("StudyChart", "%1, closed form")).arg(name);
+        const std::vector<chart::Point>* points = &chart::PanelPoints(*d.flight, panel);
+        if (panel == chart::FlightPanel::Path && d.flight->path.empty())
+            points = &paths[nextPath++];
+        curves.push_back({points, name, colour, d.exact});
+        if (!scale)
+            entries.push_back({name, chart::CurvePen(colour, d.exact)});
     }
+    std::unique_ptr<QChart> made = chart::MakeFlightPanel(ranges, panel, curves, shown);
+    for (QAbstractSeries* series : made->series())
+        if (auto* line = qobject_cast<QLineSeries*>(series))
+            line->setPointsVisible(false);
     // The band belongs to the row its samples were drawn around: shown with that row only.
     const bool bandRowDrawn = std::ranges::any_of(
         plan.curves, [&plan](const FlightCurve& curve) { return curve.row == plan.bandRow; });
-    if (plan.band && bandRowDrawn)
-        AddBand(*made, *plan.band, plan.bandRow, plan.quantity);
-    if (measured)
-        chart::AddMeasuredPoints(*made, plan.measured,
-                                 Tr(QT_TRANSLATE_NOOP("StudyChart", "Measurement (%1 points)"))
-                                     .arg(plan.measured.size()));
-    if (ticks) {
-        made->legend()->setVisible(false);
-        QMargins margins = made->margins();
-        margins.setRight(margins.right() + int(chart::ColourBar::kWidth + chart::kKeyGap));
-        made->setMargins(margins);
-        auto* bar = new chart::ColourBar(made.get(), *plan.colourTitle, *ticks, style.separator);
-        QObject::connect(made.get(), &QChart::plotAreaChanged, made.get(),
-                         [bar](const QRectF& plot) { bar->Place(plot); });
-    } else {
-        made->legend()->setVisible(true);
+    if (band && bandRowDrawn)
+        AddBand(*made, *plan.band, plan.bandRow, plan.quantity, entries);
+    if (measured) {
+        const QString name = chart::MeasuredName(plan.measured.size());
+        chart::AddMeasuredPoints(*made, plan.measured, name);
+        entries.push_back({name, QPen(QColor(chart::kMeasuredColour)), true});
     }
+    chart::AddFlightKey({made.get()}, scale ? &*scale : nullptr, std::move(entries), style);
     if (!leftOut.isEmpty()) {
         QFont font = made->titleFont();
         font.setPointSizeF(9.5);
@@ -339,7 +379,69 @@ std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const Ser
         addPoints(point.name, {point.point}, QColor(0x6a, 0x3d, 0x9a),
                   QScatterSeries::MarkerShapeRectangle);
     made->legend()->setVisible(true);
+    // The one curve of a series over one field is named by the axes: no empty legend entry.
+    for (QAbstractSeries* series : made->series())
+        if (series->name().isEmpty())
+            for (QLegendMarker* marker : made->legend()->markers(series))
+                marker->setVisible(false);
     return made;
+}
+
+QString DescribeChart(const QChart& chart) {
+    QStringList parts;
+    if (!chart.title().isEmpty())
+        parts << chart.title();
+    for (QAbstractAxis* axis : chart.axes()) {
+        QString text = axis->titleText();
+        // The axes of chart/ are category axes labelled with the values they stand for.
+        if (auto* categories = qobject_cast<QCategoryAxis*>(axis)) {
+            const QStringList labels = categories->categoriesLabels();
+            if (labels.size() >= 2)
+                text = Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 from %2 to %3"))
+                           .arg(text, labels.front(), labels.back());
+        }
+        if (!text.isEmpty())
+            parts << (axis->orientation() == Qt::Horizontal
+                          ? Tr(QT_TRANSLATE_NOOP("StudyChart", "across: %1"))
+                          : Tr(QT_TRANSLATE_NOOP("StudyChart", "up: %1")))
+                         .arg(text);
+    }
+    QStringList names;
+    int unnamed = 0;
+    for (const QAbstractSeries* series : chart.series()) {
+        if (series->name().isEmpty())
+            ++unnamed;
+        else
+            names << series->name();
+    }
+    constexpr qsizetype kNamed = 12; // a screen reader's user hears the rest counted
+    if (names.size() > kNamed) {
+        const qsizetype more = names.size() - kNamed;
+        names.resize(kNamed);
+        names << Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 more")).arg(more);
+    }
+    if (!names.isEmpty())
+        parts << Tr(QT_TRANSLATE_NOOP("StudyChart", "curves: %1"))
+                     .arg(names.join(QStringLiteral("; ")));
+    if (unnamed > 0 && names.isEmpty())
+        parts << Tr(QT_TRANSLATE_NOOP("StudyChart", "%1 curves")).arg(unnamed);
+    return parts.join(QStringLiteral(". "));
+}
+
+void ScaleChartText(QChart& chart, double factor) {
+    const auto scaled = [factor](QFont font) {
+        if (font.pixelSize() > 0)
+            font.setPixelSize(int(std::lround(font.pixelSize() * factor)));
+        else
+            font.setPointSizeF(font.pointSizeF() * factor);
+        return font;
+    };
+    chart.setTitleFont(scaled(chart.titleFont()));
+    chart.legend()->setFont(scaled(chart.legend()->font()));
+    for (QAbstractAxis* axis : chart.axes()) {
+        axis->setTitleFont(scaled(axis->titleFont()));
+        axis->setLabelsFont(scaled(axis->labelsFont()));
+    }
 }
 
 std::unique_ptr<QChart> MakeEmptyChart(const QString& message) {

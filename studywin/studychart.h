@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-enum class FlightQuantity { Height, Speed };
+enum class FlightQuantity { Height, Speed, Path };
 
 // A row's colour wherever it is drawn: by its number, whatever else is selected with it.
 QColor RowColour(int row);
@@ -52,8 +52,10 @@ struct FlightPlan {
     std::vector<chart::Point> measured;
 };
 
-// One curve per row in the order given; with closedForm, each row's exact curve follows its
-// stepped one, dashed in the same colour, with a legend entry of its own.
+// One curve per row in the order given, with vektrano-plot's panel and key (chart/charts.h): past
+// chart::kBundleAbove curves painted as one item. With closedForm, each row's exact curve follows
+// its stepped one, dashed in the same colour, with a key entry of its own. A path is height over
+// the horizontal distance; a vertical flight's stands at distance 0.
 std::unique_ptr<QChart> MakeFlightChart(const FlightPlan& plan, const chart::ChartStyle& style);
 
 // What a series dialog made: the rows it added, the field varied along x, the field varied
@@ -72,6 +74,13 @@ struct SeriesPlan {
 // point of its own, named by its row and what differs.
 std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const SeriesPlan& plan,
                                         const chart::ChartStyle& style);
+
+// What a chart shows, in words for a screen reader: its title, its axes with their ranges, its
+// curves' names.
+QString DescribeChart(const QChart& chart);
+
+// The sizes of the chart's title, legend and axes' texts times factor (a picture's larger text).
+void ScaleChartText(QChart& chart, double factor);
 
 // A chart saying there is nothing to draw yet.
 std::unique_ptr<QChart> MakeEmptyChart(const QString& message);

@@ -106,7 +106,8 @@ bool StudyController::AddSeries(const SweepPlan& plan, ResultLabel label, int ba
     }
     const int at = model_->rowCount();
     seriesDone_.Reset(entries.size());
-    seriesRunning_ = true;
+    // The count of rows computing rises one by one while they are inserted: not yet progress.
+    seriesRunning_ = false;
     model_->InsertLaunches(at, entries, tr("Add series"));
     SeriesPlan shown;
     for (int row = at; row < model_->rowCount(); ++row)
@@ -118,7 +119,7 @@ bool StudyController::AddSeries(const SweepPlan& plan, ResultLabel label, int ba
     for (std::size_t f = 0; f < kFieldCount; ++f)
         shown.base[f] = FromView(storage[f]);
     series_ = shown;
-    seriesRunning_ = seriesRunning_ && model_->ComputingCount() > 0;
+    seriesRunning_ = model_->ComputingCount() > 0;
     Q_EMIT ProgressChanged();
     Q_EMIT RowsAdded(at);
     Q_EMIT SeriesAdded();
@@ -206,13 +207,22 @@ void StudyController::StartTargetValue(SolveRequest request, int baseRow) {
             case SolveOutcome::Kind::Found:
                 self.AddFoundRow(outcome.best, tr("Target value"), base);
                 break;
-            case SolveOutcome::Kind::NoCrossing:
-                Q_EMIT self.Failed(tr("%1 does not reach %2 between %3 and %4.")
-                                       .arg(ResultCaption(label),
-                                            FromView(ShortestText(request.target.value)),
-                                            Point(request.field, label, outcome.ends[0]),
-                                            Point(request.field, label, outcome.ends[1])));
+            case SolveOutcome::Kind::NoCrossing: {
+                QString text =
+                    tr("%1 does not reach %2 between %3 and %4.")
+                        .arg(ResultCaption(label), FromView(ShortestText(request.target.value)),
+                             Point(request.field, label, outcome.ends[0]),
+                             Point(request.field, label, outcome.ends[1]));
+                // The ends need not be the extremes: a result may peak inside the range.
+                if (const std::optional<double> nearest = outcome.nearest.run.Value(label))
+                    text += QLatin1Char(' ') +
+                            (*nearest < request.target.value
+                                 ? tr("The largest it reaches in the range is at %1.")
+                                 : tr("The smallest it reaches in the range is at %1."))
+                                .arg(Point(request.field, label, outcome.nearest));
+                Q_EMIT self.Failed(text);
                 break;
+            }
             case SolveOutcome::Kind::RunFailed:
                 Q_EMIT self.Failed(RunFailedText(request.field, label, outcome.failed));
                 break;
@@ -253,6 +263,13 @@ void StudyController::StartSpread(const SpreadRequest& request, int baseRow) {
         [](StudyController& self, const Outcome& outcome, const RowTexts&) {
             if (outcome->stopped)
                 return;
+            if (outcome->done > 0 && outcome->failed == outcome->done) {
+                // Nothing to summarise: a band and a histogram of no sample would be blank.
+                Q_EMIT self.Failed(tr("All %1 samples failed: the tolerances take the fields "
+                                      "beyond what the model can compute. Narrow them.")
+                                       .arg(outcome->done));
+                return;
+            }
             Q_EMIT self.SpreadReady(outcome);
             Q_EMIT self.Said(
                 tr("Spread: %1 samples, %2 of them failed").arg(outcome->done).arg(outcome->failed),

@@ -4,19 +4,25 @@
 #include "studywin/studywindow.h"
 #include "studywin/u16.h"
 
+#include "chart/language.h"
 #include "chart/render.h"
 #include "numtext/numtext.h"
 #include "platform/fonts.h"
 #include "studywin/celleditor.h"
+#include "studywin/clipboard.h"
+#include "studywin/columnmenu.h"
 #include "studywin/dialogs.h"
 #include "studywin/document.h"
 #include "studywin/spreaddialog.h"
 #include "studywin/spreadpanel.h"
+#include "studywin/statusline.h"
 #include "studywin/tablefile.h"
 
+#include <QAbstractAxis>
 #include <QAction>
 #include <QApplication>
 #include <QChartView>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -41,6 +47,9 @@
 #include <set>
 
 namespace {
+
+// The picture is seen smaller than the window shows it, often shrunk into a page.
+constexpr double kPictureTextScale = 1.35;
 
 chart::ChartStyle Style() {
     chart::ChartStyle style;
@@ -73,6 +82,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     table_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
+    ArrangeableColumns(table_->horizontalHeader());
     table_->horizontalHeader()->setDefaultAlignment(
         Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     table_->verticalHeader()->setDefaultSectionSize(22);
@@ -82,7 +92,6 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     // would let go of without deleting it.
     chartView_ = new QChartView(MakeEmptyChart(QString()).release());
     chartView_->setObjectName(QStringLiteral("chartView"));
-    chartView_->setAccessibleName(tr("Chart"));
     chartView_->setRenderHint(QPainter::Antialiasing);
 
     // Whatever panels are open, the table keeps five rows in view and the chart room to be read.
@@ -98,7 +107,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(splitter);
 
     rowsLabel_ = new QLabel;
-    rowsLabel_->setAccessibleName(tr("Rows"));
+    rowsLabel_->setAccessibleDescription(tr("Rows"));
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("studyProgress"));
     progress_->setAccessibleName(tr("Study progress"));
@@ -110,6 +119,8 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     cancel_->hide();
     connect(cancel_, &QPushButton::clicked, this, &StudyWindow::CancelStudy);
     controller_ = new StudyController(model_, this);
+    // Named from the start: its first chart is drawn only once the flights are computed.
+    chartView_->setAccessibleName(tr("Chart: %1").arg(ChartTitle()));
     connect(controller_, &StudyController::ProgressChanged, this, &StudyWindow::UpdateStatus);
     connect(controller_, &StudyController::StudyFinished, this, &StudyWindow::StudyFinished);
     connect(controller_, &StudyController::Failed, this, &StudyWindow::ShowError);
@@ -130,6 +141,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
                 ScheduleChart();
             });
     connect(controller_, &StudyController::FitReady, this, &StudyWindow::ShowFit);
+    statusLine_ = new StatusLine(statusBar());
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
     statusBar()->addPermanentWidget(rowsLabel_);
@@ -184,6 +196,9 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     connect(document_, &Document::Replaced, this, [this] {
         controller_->Forget();
         flights_->Forget();
+        // What the panels show is of rows that are gone.
+        fitPanel_->Clear();
+        spreadPanel_->Clear();
         SelectRow(0);
     });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -243,6 +258,8 @@ void StudyWindow::FitColumns() {
     };
     // QTableView hides the hint its base class gives.
     const QAbstractItemView* cells = table_;
+    const int widestCell =
+        table_->fontMetrics().horizontalAdvance(QStringLiteral("-0,00000000000000000")) + padding;
     int lines = 1;
     for (int column = 0; column < LaunchTableModel::kErrorColumn; ++column) {
         const QString caption =
@@ -259,7 +276,9 @@ void StudyWindow::FitColumns() {
             else
                 low = mid + 1;
         }
-        const int width = std::max(low + padding, cells->sizeHintForColumn(column) + 4);
+        // A cell wider than the widest number is elided (its tooltip has it whole).
+        const int cellWidth = std::min(cells->sizeHintForColumn(column) + 4, widestCell);
+        const int width = std::max(low + padding, cellWidth);
         header->resizeSection(column, width);
         lines = std::max(lines, linesAt(caption, width - padding));
     }
@@ -330,7 +349,24 @@ void StudyWindow::ScheduleChart() {
     chartTimer_->start();
 }
 
-void StudyWindow::RedrawChart() {
+QString StudyWindow::ChartTitle() const {
+    switch (flights_->mode()) {
+    case ChartMode::Height:
+        return tr("Height over time");
+    case ChartMode::Speed:
+        return tr("Speed over time");
+    case ChartMode::Path:
+        return tr("Height over distance");
+    case ChartMode::Series:
+        break;
+    }
+    if (const std::optional<SeriesPlan>& series = controller_->series())
+        return tr("%1 over %2")
+            .arg(chart::ResultName(series->label), chart::FieldName(series->xField));
+    return tr("Series result");
+}
+
+std::unique_ptr<QChart> StudyWindow::MakeChart(const chart::ChartStyle& style) {
     FlightView::Extras extras;
     extras.closedForm = action(QStringLiteral("actionClosedForm"))->isChecked();
     if (spreadPanel_->isVisible() && spreadPanel_->outcome()) {
@@ -341,18 +377,24 @@ void StudyWindow::RedrawChart() {
         for (const table::MeasuredPoint& point : measured_->points)
             extras.measured.push_back({point.time + measured_->offset, point.height});
     extras.series = &controller_->series();
-    std::unique_ptr<QChart> made = flights_->MakeChart(SelectedRows(), extras, Style());
+    return flights_->MakeChart(SelectedRows(), extras, style);
+}
+
+void StudyWindow::RedrawChart() {
+    std::unique_ptr<QChart> made = MakeChart(Style());
     if (!made)
         return; // keep the old chart until the curves are there
     QChart* old = chartView_->chart();
     chartView_->setChart(made.release());
     delete old;
+    chartView_->setAccessibleName(tr("Chart: %1").arg(ChartTitle()));
+    chartView_->setAccessibleDescription(DescribeChart(*chartView_->chart()));
     Q_EMIT ChartRedrawn();
 }
 
 void StudyWindow::SetChartMode(ChartMode mode) {
     flights_->SetMode(mode);
-    const char* names[] = {"actionHeight", "actionSpeed", "actionSeriesChart"};
+    const char* names[] = {"actionHeight", "actionSpeed", "actionSeriesChart", "actionPath"};
     action(QString::fromLatin1(names[int(mode)]))->setChecked(true);
     ScheduleChart();
 }
@@ -446,18 +488,39 @@ bool StudyWindow::ExportResults(const QString& path) {
 }
 
 bool StudyWindow::SaveChart(const QString& path) {
-    RedrawChart();
-    // The picture is drawn from a copy of the scene: the one on screen stays where it is.
     QString error;
-    QChart* shown = chartView_->chart();
     const QSize size(1200, 700);
     const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-    chartView_->setChart(MakeEmptyChart(QString()).release());
-    const bool written = svg ? chart::WriteSvg({shown}, size, path, error)
-                             : chart::WritePng({shown}, size, path, error);
-    QChart* placeholder = chartView_->chart();
-    chartView_->setChart(shown);
-    delete placeholder;
+    const auto write = [&](QChart* chart) {
+        return svg ? chart::WriteSvg({chart}, size, path, error)
+                   : chart::WritePng({chart}, size, path, error);
+    };
+    chart::ChartStyle style = Style();
+    style.columns = size.width();
+    style.textScale = kPictureTextScale;
+    bool written = false;
+    if (std::unique_ptr<QChart> made = MakeChart(style)) {
+        // A picture says what it shows, in text sized for the picture.
+        made->setTitle(made->title().isEmpty()
+                           ? ChartTitle()
+                           : QStringLiteral("%1 (%2)").arg(ChartTitle(), made->title()));
+        ScaleChartText(*made, kPictureTextScale);
+        QFont title = made->titleFont();
+        title.setBold(true);
+        if (!made->axes().isEmpty() && made->axes().front()->titleFont().pointSizeF() > 0)
+            title.setPointSizeF(made->axes().front()->titleFont().pointSizeF() * 1.2);
+        made->setTitleFont(title);
+        written = write(made.get());
+    } else {
+        // The flights are still computing: the chart on screen, drawn from its scene in place
+        // of a placeholder, so that it stays where it is.
+        QChart* shown = chartView_->chart();
+        chartView_->setChart(MakeEmptyChart(QString()).release());
+        written = write(shown);
+        QChart* placeholder = chartView_->chart();
+        chartView_->setChart(shown);
+        delete placeholder;
+    }
     if (!written) {
         ShowError(tr("Cannot save the chart to %1: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
@@ -511,6 +574,67 @@ void StudyWindow::AskSaveChart() {
         path += filter.contains(QStringLiteral("svg")) ? QStringLiteral(".svg")
                                                        : QStringLiteral(".png");
     SaveChart(path);
+}
+
+QModelIndexList StudyWindow::SelectedCells() const {
+    QModelIndexList cells = table_->selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && table_->currentIndex().isValid())
+        cells << table_->currentIndex();
+    return cells;
+}
+
+std::vector<int> StudyWindow::ShownColumns() const {
+    const QHeaderView* header = table_->horizontalHeader();
+    std::vector<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (const int logical = header->logicalIndex(visual); !header->isSectionHidden(logical))
+            columns.push_back(logical);
+    return columns;
+}
+
+void StudyWindow::CopySelection() {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    QString error;
+    const QString text = CopyRows(*model_, rows, error);
+    if (!error.isEmpty()) {
+        ShowError(error);
+        return;
+    }
+    QApplication::clipboard()->setText(text);
+    statusBar()->showMessage(
+        rows.size() == 1 ? tr("Copied 1 row") : tr("Copied %1 rows").arg(rows.size()), 4000);
+}
+
+void StudyWindow::PasteClipboard() {
+    const std::vector<int> rows = SelectedRows();
+    const PasteOutcome pasted = Paste(*model_, QApplication::clipboard()->text(), SelectedCells(),
+                                      ShownColumns(), rows.empty() ? CurrentRow() : rows.back());
+    switch (pasted.kind) {
+    case PasteOutcome::Kind::Refused:
+        ShowError(pasted.error);
+        break;
+    case PasteOutcome::Kind::Rows: {
+        const int column = std::max(table_->currentIndex().column(), 0);
+        table_->setCurrentIndex(model_->index(pasted.firstRow, column));
+        table_->selectionModel()->select(
+            QItemSelection(model_->index(pasted.firstRow, 0),
+                           model_->index(pasted.firstRow + pasted.count - 1,
+                                         LaunchTableModel::kColumnCount - 1)),
+            QItemSelectionModel::ClearAndSelect);
+        statusBar()->showMessage(
+            pasted.count == 1 ? tr("Pasted 1 row") : tr("Pasted %1 rows").arg(pasted.count), 4000);
+        break;
+    }
+    case PasteOutcome::Kind::Cells:
+    case PasteOutcome::Kind::Nothing:
+        break;
+    }
+}
+
+void StudyWindow::ClearSelection() {
+    ClearCells(*model_, SelectedCells());
 }
 
 void StudyWindow::AddRow() {
@@ -570,36 +694,63 @@ void StudyWindow::StartSpread(const SpreadRequest& request) {
     controller_->StartSpread(request, CurrentRow());
 }
 
+bool StudyWindow::RunDialog(QDialog& dialog) {
+    DialogMemory& memory = dialogMemory_[QString::fromLatin1(dialog.metaObject()->className())];
+    Recall(dialog, memory);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Remember(dialog, memory);
+    return true;
+}
+
+void StudyWindow::AfterDialog(std::function<void()> work) {
+    // The work may hold the window's thread a while (the rows of a long series are made at
+    // once). Without a compositor, X shows the closed dialog's pixels over the window until the
+    // window paints that place again: it paints it now, and the work starts once the dialog is
+    // gone and the event loop has turned.
+    repaint();
+    QTimer::singleShot(0, this, std::move(work));
+}
+
 void StudyWindow::AskSpread() {
     if (StudyRunning())
         return;
     const int row = CurrentRow();
     SpreadDialog dialog(this, row,
                         row >= 0 ? model_->Texts(row) : LaunchTableModel::DefaultTexts());
-    if (dialog.exec() == QDialog::Accepted)
-        StartSpread(dialog.request());
+    if (RunDialog(dialog))
+        AfterDialog(
+            [this, request = dialog.request(), row] { controller_->StartSpread(request, row); });
 }
 
 void StudyWindow::AskSeries() {
-    SeriesDialog dialog(this, CurrentRow());
-    if (dialog.exec() == QDialog::Accepted)
-        AddSeries(dialog.plan(), dialog.label());
+    const int row = CurrentRow();
+    SeriesDialog dialog(this, row);
+    if (RunDialog(dialog))
+        AfterDialog([this, plan = dialog.plan(), label = dialog.label(), row] {
+            controller_->AddSeries(plan, label, row);
+        });
 }
 
 void StudyWindow::AskBestValue() {
     if (StudyRunning())
         return;
-    BestValueDialog dialog(this, CurrentRow());
-    if (dialog.exec() == QDialog::Accepted)
-        StartBestValue(dialog.request());
+    const int row = CurrentRow();
+    BestValueDialog dialog(this, row);
+    if (RunDialog(dialog))
+        AfterDialog(
+            [this, request = dialog.request(), row] { controller_->StartBestValue(request, row); });
 }
 
 void StudyWindow::AskTargetValue() {
     if (StudyRunning())
         return;
-    TargetValueDialog dialog(this, CurrentRow());
-    if (dialog.exec() == QDialog::Accepted)
-        StartTargetValue(dialog.request());
+    const int row = CurrentRow();
+    TargetValueDialog dialog(this, row);
+    if (RunDialog(dialog))
+        AfterDialog([this, request = dialog.request(), row] {
+            controller_->StartTargetValue(request, row);
+        });
 }
 
 QString StudyWindow::AboutText() {

@@ -7,6 +7,7 @@
 #include "study/optimize.h"
 #include "study/solve.h"
 #include "study/sweep.h"
+#include "studywin/dialogs.h"
 #include "studywin/document.h"
 #include "studywin/fitpanel.h"
 #include "studywin/flightview.h"
@@ -38,6 +39,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class SpreadPanel;
+class StatusLine;
 
 // The size the window opens at on a screen with `available` room free of panels.
 QSize InitialWindowSize(const QSize& available);
@@ -52,6 +54,8 @@ class StudyWindow : public QMainWindow {
     LaunchTableModel* model() { return model_; }
     QTableView* table() { return table_; }
     QChartView* chartView() { return chartView_; }
+    // The status bar's message as it shows it.
+    StatusLine* statusLine() { return statusLine_; }
     QAction* action(const QString& objectName) const;
     // What Help ▸ About and Help ▸ Help on the studies say.
     static QString AboutText();
@@ -113,7 +117,12 @@ class StudyWindow : public QMainWindow {
     void UpdateTitle();
     void UpdateStatus();
     void ScheduleChart();
+    // The chart of the selected rows or the series in the current mode; null while their flights
+    // are computing.
+    std::unique_ptr<QChart> MakeChart(const chart::ChartStyle& style);
     void RedrawChart();
+    // What the chart shows: "Height over time", "Steighöhe in m over Rakete Masse in Gramm".
+    QString ChartTitle() const;
     // Unsaved changes: asks to save them; false when the user cancels.
     bool MayDiscard();
     int CurrentRow() const;
@@ -135,10 +144,25 @@ class StudyWindow : public QMainWindow {
     void ShowHeights() { SetChartMode(ChartMode::Height); }
     void ShowSpeeds() { SetChartMode(ChartMode::Speed); }
     void ShowSeries() { SetChartMode(ChartMode::Series); }
+    void ShowPath() { SetChartMode(ChartMode::Path); }
+    // The clipboard (clipboard.h): the selected rows copied as a table, a table or values pasted,
+    // the selected cells cleared.
+    void CopySelection();
+    void PasteClipboard();
+    void ClearSelection();
+    QModelIndexList SelectedCells() const;
+    // The logical columns in the order the view shows them, hidden ones left out.
+    std::vector<int> ShownColumns() const;
     void AddRow();
     void DuplicateRows();
     void DeleteRows();
     void MoveRow(int by);
+    // Runs a study dialog, its editors filled as it was last accepted in the session; true when
+    // accepted.
+    bool RunDialog(QDialog& dialog);
+    // Runs work once the closed dialog is gone from the screen.
+    void AfterDialog(std::function<void()> work);
+    QHash<QString, DialogMemory> dialogMemory_; // by dialog class
     void AskSeries();
     void AskBestValue();
     void AskTargetValue();
@@ -154,6 +178,7 @@ class StudyWindow : public QMainWindow {
     QTableView* table_ = nullptr;
     QChartView* chartView_ = nullptr;
     QLabel* rowsLabel_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QTimer* chartTimer_ = nullptr;

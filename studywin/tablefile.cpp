@@ -134,6 +134,14 @@ bool SameResults(const StoredResults& stored, const std::array<QString, kResultC
 }
 
 bool FormatTable(const LaunchTableModel& model, QByteArray& bytes, QString& error) {
+    std::vector<int> rows(std::size_t(model.rowCount()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = int(i);
+    return FormatRows(model, rows, bytes, error);
+}
+
+bool FormatRows(const LaunchTableModel& model, const std::vector<int>& rows, QByteArray& bytes,
+                QString& error) {
     bytes.clear();
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         if (i > 0)
@@ -141,7 +149,7 @@ bool FormatTable(const LaunchTableModel& model, QByteArray& bytes, QString& erro
         bytes += QByteArray(kFields[i].name.data(), qsizetype(kFields[i].name.size()));
     }
     bytes += '\n';
-    for (int row = 0; row < model.rowCount(); ++row) {
+    for (const int row : rows) {
         const LaunchTexts& texts = model.Texts(row);
         for (std::size_t i = 0; i < kFieldCount; ++i) {
             if (texts[i].contains(QLatin1Char('\t')) || texts[i].contains(QLatin1Char('\n')) ||

@@ -48,5 +48,8 @@ bool SameResults(const StoredResults& stored, const std::array<QString, kResultC
 // All ten fields, Edit1 .. Edit10, UTF-8, LF. A text holding a tab or a line break cannot be
 // written: the error names its row.
 bool FormatTable(const LaunchTableModel& model, QByteArray& bytes, QString& error);
+// As FormatTable, of the given rows in their order.
+bool FormatRows(const LaunchTableModel& model, const std::vector<int>& rows, QByteArray& bytes,
+                QString& error);
 // The ten field texts, then Label11 .. Label24 and Error, as "vektrano-batch --inputs" writes them.
 QByteArray FormatResults(const LaunchTableModel& model);

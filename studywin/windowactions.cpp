@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -26,6 +27,7 @@ enum class Kind {
     Redo,
     ChartMode, // one of the checkable chart modes, exactly one checked
     Toggle,    // checkable on its own
+    Table,     // acts on the table's cells: its keys work while the table has the focus
 };
 
 } // namespace
@@ -57,6 +59,9 @@ void StudyWindow::MakeActions() {
         {"actionQuit", QT_TR_NOOP("&Quit"), none, QT_TR_NOOP("Ctrl+Q"), Menu::File, true, nullptr, 0, Kind::Plain, &StudyWindow::Quit},
         {"actionUndo", QT_TR_NOOP("&Undo"), K::Undo, nullptr, Menu::Edit, false, QT_TR_NOOP("Undo"), 2, Kind::Undo, nullptr},
         {"actionRedo", QT_TR_NOOP("&Redo"), none, QT_TR_NOOP("Ctrl+Y;Ctrl+Shift+Z"), Menu::Edit, false, QT_TR_NOOP("Redo"), 2, Kind::Redo, nullptr},
+        {"actionCopy", QT_TR_NOOP("&Copy rows"), none, QT_TR_NOOP("Ctrl+C"), Menu::Edit, true, nullptr, 0, Kind::Table, &StudyWindow::CopySelection},
+        {"actionPaste", QT_TR_NOOP("&Paste"), none, QT_TR_NOOP("Ctrl+V;Shift+Ins"), Menu::Edit, false, nullptr, 0, Kind::Table, &StudyWindow::PasteClipboard},
+        {"actionClearCells", QT_TR_NOOP("Cl&ear cells"), none, QT_TR_NOOP("Del"), Menu::Edit, false, nullptr, 0, Kind::Table, &StudyWindow::ClearSelection},
         {"actionAddRow", QT_TR_NOOP("&Add row"), none, QT_TR_NOOP("Ctrl+Ins"), Menu::Edit, true, QT_TR_NOOP("Add"), 3, Kind::Plain, &StudyWindow::AddRow},
         {"actionDuplicate", QT_TR_NOOP("&Duplicate rows"), none, QT_TR_NOOP("Ctrl+D"), Menu::Edit, false, QT_TR_NOOP("Duplicate"), 3, Kind::Plain, &StudyWindow::DuplicateRows},
         {"actionDelete", QT_TR_NOOP("De&lete rows"), none, QT_TR_NOOP("Ctrl+Del"), Menu::Edit, false, QT_TR_NOOP("Delete"), 3, Kind::Plain, &StudyWindow::DeleteRows},
@@ -71,6 +76,7 @@ void StudyWindow::MakeActions() {
         {"actionFit", QT_TR_NOOP("&Fit…"), none, QT_TR_NOOP("Ctrl+F"), Menu::Study, false, QT_TR_NOOP("Fit"), 4, Kind::Plain, &StudyWindow::AskFit},
         {"actionHeight", QT_TR_NOOP("&Height over time"), none, QT_TR_NOOP("Ctrl+1"), Menu::Chart, false, QT_TR_NOOP("Height"), 6, Kind::ChartMode, &StudyWindow::ShowHeights},
         {"actionSpeed", QT_TR_NOOP("S&peed over time"), none, QT_TR_NOOP("Ctrl+2"), Menu::Chart, false, QT_TR_NOOP("Speed"), 6, Kind::ChartMode, &StudyWindow::ShowSpeeds},
+        {"actionPath", QT_TR_NOOP("&Path: height over distance"), none, QT_TR_NOOP("Ctrl+5"), Menu::Chart, false, QT_TR_NOOP("Path"), 6, Kind::ChartMode, &StudyWindow::ShowPath},
         {"actionSeriesChart", QT_TR_NOOP("&Series result"), none, QT_TR_NOOP("Ctrl+3"), Menu::Chart, false, QT_TR_NOOP("Result"), 6, Kind::ChartMode, &StudyWindow::ShowSeries},
         {"actionClosedForm", QT_TR_NOOP("&Closed form beside the steps"), none, QT_TR_NOOP("Ctrl+4"), Menu::Chart, true, QT_TR_NOOP("Closed form"), 6, Kind::Toggle, &StudyWindow::ScheduleChart},
         {"actionHelp", QT_TR_NOOP("&Help on the studies"), K::HelpContents, nullptr, Menu::Help, false, nullptr, 0, Kind::Plain, &StudyWindow::ShowHelp},
@@ -117,6 +123,10 @@ void StudyWindow::MakeActions() {
             action->setChecked(entry.slot == &StudyWindow::ShowHeights);
         } else if (entry.kind == Kind::Toggle) {
             action->setCheckable(true);
+        } else if (entry.kind == Kind::Table) {
+            // The other views' own keys (a summary's Ctrl+C) stay theirs.
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            table_->addAction(action);
         }
         QMenu* menu = menus[std::size_t(entry.menu)];
         if (entry.separatorBefore)

@@ -41,6 +41,32 @@
     </message>
 </context>
 <context>
+    <name>Clipboard</name>
+    <message>
+        <source>The pasted table cannot be read: %1</source>
+        <translation>Die eingefügte Tabelle kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Paste rows</source>
+        <translation>Zeilen einfügen</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Clear cells</source>
+        <translation>Zellen leeren</translation>
+    </message>
+</context>
+<context>
+    <name>ColumnMenu</name>
+    <message>
+        <source>Show all columns</source>
+        <translation>Alle Spalten zeigen</translation>
+    </message>
+</context>
+<context>
     <name>Document</name>
     <message>
         <source>Untitled</source>
@@ -681,6 +707,14 @@
         <source>Samples: %1 is more than the window draws (at most %2; vektrano-batch draws more).</source>
         <translation>Proben: %1 sind mehr, als das Fenster zieht (höchstens %2; vektrano-batch zieht mehr).</translation>
     </message>
+    <message>
+        <source>Samples: %1 is out of range: the window draws 1 to %2 samples.</source>
+        <translation>Proben: %1 liegt außerhalb des Bereichs: das Fenster zieht 1 bis %2 Proben.</translation>
+    </message>
+    <message>
+        <source>Seed: %1 is out of range: a seed is a whole number from 0 to %2.</source>
+        <translation>Startwert: %1 liegt außerhalb des Bereichs: ein Startwert ist eine ganze Zahl von 0 bis %2.</translation>
+    </message>
 </context>
 <context>
     <name>SpreadPanel</name>
@@ -748,6 +782,14 @@
         <source>Tab-separated tables (*.tsv);;All files (*)</source>
         <translation>Tabulatorgetrennte Tabellen (*.tsv);;Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>Failed samples</source>
+        <translation>Fehlgeschlagene Proben</translation>
+    </message>
+    <message>
+        <source>%1 of %2 samples failed: the summary, the histogram and the band are of the %3 that did not.</source>
+        <translation>%1 von %2 Proben sind fehlgeschlagen: Zusammenfassung, Histogramm und Band zeigen die %3 übrigen.</translation>
+    </message>
 </context>
 <context>
     <name>StudyChart</name>
@@ -804,16 +846,36 @@
         <translation>Zeile %1, %2</translation>
     </message>
     <message>
-        <source>Measurement (%1 points)</source>
-        <translation>Messung (%1 Punkte)</translation>
-    </message>
-    <message>
         <source>Spread of row %1: P5–P95 of %2 samples</source>
         <translation>Streuung von Zeile %1: P5–P95 von %2 Proben</translation>
     </message>
     <message>
         <source>Spread of row %1: median</source>
         <translation>Streuung von Zeile %1: Median</translation>
+    </message>
+    <message>
+        <source>%1 from %2 to %3</source>
+        <translation>%1 von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>across: %1</source>
+        <translation>waagrecht: %1</translation>
+    </message>
+    <message>
+        <source>up: %1</source>
+        <translation>senkrecht: %1</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 weitere</translation>
+    </message>
+    <message>
+        <source>curves: %1</source>
+        <translation>Kurven: %1</translation>
+    </message>
+    <message>
+        <source>%1 curves</source>
+        <translation>%1 Kurven</translation>
     </message>
 </context>
 <context>
@@ -898,16 +960,24 @@
         <source>The best lies at the end of the range: widen it.</source>
         <translation>Der beste Wert liegt am Ende des Bereichs: Erweitern Sie ihn.</translation>
     </message>
+    <message>
+        <source>The largest it reaches in the range is at %1.</source>
+        <translation>Den größten Wert im Bereich erreicht es bei %1.</translation>
+    </message>
+    <message>
+        <source>The smallest it reaches in the range is at %1.</source>
+        <translation>Den kleinsten Wert im Bereich erreicht es bei %1.</translation>
+    </message>
+    <message>
+        <source>All %1 samples failed: the tolerances take the fields beyond what the model can compute. Narrow them.</source>
+        <translation>Alle %1 Proben sind fehlgeschlagen: die Toleranzen führen die Felder über das hinaus, was das Modell rechnen kann. Verkleinern Sie sie.</translation>
+    </message>
 </context>
 <context>
     <name>StudyWindow</name>
     <message>
         <source>Launches</source>
         <translation>Starts</translation>
-    </message>
-    <message>
-        <source>Chart</source>
-        <translation>Diagramm</translation>
     </message>
     <message>
         <source>Rows</source>
@@ -1356,6 +1426,82 @@
     <message>
         <source>&amp;Fit…</source>
         <translation>&amp;Anpassen …</translation>
+    </message>
+    <message>
+        <source>&amp;Path: height over distance</source>
+        <translation>&amp;Pfad: Höhe über der Weite</translation>
+    </message>
+    <message>
+        <source>Ctrl+5</source>
+        <translation>Ctrl+5</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>&amp;Copy rows</source>
+        <translation>Zeilen &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>Ctrl+C</source>
+        <translation>Ctrl+C</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Ctrl+V;Shift+Ins</source>
+        <translation>Ctrl+V;Shift+Ins</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ear cells</source>
+        <translation>&amp;Zellen leeren</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>Height over time</source>
+        <translation>Höhe über der Zeit</translation>
+    </message>
+    <message>
+        <source>Speed over time</source>
+        <translation>Geschwindigkeit über der Zeit</translation>
+    </message>
+    <message>
+        <source>%1 over %2</source>
+        <translation>%1 über %2</translation>
+    </message>
+    <message>
+        <source>Series result</source>
+        <translation>Ergebnis der Reihe</translation>
+    </message>
+    <message>
+        <source>Chart: %1</source>
+        <translation>Diagramm: %1</translation>
+    </message>
+    <message>
+        <source>Copied 1 row</source>
+        <translation>1 Zeile kopiert</translation>
+    </message>
+    <message>
+        <source>Copied %1 rows</source>
+        <translation>%1 Zeilen kopiert</translation>
+    </message>
+    <message>
+        <source>Pasted 1 row</source>
+        <translation>1 Zeile eingefügt</translation>
+    </message>
+    <message>
+        <source>Pasted %1 rows</source>
+        <translation>%1 Zeilen eingefügt</translation>
+    </message>
+    <message>
+        <source>Height over distance</source>
+        <translation>Höhe über der Weite</translation>
     </message>
 </context>
 <context>

@@ -116,7 +116,7 @@ TEST(ManyCurves, FlightsPastAFewHundredAreOneItemInEachPanelAndInTheSvg) {
         EXPECT_EQ(bundles.front()->Count(), std::size_t(rows));
     }
     EXPECT_EQ(Items<chart::ColourBar>(*charts[1], chart::kColourBarType).size(), 1U);
-    // The single charts keep a series per curve: the study window colours them itself.
+    // The single charts keep a series per curve.
     EXPECT_EQ(chart::MakeHeightChart(trajectories, {u',', 800})->series().size(), rows);
 
     QTemporaryDir dir;

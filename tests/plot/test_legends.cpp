@@ -14,10 +14,12 @@
 
 #include <QLegend>
 #include <QLineSeries>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <set>
 #include <sstream>
@@ -273,3 +275,59 @@ TEST_F(Legends, ManyCurvesWithoutInputsAreColouredByRow) {
 }
 
 } // namespace
+
+// The flight charts' pieces for one panel: a path (height over distance) drawn with every point
+// it is given, also where it falls back at one distance, on a distance axis at least as wide as
+// the heights; the key beside that one panel, with room left for it.
+TEST_F(Legends, APathPanelKeepsItsPointsAndTakesItsKey) {
+    chart::FlightCurves angled, upright;
+    angled.row = 1;
+    upright.row = 2;
+    for (int i = 0; i <= 40; ++i) {
+        const double t = i / 40.0;
+        angled.path.push_back({30 * t, 2 + 40 * t * (1 - t)}); // a throw 30 m far, 12 m high
+        upright.path.push_back({0, 2 + 48 * (1 - (2 * t - 1) * (2 * t - 1))}); // up and down
+    }
+    chart::Trajectories ranges;
+    ranges.flights = {angled, upright};
+    ranges.heightMin = 2;
+    ranges.heightMax = 50;
+    ranges.distanceMin = 0;
+    ranges.distanceMax = 30;
+    const std::vector<chart::PanelCurve> curves{
+        {&chart::PanelPoints(ranges.flights[0], chart::FlightPanel::Path), "angled", Qt::red},
+        {&chart::PanelPoints(ranges.flights[1], chart::FlightPanel::Path), "upright", Qt::blue,
+         true}};
+    const std::unique_ptr<QChart> panel =
+        chart::MakeFlightPanel(ranges, chart::FlightPanel::Path, curves, {u',', 600});
+    const QList<QAbstractSeries*> series = panel->series();
+    ASSERT_EQ(series.size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) {
+        const auto* line = qobject_cast<QLineSeries*>(series[i]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->count(), 41) << "curve " << i;
+        EXPECT_EQ(line->name(), curves[std::size_t(i)].name);
+    }
+    EXPECT_EQ(qobject_cast<QLineSeries*>(series[1])->pen().style(), Qt::DashLine);
+    EXPECT_EQ(qobject_cast<QLineSeries*>(series[1])->at(20).y(), 50);
+    const auto* x = qobject_cast<QValueAxis*>(panel->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->titleText(), QString::fromUtf8("Weite in m"));
+    EXPECT_LE(x->min(), -9); // 0 to 50 m up: 50 m across, 10 m beside the 0 to 30 m each side
+    EXPECT_GE(x->max(), 39);
+    EXPECT_FALSE(panel->legend()->isVisible());
+
+    const int right = panel->margins().right();
+    std::vector<chart::KeyEntry> entries;
+    for (const chart::PanelCurve& curve : curves)
+        entries.push_back({curve.name, chart::CurvePen(curve.colour, curve.dashed)});
+    chart::AddFlightKey({panel.get()}, nullptr, entries, {u',', 600});
+    std::vector<chart::LineKey*> keys;
+    for (QGraphicsItem* item : panel->childItems())
+        if (item->type() == chart::kLineKeyType)
+            keys.push_back(static_cast<chart::LineKey*>(item));
+    ASSERT_EQ(keys.size(), 1U);
+    EXPECT_EQ(keys.front()->Entries().size(), 2U);
+    EXPECT_EQ(panel->margins().right(),
+              right + int(std::ceil(keys.front()->Width() + chart::kKeyGap)));
+}

@@ -3,20 +3,33 @@
 // The study window's charts from a computed table: which rows join a series' curves, and the
 // colours of the flights.
 
+#include "chart/bundle.h"
+#include "chart/columns.h"
 #include "chart/curvenames.h"
+#include "chart/keys.h"
 #include "chart/language.h"
 #include "studywin/flightview.h"
 #include "studywin/studychart.h"
 #include "studywin/u16.h"
 #include "studywin_fixture.h"
 
+#include <QAbstractAxis>
+#include <QChartView>
+#include <QFile>
+#include <QFontInfo>
 #include <QGraphicsItem>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QRegularExpression>
 #include <QScatterSeries>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -26,6 +39,14 @@ template <class Series> std::vector<Series*> SeriesOf(QChart& chart) {
     for (QAbstractSeries* series : chart.series())
         if (auto* typed = qobject_cast<Series*>(series))
             found.push_back(typed);
+    return found;
+}
+
+template <class Item> std::vector<Item*> Items(QChart& chart, int type) {
+    std::vector<Item*> found;
+    for (QGraphicsItem* item : chart.childItems())
+        if (item->type() == type)
+            found.push_back(static_cast<Item*>(item));
     return found;
 }
 
@@ -89,8 +110,8 @@ TEST_F(StudyTest, AFlightsColourFollowsItsRow) {
         for (const int row : rows)
             plan.curves.push_back({&curves, row, false, 0, {}});
         const std::unique_ptr<QChart> chart = MakeFlightChart(plan, {});
-        QLineSeries* stepped = LineNamed(*chart, QStringLiteral("Zeile 3"));
-        QLineSeries* exact = LineNamed(*chart, QStringLiteral("Zeile 3, closed form"));
+        QLineSeries* stepped = LineNamed(*chart, QStringLiteral("Row 3"));
+        QLineSeries* exact = LineNamed(*chart, QStringLiteral("Row 3, closed form"));
         EXPECT_NE(stepped, nullptr);
         EXPECT_NE(exact, nullptr);
         if (!stepped || !exact)
@@ -98,7 +119,22 @@ TEST_F(StudyTest, AFlightsColourFollowsItsRow) {
         EXPECT_EQ(exact->pen().color(), stepped->pen().color());
         EXPECT_EQ(exact->pen().style(), Qt::DashLine);
         EXPECT_EQ(stepped->pen().style(), Qt::SolidLine);
-        EXPECT_EQ(chart->legend()->markers(exact).size(), 1);
+        // The key is vektrano-plot's, beside the plot; Qt's legend stays hidden.
+        EXPECT_FALSE(chart->legend()->isVisible());
+        const std::vector<chart::LineKey*> keys =
+            Items<chart::LineKey>(*chart, chart::kLineKeyType);
+        EXPECT_EQ(keys.size(), 1U);
+        if (keys.size() == 1) {
+            const std::vector<chart::KeyEntry>& entries = keys.front()->Entries();
+            EXPECT_EQ(entries.size(), 2 * rows.size());
+            const auto entry = std::find_if(entries.begin(), entries.end(), [](const auto& e) {
+                return e.name == QStringLiteral("Row 3, closed form");
+            });
+            EXPECT_NE(entry, entries.end());
+            if (entry != entries.end()) {
+                EXPECT_EQ(entry->pen, exact->pen());
+            }
+        }
         return stepped->pen().color();
     };
     const QColor alone = colourOfRow3({2});
@@ -176,7 +212,7 @@ TEST_F(StudyTest, FlightsAreNamedByTheirInputsAndColouredAsThePlotToolDoes) {
 
     // Identical rows: named by their row; eight keep a colour each, the ninth makes a colour map.
     NamedPlan eight = PlanOf(8, [](int, LaunchTexts&) {});
-    EXPECT_EQ(eight.plan.curves[7].name, QStringLiteral("Zeile 8"));
+    EXPECT_EQ(eight.plan.curves[7].name, QStringLiteral("Row 8"));
     EXPECT_FALSE(eight.plan.colourTitle.has_value());
     NamedPlan nine = PlanOf(9, [](int, LaunchTexts&) {});
     ASSERT_TRUE(nine.plan.colourTitle.has_value());
@@ -193,4 +229,145 @@ TEST_F(StudyTest, FlightsAreNamedByTheirInputsAndColouredAsThePlotToolDoes) {
     ASSERT_TRUE(tied.plan.colourTitle.has_value());
     EXPECT_EQ(*tied.plan.colourTitle, chart::FieldTitle(3));
     EXPECT_EQ(tied.plan.curves[8].colourValue, 18);
+}
+
+// Past chart::kBundleAbove flights the window's chart paints them as one item, as vektrano-plot
+// does, in the colours the plan gives them (the map's, dashed for the closed form), with the
+// colour bar and no series; up to it each flight is a series.
+TEST_F(StudyTest, ManyFlightsArePaintedAsOneItemInTheirColours) {
+    RowTexts texts;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        texts[i] = ToU16(LaunchTableModel::DefaultTexts()[i]);
+    const RowCurves curves = ComputeCurves(texts, 1, 200);
+    ASSERT_TRUE(curves.hasClosedForm);
+    const struct {
+        int rows;
+        bool closedForm;
+        bool bundled;
+    } cases[] = {
+        {int(chart::kBundleAbove), false, false},
+        {int(chart::kBundleAbove) + 1, false, true},
+        {1000, false, true},
+        {200, true, true}, // 400 curves with their closed forms
+    };
+    for (const auto& c : cases) {
+        FlightPlan plan;
+        plan.closedForm = c.closedForm;
+        for (int row = 0; row < c.rows; ++row)
+            plan.curves.push_back({&curves, row, false, double(row), {}});
+        plan.colourTitle = chart::RowCaption();
+        const std::unique_ptr<QChart> chart = MakeFlightChart(plan, {});
+        const auto bundles = Items<chart::CurveBundle>(*chart, chart::kCurveBundleType);
+        const std::size_t drawn = std::size_t(c.rows) * (c.closedForm ? 2 : 1);
+        EXPECT_EQ(Items<chart::ColourBar>(*chart, kColourBarType).size(), 1U) << c.rows;
+        EXPECT_FALSE(chart->legend()->isVisible());
+        if (!c.bundled) {
+            EXPECT_TRUE(bundles.empty()) << c.rows;
+            EXPECT_EQ(SeriesOf<QLineSeries>(*chart).size(), drawn) << c.rows;
+            continue;
+        }
+        EXPECT_TRUE(chart->series().isEmpty()) << c.rows;
+        ASSERT_EQ(bundles.size(), 1U) << c.rows;
+        ASSERT_EQ(bundles.front()->Count(), drawn) << c.rows;
+        // Each in its row's colour on the bar, lighter along the rows; a closed form dashed in it.
+        const chart::ColourBar* bar = Items<chart::ColourBar>(*chart, kColourBarType).front();
+        const std::size_t per = c.closedForm ? 2 : 1;
+        for (std::size_t i = 0; i < drawn; ++i) {
+            const std::size_t row = i / per; // the row's colour value is its number from 0
+            EXPECT_EQ(bundles.front()->Colour(i), bar->ColourOf(double(row)))
+                << c.rows << " curve " << i;
+        }
+        EXPECT_GT(qGray(bundles.front()->Colour(drawn - 1).rgb()),
+                  qGray(bundles.front()->Colour(0).rgb()));
+        if (c.closedForm) {
+            EXPECT_EQ(bundles.front()->Colour(1), bundles.front()->Colour(0));
+            EXPECT_EQ(bundles.front()->Style(0), Qt::SolidLine);
+            EXPECT_EQ(bundles.front()->Style(1), Qt::DashLine);
+        }
+    }
+}
+
+// The path: height over the horizontal distance. The window's flights are vertical: each stands
+// at distance 0, in the middle of an axis as wide as the heights are tall; its heights are the
+// height chart's.
+TEST_F(StudyTest, APathIsHeightOverDistanceAndAVerticalFlightStandsAtZero) {
+    RowTexts texts;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        texts[i] = ToU16(LaunchTableModel::DefaultTexts()[i]);
+    const RowCurves curves = ComputeCurves(texts, 1, 200);
+    FlightPlan plan;
+    plan.quantity = FlightQuantity::Path;
+    plan.curves.push_back({&curves, 0, false, 0, {}});
+    plan.measured = {{0.5, 3}}; // no time axis here: not drawn
+    const std::unique_ptr<QChart> chart = MakeFlightChart(plan, {});
+    const std::vector<QLineSeries*> lines = SeriesOf<QLineSeries>(*chart);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_TRUE(SeriesOf<QScatterSeries>(*chart).empty());
+    double top = 0;
+    for (const QPointF& p : lines[0]->points()) {
+        EXPECT_EQ(p.x(), 0);
+        top = std::max(top, p.y());
+    }
+    double highest = 0;
+    for (const chart::Point& p : curves.stepped.height)
+        highest = std::max(highest, p.y);
+    EXPECT_EQ(top, highest);
+    const auto* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+    const auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(x->titleText(), QString::fromStdString(chart::ColumnTitle("X")));
+    EXPECT_EQ(y->titleText(), QString::fromStdString(chart::ColumnTitle("Height")));
+    EXPECT_LT(x->min(), -highest / 3);
+    EXPECT_GT(x->max(), highest / 3);
+    EXPECT_GE(x->max() - x->min(), highest);
+}
+
+// A series over one field has one nameless curve: the legend names only what has a name.
+TEST_F(StudyTest, TheSeriesLegendHasNoEntryWithoutText) {
+    LaunchTableModel model;
+    std::vector<LaunchEntry> rows;
+    for (const char* mass : {"40", "60", "80"})
+        rows.push_back(EntryWith({{4, QString::fromLatin1(mass)}}));
+    model.ReplaceAll(rows);
+    ASSERT_TRUE(WaitUntilComputed(model));
+    SeriesPlan plan;
+    for (int row = 0; row < model.rowCount(); ++row)
+        plan.rowIds.push_back(model.RowId(row));
+    plan.xField = 4;
+    plan.base = LaunchTableModel::DefaultTexts();
+    QChartView view(MakeSeriesChart(model, plan, {}).release()); // markers show in a scene
+    view.show();
+    int shown = 0;
+    for (QLegendMarker* marker : view.chart()->legend()->markers()) {
+        if (!marker->isVisible())
+            continue;
+        ++shown;
+        EXPECT_FALSE(marker->label().isEmpty());
+    }
+    EXPECT_EQ(shown, 1); // the best value's point
+}
+
+// A saved chart says what it shows, in text larger than the window's.
+TEST_F(OpenWindowTest, ASavedChartHasATitleAndLargerText) {
+    QSignalSpy drawn(window_.get(), &StudyWindow::ChartRedrawn);
+    while (window_->chartView()->chart()->series().isEmpty() && drawn.wait(5000)) {
+    }
+    ASSERT_FALSE(window_->chartView()->chart()->series().isEmpty());
+    const QFont screen = window_->chartView()->chart()->axes().front()->labelsFont();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.svg"));
+    ASSERT_TRUE(window_->SaveChart(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(svg.contains(QStringLiteral(">Height over time<"))) << svg.size();
+    // The screen's labels are 11 pixels (8 points); none in the picture is smaller than 10 points.
+    const QRegularExpression size(QStringLiteral("<text [^>]*font-size=\"([0-9.]+)\""));
+    double smallest = 1000;
+    for (const QRegularExpressionMatch& match : size.globalMatch(svg))
+        smallest = std::min(smallest, match.captured(1).toDouble());
+    EXPECT_GE(smallest, 10.0) << "on screen " << QFontInfo(screen).pointSizeF();
+    // The window's chart stays as it was.
+    EXPECT_TRUE(window_->chartView()->chart()->title().isEmpty());
 }

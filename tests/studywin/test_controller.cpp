@@ -91,6 +91,10 @@ TEST_F(ControllerTest, ASeriesAddsItsRowsAndItsProgressOnlyRises) {
     QSignalSpy seriesAdded(&controller_, &StudyController::SeriesAdded);
     const SweepPlan plan = MakeSweepPlan({MakeSweepAxis(4, u"20", u"200", u"2")});
     ASSERT_TRUE(controller_.AddSeries(plan, ResultLabel::Label14, 0));
+    // Added, none computed yet: the rows' count rising as they went in was no progress.
+    EXPECT_TRUE(controller_.Busy());
+    EXPECT_EQ(controller_.progress().value, 0);
+    EXPECT_EQ(controller_.progress().maximum, 91);
     EXPECT_EQ(seriesAdded.count(), 1);
     ASSERT_TRUE(controller_.series().has_value());
     EXPECT_EQ(controller_.series()->rowIds.size(), 91U);
@@ -195,3 +199,41 @@ TEST_F(ControllerTest, ABestValueOnTheRangesEndSaysSo) {
 }
 
 } // namespace
+
+// The climb over the rocket's mass peaks inside the range: a target above the peak is said with
+// the peak, not only with the ends; one below the range's smallest with its smallest.
+TEST_F(ControllerTest, ATargetOutOfReachNamesTheExtremeInsideTheRange) {
+    QSignalSpy finished(&controller_, &StudyController::StudyFinished);
+    const QString mass = chart::FieldName(4);
+    struct Case {
+        double target;
+        QString said;
+    } const cases[] = {
+        {1e9, QStringLiteral("The largest it reaches in the range is at %1 = ").arg(mass)},
+        {0.5, QStringLiteral("The smallest it reaches in the range is at %1 = ").arg(mass)},
+    };
+    for (const Case& c : cases) {
+        failures_.clear();
+        SolveRequest target;
+        target.field = 4;
+        target.target = {ResultLabel::Label14, c.target};
+        target.range = {20, 200};
+        controller_.StartTargetValue(target, 0);
+        ASSERT_TRUE(finished.wait(30000));
+        ASSERT_EQ(failures_.size(), 1);
+        const QString& text = failures_.front();
+        EXPECT_TRUE(text.contains(QStringLiteral(" between %1 = 20 (").arg(mass)))
+            << text.toStdString();
+        const qsizetype at = text.indexOf(c.said);
+        ASSERT_GE(at, 0) << text.toStdString();
+        if (c.target > 1) {
+            // The peak lies inside the range.
+            const double peak = text.mid(at + c.said.size())
+                                    .section(QLatin1Char(' '), 0, 0)
+                                    .replace(QLatin1Char(','), QLatin1Char('.'))
+                                    .toDouble();
+            EXPECT_GT(peak, 20) << text.toStdString();
+            EXPECT_LT(peak, 200) << text.toStdString();
+        }
+    }
+}

@@ -169,7 +169,7 @@ TEST_F(MeasuredTest, TheLogsDotsAreDrawnOverTheHeights) {
     ASSERT_TRUE(window_->LoadMeasurement(Write(QStringLiteral("m.csv"), log)));
     QTRY_VERIFY_WITH_TIMEOUT(MeasuredDots() != nullptr, 5000);
     QScatterSeries* dots = MeasuredDots();
-    EXPECT_EQ(dots->name(), QStringLiteral("Measurement (5 points)"));
+    EXPECT_EQ(dots->name(), QStringLiteral("Measured (5 points)"));
     ASSERT_EQ(dots->count(), 5);
     QCoreApplication::processEvents();
 
@@ -213,7 +213,8 @@ TEST_F(MeasuredTest, AFitTextTheStudyCannotReadKeepsTheDialogOpen) {
         EXPECT_NE(dialog.result(), QDialog::Accepted) << c.problem;
         QString shown;
         for (const QLabel* label : dialog.findChildren<QLabel*>())
-            if (label->accessibleName() == QStringLiteral("Problem") && label->isVisibleTo(&dialog))
+            if (label->accessibleDescription() == QStringLiteral("Problem") &&
+                label->isVisibleTo(&dialog))
                 shown = label->text();
         EXPECT_EQ(shown, QString::fromUtf8(c.problem));
     }
@@ -360,4 +361,18 @@ TEST(MeasuredDialogTest, ChoosesTheUnitAndTheColumnTheFileDoesNotSay) {
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_EQ(dialog.flight()->height.number, 2u);
     EXPECT_EQ(dialog.flight()->points.size(), log.points);
+}
+
+// The fit's panel names rows of its table ("added as row 2"): another table opened, it goes.
+TEST_F(MeasuredTest, OpeningAnotherTableClearsTheFit) {
+    ASSERT_TRUE(window_->LoadMeasurement(SyntheticLog()));
+    QSignalSpy finished(window_.get(), &StudyWindow::StudyFinished);
+    FitThroughTheDialog(QStringLiteral("0,2"), QStringLiteral("0,8"));
+    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_TRUE(window_->fitPanel()->isVisible());
+    ASSERT_TRUE(window_->OpenFile(Write(QStringLiteral("other.tsv"), "Edit5\n60\n70\n80\n")));
+    EXPECT_FALSE(window_->fitPanel()->isVisible());
+    EXPECT_FALSE(window_->fitPanel()->report().has_value());
+    // The measurement is the user's file, not the table's: it stays.
+    EXPECT_TRUE(window_->measurement().has_value());
 }

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
@@ -169,8 +170,22 @@ TEST_F(StudyTest, TheSpreadDialogReadsTolerancesIntoSpreads) {
          {{4, QStringLiteral("2")}},
          QStringLiteral("0"),
          seed,
-         QStringLiteral("Samples: \u201c0\u201d is not a whole number from 1 to 100000 "
+         // A whole number, out of range: it says so.
+         QStringLiteral("Samples: 0 is out of range: the window draws 1 to 100000 samples."),
+         {}},
+        {"samples not a number",
+         {{4, QStringLiteral("2")}},
+         QStringLiteral("1e3"),
+         seed,
+         QStringLiteral("Samples: \u201c1e3\u201d is not a whole number from 1 to 100000 "
                         "(vektrano-batch draws more)."),
+         {}},
+        {"samples above the batch tool's",
+         {{4, QStringLiteral("2")}},
+         QStringLiteral("200000000"),
+         seed,
+         QStringLiteral("Samples: 200000000 is more than the window draws (at most 100000; "
+                        "vektrano-batch draws more)."),
          {}},
         {"samples above the window's",
          {{4, QStringLiteral("2")}},
@@ -191,8 +206,8 @@ TEST_F(StudyTest, TheSpreadDialogReadsTolerancesIntoSpreads) {
          {{4, QStringLiteral("2")}},
          samples,
          QStringLiteral("18446744073709551616"),
-         QStringLiteral("Seed: \u201c18446744073709551616\u201d is not a whole number from 0 to "
-                        "18446744073709551615."),
+         QStringLiteral("Seed: 18446744073709551616 is out of range: a seed is a whole number "
+                        "from 0 to 18446744073709551615."),
          {}},
         {"three kinds",
          {{4, QStringLiteral("2")},
@@ -271,7 +286,7 @@ TEST_F(SpreadTest, TheSummaryIsTheBatchToolsForTheSameSpreadsAndSeed) {
     EXPECT_EQ(shown->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Label"));
 
     QChart* histogram = panel->histogram()->chart();
-    EXPECT_TRUE(histogram->title().contains(QStringLiteral("50 Proben")))
+    EXPECT_TRUE(histogram->title().contains(QStringLiteral("50 samples")))
         << histogram->title().toStdString();
     panel->resultBox()->setCurrentIndex(0);
     EXPECT_NE(panel->histogram()->chart(), histogram);
@@ -400,4 +415,49 @@ TEST_F(SpreadTest, PanelsLeaveTheTableAndTheChartTheirRoom) {
     window_->fitPanel()->hide();
     QCoreApplication::processEvents();
     EXPECT_FALSE(fitDock->isVisible());
+}
+
+// A summary of fewer samples than were drawn says so in the panel; a spread of which no sample
+// ran is refused, and the panel shows nothing of it.
+TEST_F(SpreadTest, FailedSamplesAreSaidAndASpreadOfOnlyFailuresIsRefused) {
+    const SpreadRequest some = Request({{4, QStringLiteral("100"), false, SpreadDialog::Uniform}},
+                                       QStringLiteral("40"), QStringLiteral("12345"));
+    const SpreadOutcome* outcome = Run(some);
+    ASSERT_NE(outcome, nullptr);
+    ASSERT_GT(outcome->failed, 0U);
+    const QLabel* failures = window_->spreadPanel()->failures();
+    EXPECT_TRUE(failures->isVisible());
+    EXPECT_EQ(failures->text(),
+              QStringLiteral("%1 of 40 samples failed: the summary, the histogram and the band "
+                             "are of the %2 that did not.")
+                  .arg(outcome->failed)
+                  .arg(40 - outcome->failed));
+
+    const SpreadRequest none =
+        Request({{4, QStringLiteral("2")}}, QStringLiteral("40"), QStringLiteral("12345"));
+    EXPECT_FALSE(Run(none)->failed > 0 && failures->isVisible()) << "none failed: no warning";
+
+    // Every sample of a row whose tube length cannot be read fails.
+    window_->model()->setData(window_->model()->index(0, 1), QStringLiteral("x"), Qt::EditRole);
+    ASSERT_TRUE(WaitUntilComputed(*window_->model()));
+    window_->spreadPanel()->Clear();
+    BoxAnswerer boxes;
+    const SpreadOutcome* failed = Run(some);
+    EXPECT_EQ(failed, nullptr);
+    EXPECT_FALSE(window_->spreadPanel()->isVisible());
+    ASSERT_EQ(boxes.said().size(), 1);
+    EXPECT_TRUE(boxes.said().front().startsWith(QStringLiteral("All 40 samples failed")))
+        << boxes.said().front().toStdString();
+}
+
+// Another table opened: the spread of the old one's row goes with it.
+TEST_F(SpreadTest, OpeningATableClearsThePanelsOfTheOldOne) {
+    ASSERT_NE(Run(Edit5Spread(window_->model()->Texts(0), QStringLiteral("20"))), nullptr);
+    ASSERT_TRUE(window_->spreadPanel()->isVisible());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.tsv"));
+    ASSERT_EQ(WriteWholeFile(path, QByteArrayLiteral("Edit5\n60\n70\n")), QString());
+    ASSERT_TRUE(window_->OpenFile(path));
+    EXPECT_FALSE(window_->spreadPanel()->isVisible());
+    EXPECT_EQ(window_->spreadPanel()->outcome(), nullptr);
 }

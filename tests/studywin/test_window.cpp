@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The study window through its real widgets on the offscreen platform.
 
+#include "chart/charts.h"
+#include "chart/columns.h"
+#include "chart/curvenames.h"
 #include "chart/language.h"
 #include "studywin/dialogs.h"
 #include "studywin/language.h"
@@ -131,7 +134,7 @@ TEST_F(WindowTest, ASeriesAddsItsRowsAndChartsThem) {
 // language, never in the batch tool's option syntax.
 static QString ProblemShown(const QDialog& dialog) {
     for (const QLabel* label : dialog.findChildren<QLabel*>())
-        if (label->accessibleName() == QStringLiteral("Problem"))
+        if (label->accessibleDescription() == QStringLiteral("Problem"))
             return label->isVisibleTo(&dialog) ? label->text() : QString();
     return QStringLiteral("no problem label");
 }
@@ -287,7 +290,13 @@ TEST(StudyLanguageTest, GermanUnderAGermanLocaleEnglishOtherwise) {
     // The calculator's fields and results too, as headers and axes name them.
     EXPECT_EQ(header(3), QStringLiteral("Chamber pressure in bar"));
     EXPECT_EQ(header(climb), QStringLiteral("Climb height in m"));
+    // The charts' phrases are translated as the window's are, by the one installed translation.
+    EXPECT_EQ(chart::RowName(3), QStringLiteral("Row 3"));
+    EXPECT_EQ(chart::MeasuredName(5), QStringLiteral("Measured (5 points)"));
     ASSERT_TRUE(InstallStudyTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    EXPECT_EQ(chart::RowName(3), QStringLiteral("Zeile 3"));
+    EXPECT_EQ(chart::MeasuredName(5), QStringLiteral("Messung (5 Punkte)"));
+    EXPECT_EQ(QCoreApplication::translate("chart", "Frequency"), QString::fromUtf8("Häufigkeit"));
     EXPECT_EQ(QCoreApplication::translate("StudyWindow", "&File"), QStringLiteral("&Datei"));
     EXPECT_EQ(header(3), QStringLiteral("Druck in Druckkammer in Bar"));
     EXPECT_EQ(header(climb), QString::fromUtf8("Steighöhe in m"));
@@ -298,6 +307,7 @@ TEST(StudyLanguageTest, GermanUnderAGermanLocaleEnglishOtherwise) {
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }
+    EXPECT_EQ(chart::RowName(3), QStringLiteral("Row 3"));
 }
 
 TEST(StudyWindowSizeTest, OpensAtMostOfTheScreenAndFitsASmallOne) {
@@ -416,7 +426,7 @@ TEST_F(WindowTest, TheStudyDialogsSayWhichRowTheyStartFrom) {
             if (!dialog)
                 return;
             for (const QLabel* label : dialog->findChildren<QLabel*>())
-                if (label->accessibleName() == QStringLiteral("Starting row"))
+                if (label->accessibleDescription() == QStringLiteral("Starting row"))
                     said = label->text();
             dialog->reject();
         });
@@ -424,6 +434,33 @@ TEST_F(WindowTest, TheStudyDialogsSayWhichRowTheyStartFrom) {
         EXPECT_TRUE(said.startsWith(QStringLiteral("Starting from row 3:"))) << name;
     }
     ASSERT_EQ(model().rowCount(), 3);
+}
+
+// The chart modes beside each other, each by its key: the path draws height over distance.
+TEST_F(WindowTest, ThePathIsAChartModeBesideHeightAndSpeed) {
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->chartView()->chart()->series().isEmpty(), 5000);
+    const auto xTitle = [this] {
+        const QList<QAbstractAxis*> axes = window_->chartView()->chart()->axes(Qt::Horizontal);
+        return axes.isEmpty() ? QString() : axes.front()->titleText();
+    };
+    const struct {
+        Qt::Key key;
+        StudyWindow::ChartMode mode;
+        const char* action;
+        const char* column;
+    } cases[] = {
+        {Qt::Key_5, StudyWindow::ChartMode::Path, "actionPath", "X"},
+        {Qt::Key_2, StudyWindow::ChartMode::Speed, "actionSpeed", "Time"},
+        {Qt::Key_1, StudyWindow::ChartMode::Height, "actionHeight", "Time"},
+    };
+    for (const auto& c : cases) {
+        QSignalSpy redrawn(window_.get(), &StudyWindow::ChartRedrawn);
+        QTest::keyClick(window_.get(), c.key, Qt::ControlModifier);
+        ASSERT_TRUE(redrawn.wait(5000)) << c.action;
+        EXPECT_EQ(window_->chartMode(), c.mode) << c.action;
+        EXPECT_TRUE(window_->action(QString::fromLatin1(c.action))->isChecked()) << c.action;
+        EXPECT_EQ(xTitle(), QString::fromStdString(chart::ColumnTitle(c.column))) << c.action;
+    }
 }
 
 // While a charted row is recomputed its old flight is drawn faded and named so, not as its flight.
@@ -434,16 +471,16 @@ TEST_F(WindowTest, ARecomputedRowsOldFlightShowsAsComputing) {
         return qobject_cast<QLineSeries*>(window_->chartView()->chart()->series().value(0));
     };
     ASSERT_NE(line(), nullptr);
-    EXPECT_EQ(line()->name(), QStringLiteral("Zeile 1"));
+    EXPECT_EQ(line()->name(), QStringLiteral("Row 1"));
     EXPECT_EQ(line()->pen().color().alpha(), 255);
     redrawn.clear();
     ASSERT_TRUE(model().setData(model().index(0, 4), QStringLiteral("80"), Qt::EditRole));
     ASSERT_TRUE(redrawn.wait(5000));
     ASSERT_NE(line(), nullptr);
-    EXPECT_EQ(line()->name(), QStringLiteral("Zeile 1 (computing…)"));
+    EXPECT_EQ(line()->name(), QStringLiteral("Row 1 (computing…)"));
     EXPECT_LT(line()->pen().color().alpha(), 255);
     ASSERT_TRUE(WaitUntilComputed(model()));
-    QTRY_COMPARE_WITH_TIMEOUT(line() ? line()->name() : QString(), QStringLiteral("Zeile 1"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(line() ? line()->name() : QString(), QStringLiteral("Row 1"), 5000);
     EXPECT_EQ(line()->pen().color().alpha(), 255);
 }
 
