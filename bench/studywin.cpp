@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The study window's responsiveness: one edited row of a 20-row table recomputed and its chart
-// drawn anew, 1,000 selected rows' flights charted and painted, and a table of 10,000 rows opened
-// and all its results there, on every core; how a series scales with the threads.
+// drawn anew, 1,000 selected rows' flights charted and painted; a table of 10,000 rows opened and
+// all its results there, on every core, beside vektrano-batch --jobs 2 on the same file; and what
+// a row of a table of a million costs in memory.
 
 #include "cores.h"
 #include "numtext/numtext.h"
@@ -14,16 +15,56 @@
 #include <QApplication>
 #include <QChartView>
 #include <QEventLoop>
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
+
+// rows rows of all ten fields, pressure and mass varied, as a user's table would be.
+QByteArray LaunchTable(int rows) {
+    QByteArray table = "Edit1\tEdit2\tEdit3\tEdit4\tEdit5\tEdit6\tEdit7\tEdit8\tEdit9\tEdit10\n";
+    table.reserve(qsizetype(rows) * 40);
+    for (int i = 0; i < rows; ++i)
+        table += "2\t50\t5\t" + QByteArray::number(5 + i % 10) + "\t" +
+                 QByteArray::number(20 + i % 200) + "\t1,18\t0,33\t4,4\t1,4\t9,80665\n";
+    return table;
+}
+
+// The table in a file for as long as the benchmark runs.
+struct TableFile {
+    explicit TableFile(int rows) : path(dir.filePath(QStringLiteral("launches.tsv"))) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(LaunchTable(rows)) < 0)
+            std::abort();
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+// The heap in use and the resident set, in bytes.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+std::size_t ResidentBytes() {
+    std::ifstream status("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    status >> pages >> resident;
+    return resident * std::size_t(sysconf(_SC_PAGESIZE));
+}
 
 // Blocks in an event loop as the window does (processEvents with a time limit would spin a core
 // that the runs need).
@@ -72,9 +113,9 @@ void BM_Select1000RowsAndRedrawChart(benchmark::State& state) {
     window.show();
     std::vector<LaunchEntry> rows;
     for (int i = 0; i < kRows; ++i) {
-        LaunchTexts texts = LaunchTableModel::DefaultTexts();
-        texts[4] = QString::number(20 + i % 200);
-        texts[3] = QString::number(3 + i / 200);
+        RowTexts texts = LaunchTableModel::DefaultTexts();
+        texts.Set(4, QString::number(20 + i % 200).toStdU16String());
+        texts.Set(3, QString::number(3 + i / 200).toStdU16String());
         rows.push_back({texts, {}});
     }
     window.model()->ReplaceAll(rows);
@@ -111,10 +152,7 @@ void BM_Select1000RowsAndRedrawChart(benchmark::State& state) {
 BENCHMARK(BM_Select1000RowsAndRedrawChart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Open10000Rows(benchmark::State& state) {
-    QByteArray table = "Edit1\tEdit2\tEdit3\tEdit4\tEdit5\tEdit6\tEdit7\tEdit8\tEdit9\tEdit10\n";
-    for (int i = 0; i < 10000; ++i)
-        table += "2\t50\t5\t" + QByteArray::number(5 + i % 10) + "\t" +
-                 QByteArray::number(20 + i % 200) + "\t1,18\t0,33\t4,4\t1,4\t9,80665\n";
+    const QByteArray table = LaunchTable(10000);
     for (auto _ : state) {
         LaunchTableModel model;
         const TableReadResult read = ParseTable(table);
@@ -156,6 +194,67 @@ BENCHMARK(BM_Series100000Rows)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// What the user waits for: File ▸ Open of a file of rows rows in the window until every row has
+// its results; and the batch tool on the same file with two threads, the whole process.
+void BM_WindowOpensAndComputes(benchmark::State& state) {
+    const TableFile file(int(state.range(0)));
+    StudyWindow window;
+    window.show();
+    for (auto _ : state) {
+        if (!window.OpenFile(file.path))
+            state.SkipWithError("not opened");
+        WaitComputed(*window.model());
+    }
+    window.model()->undoStack()->setClean();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WindowOpensAndComputes)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void BM_BatchJobs2(benchmark::State& state) {
+    const TableFile file(int(state.range(0)));
+    for (auto _ : state) {
+        QProcess batch;
+        batch.setStandardOutputFile(QProcess::nullDevice());
+        batch.start(QStringLiteral(VEKTRANO_BATCH_PATH),
+                    {QStringLiteral("--separator"), QStringLiteral(","), QStringLiteral("--jobs"),
+                     QStringLiteral("2"), file.path});
+        if (!batch.waitForFinished(-1) || batch.exitCode() != 0)
+            state.SkipWithError("vektrano-batch failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BatchJobs2)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A table of a million rows opened in the window: the heap and the resident set it adds, per row,
+// once the rows are in the table (their runs waiting) and once every row is computed. Run alone
+// under /usr/bin/time -v for the process's peak:
+//   bench_studywin --benchmark_filter=BM_MemoryPerRow
+void BM_MemoryPerRow(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    const TableFile file(rows);
+    for (auto _ : state) {
+        auto window = std::make_unique<StudyWindow>();
+        window->show();
+        QCoreApplication::processEvents();
+        malloc_trim(0);
+        const std::size_t heap = HeapInUse(), resident = ResidentBytes();
+        if (!window->OpenFile(file.path))
+            state.SkipWithError("not opened");
+        state.counters["opened_heap_per_row"] = double(HeapInUse() - heap) / rows;
+        state.counters["opened_rss_per_row"] = double(ResidentBytes() - resident) / rows;
+        WaitComputed(*window->model());
+        malloc_trim(0);
+        state.counters["computed_heap_per_row"] = double(HeapInUse() - heap) / rows;
+        state.counters["computed_rss_per_row"] = double(ResidentBytes() - resident) / rows;
+        window->model()->undoStack()->setClean();
+    }
+}
+BENCHMARK(BM_MemoryPerRow)->Arg(1000000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

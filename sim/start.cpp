@@ -27,3 +27,14 @@ FieldTexts DefaultTexts::Views() const {
 double ReadField(std::u16string_view text) {
     return Store(ParseNumberText(text));
 }
+
+std::u16string LabelText(ResultLabel label, double value) {
+    switch (label) {
+    case ResultLabel::Label11:
+        return FormatFixed(value, 10, 8);
+    case ResultLabel::Label20:
+        return FormatGeneral(value);
+    default:
+        return FormatFixed(value, 10, 2);
+    }
+}

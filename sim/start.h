@@ -38,9 +38,13 @@ class DefaultTexts {
 // A field's text as a number, stored as a double at once.
 double ReadField(std::u16string_view text);
 
+// The text one of the seven labels shows for the stored double behind it, with the decimal
+// separator of the moment: Label20 in the general form, Label11 with 8 decimals, the others with 2.
+std::u16string LabelText(ResultLabel label, double value);
+
 namespace start_detail {
-template <class Writer>
-void Show(Writer& write, ResultLabel label, double value, const std::u16string& text) {
+template <class Writer> void Show(Writer& write, ResultLabel label, double value) {
+    const std::u16string text = LabelText(label, value);
     write(label, value, std::u16string_view(text));
 }
 } // namespace start_detail
@@ -62,9 +66,9 @@ template <class Writer> Flight StartFlight(const FieldTexts& fields, Writer& wri
     launchInput.gravity = read(10);
     const LaunchResult launch = ComputeLaunch(launchInput);
     using start_detail::Show;
-    Show(write, ResultLabel::Label11, launch.tubeVolume, FormatFixed(launch.tubeVolume, 10, 8));
-    Show(write, ResultLabel::Label8, launch.energy, FormatFixed(launch.energy, 10, 2));
-    Show(write, ResultLabel::Label9, launch.launchSpeed, FormatFixed(launch.launchSpeed, 10, 2));
+    Show(write, ResultLabel::Label11, launch.tubeVolume);
+    Show(write, ResultLabel::Label8, launch.energy);
+    Show(write, ResultLabel::Label9, launch.launchSpeed);
 
     FlightInput flightInput{};
     flightInput.airDensity = read(6);
@@ -76,17 +80,15 @@ template <class Writer> Flight StartFlight(const FieldTexts& fields, Writer& wri
 // After the climb: Label14, Label20.
 template <class Writer> void ShowClimb(const Flight& flight, Writer& write) {
     using start_detail::Show;
-    Show(write, ResultLabel::Label14, flight.ClimbHeight(),
-         FormatFixed(flight.ClimbHeight(), 10, 2));
-    Show(write, ResultLabel::Label20, flight.ClimbTime(), FormatGeneral(flight.ClimbTime()));
+    Show(write, ResultLabel::Label14, flight.ClimbHeight());
+    Show(write, ResultLabel::Label20, flight.ClimbTime());
 }
 
 // After the descent: Label22, Label24.
 template <class Writer> void ShowLanding(const Flight& flight, Writer& write) {
     using start_detail::Show;
-    Show(write, ResultLabel::Label22, flight.FlightTime(), FormatFixed(flight.FlightTime(), 10, 2));
-    Show(write, ResultLabel::Label24, flight.ImpactSpeed(),
-         FormatFixed(flight.ImpactSpeed(), 10, 2));
+    Show(write, ResultLabel::Label22, flight.FlightTime());
+    Show(write, ResultLabel::Label24, flight.ImpactSpeed());
 }
 
 // Reads Edit4, Edit1, Edit2, Edit3, Edit5, Edit9, Edit10, computes the launch and writes Label11,

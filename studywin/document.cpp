@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -63,10 +64,12 @@ void Document::New() {
     Q_EMIT Replaced();
 }
 
-Document::Opening Document::Read(const QString& path) {
+Document::Opening Document::Read(const QString& path, const ReadProgress& progress) {
     Opening opening;
     opening.path = path;
-    opening.read = ReadTableFile(path);
+    opening.read = ReadTableFile(path, progress);
+    if (opening.read.cancelled)
+        return opening;
     if (!opening.read.error.isEmpty()) {
         opening.error =
             tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), opening.read.error);
@@ -84,18 +87,26 @@ void Document::Adopt(Opening opening, bool convert) {
     TableReadResult& read = opening.read;
     if (convert && opening.otherSeparator) {
         TextsOfOtherSeparator(read.entries, opening.other.unicode(), true);
+        std::u16string text;
         for (StoredResults& stored : read.stored)
-            for (std::optional<QString>& text : stored)
-                if (text)
-                    text->replace(opening.other, opening.current);
+            for (std::size_t i = 0; i < kResultCount; ++i) {
+                text.assign(stored.texts[i]);
+                if (text.find(opening.other.unicode()) == std::u16string::npos)
+                    continue;
+                std::replace(text.begin(), text.end(), char16_t(opening.other.unicode()),
+                             char16_t(opening.current.unicode()));
+                stored.texts.Set(i, text);
+            }
     }
     path_ = opening.path;
     stored_.clear();
     storedDiffering_ = 0;
-    model_->ReplaceAll(read.entries);
+    model_->ReplaceAll(std::move(read.entries));
+    stored_.reserve(qsizetype(read.stored.size()));
     for (std::size_t i = 0; i < read.stored.size(); ++i)
         stored_.insert(model_->RowId(int(i)),
-                       StoredRow{model_->Generation(int(i)), read.stored[i]});
+                       StoredRow{model_->Generation(int(i)), std::move(read.stored[i])});
+    read.stored = {};
     Q_EMIT TitleChanged();
     Q_EMIT Replaced();
     Q_EMIT Said(tr("Opened %1").arg(QFileInfo(path_).fileName()), 4000);

@@ -56,7 +56,8 @@ class Document : public QObject {
         QChar current; // the window's separator
         bool otherSeparator = false;
     };
-    static Opening Read(const QString& path);
+    // progress as ReadTableFile takes it; read.cancelled when it stopped the read.
+    static Opening Read(const QString& path, const ReadProgress& progress = {});
     // Puts the read table in place, its numbers first rewritten in the current separator when
     // convert is set.
     void Adopt(Opening opening, bool convert);

@@ -38,16 +38,13 @@ FitReport RunFit(const FitRequest& request, const Execution& execution) {
     FitReport report;
     report.fields = request.fields;
     report.ranges = request.ranges;
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-        report.base[f] = std::u16string(request.base[f]);
+    report.base = RowTexts(request.base);
     report.outcome = Fit(request, execution);
     const FitOutcome::Kind kind = report.outcome.kind;
     if (kind != FitOutcome::Kind::Found && kind != FitOutcome::Kind::OnEdge)
         return report;
-    const std::array<std::u16string, kFieldCount> texts = FittedTexts(report);
-    FieldTexts fields;
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-        fields[f] = texts[f];
+    const RowTexts texts = FittedTexts(report);
+    const FieldTexts fields = texts.Views();
     std::vector<double> times;
     times.reserve(request.points.size());
     for (const HeightSample& point : request.points)
@@ -60,10 +57,10 @@ FitReport RunFit(const FitRequest& request, const Execution& execution) {
     return report;
 }
 
-std::array<std::u16string, kFieldCount> FittedTexts(const FitReport& report) {
-    std::array<std::u16string, kFieldCount> texts = report.base;
+RowTexts FittedTexts(const FitReport& report) {
+    RowTexts texts = report.base;
     for (std::size_t j = 0; j < report.fields.size() && j < report.outcome.texts.size(); ++j)
-        texts[report.fields[j]] = report.outcome.texts[j];
+        texts.Set(report.fields[j], report.outcome.texts[j]);
     return texts;
 }
 

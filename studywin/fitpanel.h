@@ -7,6 +7,7 @@
 
 #include "chart/charts.h"
 #include "sim/fields.h"
+#include "sim/rowtexts.h"
 #include "study/fit.h"
 #include "studywin/shownnumber.h"
 
@@ -25,8 +26,8 @@ class QLabel;
 struct FitReport {
     std::vector<std::size_t> fields;
     std::vector<SearchRange> ranges;
-    std::array<std::u16string, kFieldCount> base; // the texts the fit started from
-    int baseRow = -1;                             // their row, from 0
+    RowTexts base;    // the texts the fit started from
+    int baseRow = -1; // their row, from 0
     FitOutcome outcome;
     // Measured minus model at the measured times, for the fitted values (Found and OnEdge).
     std::vector<chart::Point> residuals;
@@ -37,7 +38,7 @@ struct FitReport {
 FitReport RunFit(const FitRequest& request, const Execution& execution);
 
 // The base texts with the fitted fields' texts in their place.
-std::array<std::u16string, kFieldCount> FittedTexts(const FitReport& report);
+RowTexts FittedTexts(const FitReport& report);
 
 // A fit that gave no value, said plainly: on the end of a range, not converged, a failing run.
 QString FitFailureText(const FitReport& report);

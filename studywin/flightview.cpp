@@ -5,6 +5,7 @@
 #include "studywin/u16.h"
 
 #include "chart/curvenames.h"
+#include "runtime/utf.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -28,7 +29,7 @@ FlightView::~FlightView() {
     QThreadPool::globalInstance()->waitForDone();
 }
 
-void NameAndColour(FlightPlan& plan, const std::vector<LaunchTexts>& texts) {
+void NameAndColour(FlightPlan& plan, const std::vector<RowTexts>& texts) {
     // The rows as vektrano-plot reads them from a table with all ten input columns.
     chart::Trajectories rows;
     for (std::size_t f = 0; f < kFieldCount; ++f)
@@ -36,8 +37,8 @@ void NameAndColour(FlightPlan& plan, const std::vector<LaunchTexts>& texts) {
     for (std::size_t i = 0; i < plan.curves.size() && i < texts.size(); ++i) {
         chart::FlightCurves flight;
         flight.row = plan.curves[i].row + 1;
-        for (const QString& text : texts[i])
-            flight.inputs.push_back(text.toStdString());
+        for (std::size_t f = 0; f < kFieldCount; ++f)
+            flight.inputs.push_back(ToUtf8(texts[i][f]));
         rows.flights.push_back(std::move(flight));
     }
     const std::vector<std::size_t> varied = chart::VariedInputs(rows);
@@ -75,9 +76,7 @@ void FlightView::RequestCurves(int row) {
         previous = found->curves ? found->curves : found->previous;
     curves_.insert(id, CachedCurves{generation, nullptr, std::move(previous)});
     QPointer<FlightView> self(this);
-    RowTexts texts;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        texts[i] = ToU16(model_->Texts(row)[i]);
+    RowTexts texts = model_->Texts(row);
     const long long number = row + 1;
     QThreadPool::globalInstance()->start([self, id, generation, number, texts = std::move(texts)] {
         auto curves =
@@ -161,7 +160,7 @@ FlightPlan FlightView::MakePlan(const std::vector<int>& selected, const Extras& 
         plan.curves.push_back(curve);
         drawn.push_back(row);
     }
-    std::vector<LaunchTexts> texts;
+    std::vector<RowTexts> texts;
     texts.reserve(drawn.size());
     for (const int row : drawn)
         texts.push_back(model_->Texts(row));

@@ -75,4 +75,4 @@ class FlightView : public QObject {
 // Names and colours the plan's curves as vektrano-plot does: named by the inputs that differ
 // between the rows (their row where none does); past kColourMapAbove curves, coloured by the
 // input that takes the most values (chart::ColourValues). texts: each curve's row texts.
-void NameAndColour(FlightPlan& plan, const std::vector<LaunchTexts>& texts);
+void NameAndColour(FlightPlan& plan, const std::vector<RowTexts>& texts);

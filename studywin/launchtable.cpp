@@ -6,9 +6,7 @@
 
 #include "chart/language.h"
 #include "numtext/numtext.h"
-#include "runtime/fpenv.h"
 #include "sim/start.h"
-#include "study/executor.h"
 
 #include <QBrush>
 #include <QColor>
@@ -21,10 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-// Rows a task of a batch computes: enough to pair their flights, few enough that the rows come
-// back in a steady stream.
-constexpr std::size_t kRowsPerTask = 8;
 
 class EditTextCommand : public QUndoCommand {
   public:
@@ -108,27 +102,17 @@ QIcon ErrorIcon() {
 
 LaunchTableModel::LaunchTableModel(QObject* parent) : QAbstractTableModel(parent) {
     // Every core computes; a row at the step bound holds one thread for about half a second.
-    SetJobs(unsigned(std::max(QThread::idealThreadCount(), 1)));
+    pool_.setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
 }
 
 LaunchTableModel::~LaunchTableModel() {
     for (Row& row : rows_)
         Cancel(row);
-    batches_.clear(); // each asked to stop and joined
     pool_.waitForDone();
 }
 
-void LaunchTableModel::SetJobs(unsigned jobs) {
-    jobs_ = std::max(jobs, 1u);
-    pool_.setMaxThreadCount(int(jobs_));
-}
-
-LaunchTexts LaunchTableModel::DefaultTexts() {
-    LaunchTexts texts;
-    const ::DefaultTexts defaults;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        texts[i] = FromView(defaults[i]);
-    return texts;
+RowTexts LaunchTableModel::DefaultTexts() {
+    return RowTexts::Defaults();
 }
 
 int LaunchTableModel::rowCount(const QModelIndex& parent) const {
@@ -139,8 +123,41 @@ int LaunchTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumnCount;
 }
 
+QString LaunchTableModel::Text(int row, std::size_t field) const {
+    return FromView(rows_[std::size_t(row)].texts[field]);
+}
+
 QString LaunchTableModel::LabelText(int row, std::size_t label) const {
-    return rows_[std::size_t(row)].labels[label];
+    const Row& source = rows_[std::size_t(row)];
+    // A label the run did not reach shows what a fresh window's does.
+    if (label >= source.written)
+        return FromView(kResultStartText);
+    return FromView(::LabelText(kResults[label].label, source.values[label]));
+}
+
+const QString& LaunchTableModel::ErrorOf(const Row& row) {
+    static const QString none;
+    return row.notes ? row.notes->error : none;
+}
+
+const QString& LaunchTableModel::MarkOf(const Row& row) {
+    static const QString none;
+    return row.notes ? row.notes->mark : none;
+}
+
+void LaunchTableModel::SetNotes(Row& row, QString error, QString mark) {
+    if (error.isEmpty() && mark.isEmpty())
+        row.notes.reset();
+    else
+        row.notes = std::make_unique<Notes>(Notes{std::move(error), std::move(mark)});
+}
+
+QString LaunchTableModel::ErrorText(int row) const {
+    return ErrorOf(rows_[std::size_t(row)]);
+}
+
+QString LaunchTableModel::Mark(int row) const {
+    return MarkOf(rows_[std::size_t(row)]);
 }
 
 std::optional<double> LaunchTableModel::LabelValue(int row, std::size_t label) const {
@@ -154,46 +171,48 @@ QVariant LaunchTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const Row& row = rows_[std::size_t(index.row())];
+    const QString& error = ErrorOf(row);
+    const QString& mark = MarkOf(row);
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
     case Qt::AccessibleTextRole:
         if (column < kFirstResultColumn)
-            return row.texts[std::size_t(column)];
+            return FromView(row.texts[std::size_t(column)]);
         if (row.computing)
             return column == kErrorColumn ? tr("Computing…") : QString();
         if (column < kErrorColumn) {
             // A result the failed run did not reach has no value; the label's "0" is no result.
             const std::size_t label = std::size_t(column - kFirstResultColumn);
-            if (!row.error.isEmpty() && label >= row.written)
-                return role == Qt::EditRole ? row.labels[label] : QStringLiteral("–");
-            return row.labels[label];
+            if (!error.isEmpty() && label >= row.written && role != Qt::EditRole)
+                return QStringLiteral("–");
+            return LabelText(index.row(), label);
         }
-        return row.error;
+        return error;
     case Qt::ToolTipRole:
         // The error column is too narrow for most errors: every cell of the row says it.
-        if (!row.computing && !row.error.isEmpty()) {
-            const QString error = ErrorShown(index.row());
-            return row.mark.isEmpty() ? error : row.mark + QStringLiteral(": ") + error;
+        if (!row.computing && !error.isEmpty()) {
+            const QString shown = ErrorShown(index.row());
+            return mark.isEmpty() ? shown : mark + QStringLiteral(": ") + shown;
         }
-        if (!row.mark.isEmpty())
-            return row.mark;
+        if (!mark.isEmpty())
+            return mark;
         return {};
     case Qt::TextAlignmentRole:
         if (column < kErrorColumn)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
-        if (column == kErrorColumn && !row.computing && !row.error.isEmpty())
+        if (column == kErrorColumn && !row.computing && !error.isEmpty())
             return QBrush(QColor(0xb0, 0x00, 0x20));
         if (row.computing && column >= kFirstResultColumn)
             return QBrush(Qt::gray);
         return {};
     case Qt::BackgroundRole:
-        if (!row.computing && !row.error.isEmpty())
+        if (!row.computing && !error.isEmpty())
             return QBrush(QColor(0xfd, 0xe8, 0xe8));
-        if (!row.mark.isEmpty())
+        if (!mark.isEmpty())
             return QBrush(QColor(0xff, 0xf3, 0xc4));
         if (column >= kFirstResultColumn)
             return QBrush(QColor(0xf4, 0xf6, 0xf8));
@@ -215,15 +234,15 @@ QVariant LaunchTableModel::headerData(int section, Qt::Orientation orientation, 
         if (section < 0 || section >= rowCount())
             return {};
         const Row& row = rows_[std::size_t(section)];
-        const bool failed = !row.computing && !row.error.isEmpty();
+        const bool failed = !row.computing && !ErrorOf(row).isEmpty();
         switch (role) {
         case Qt::DisplayRole:
-            return row.mark.isEmpty() ? QString::number(section + 1)
-                                      : QStringLiteral("%1 ★").arg(section + 1);
+            return MarkOf(row).isEmpty() ? QString::number(section + 1)
+                                         : QStringLiteral("%1 ★").arg(section + 1);
         case Qt::DecorationRole:
             return failed ? QVariant(ErrorIcon()) : QVariant();
         case Qt::ToolTipRole:
-            return failed ? QVariant(row.error) : QVariant();
+            return failed ? QVariant(ErrorOf(row)) : QVariant();
         case Qt::AccessibleTextRole:
             return failed ? tr("Row %1, failed").arg(section + 1) : QString::number(section + 1);
         default:
@@ -265,7 +284,7 @@ bool LaunchTableModel::setData(const QModelIndex& index, const QVariant& value, 
         index.column() >= kFirstResultColumn)
         return false;
     const QString text = value.toString();
-    const QString& before = rows_[std::size_t(index.row())].texts[std::size_t(index.column())];
+    const QString before = Text(index.row(), std::size_t(index.column()));
     if (text == before)
         return true;
     undo_.push(new EditTextCommand(this, index.row(), index.column(), before, text));
@@ -292,25 +311,38 @@ void LaunchTableModel::MoveLaunch(int from, int to) {
 }
 
 void LaunchTableModel::ReplaceAll(const std::vector<LaunchEntry>& entries) {
+    ReplaceAll(std::vector<LaunchEntry>(entries));
+}
+
+void LaunchTableModel::ReplaceAll(std::vector<LaunchEntry>&& entries) {
     beginResetModel();
     for (Row& row : rows_) {
         Cancel(row);
         SetComputing(row, false);
     }
+    waiting_.clear();
     rows_.clear();
+    rows_.shrink_to_fit();
     rows_.reserve(entries.size());
-    for (const LaunchEntry& entry : entries)
-        rows_.push_back(MakeRow(entry));
+    for (LaunchEntry& entry : entries)
+        rows_.push_back(MakeRow(std::move(entry)));
+    entries.clear();
+    entries.shrink_to_fit();
     Reindex();
     endResetModel();
-    ScheduleAll(0, rowCount());
+    for (Row& row : rows_)
+        Schedule(row);
+    Dispatch();
+    SayComputing();
     undo_.clear();
 }
 
 void LaunchTableModel::ApplyText(int row, int field, const QString& text) {
     Row& target = rows_[std::size_t(row)];
-    target.texts[std::size_t(field)] = text;
+    target.texts.Set(std::size_t(field), ToU16(text));
     Schedule(target);
+    Dispatch();
+    SayComputing();
     Q_EMIT dataChanged(index(row, 0), index(row, kColumnCount - 1));
     Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
@@ -320,12 +352,15 @@ void LaunchTableModel::DoInsert(int at, const std::vector<LaunchEntry>& entries)
     std::vector<Row> made;
     made.reserve(entries.size());
     for (const LaunchEntry& entry : entries)
-        made.push_back(MakeRow(entry));
+        made.push_back(MakeRow(LaunchEntry(entry)));
     rows_.insert(rows_.begin() + at, std::make_move_iterator(made.begin()),
                  std::make_move_iterator(made.end()));
     Reindex();
     endInsertRows();
-    ScheduleAll(at, int(entries.size()));
+    for (int i = at; i < at + int(entries.size()); ++i)
+        Schedule(rows_[std::size_t(i)]);
+    Dispatch();
+    SayComputing();
 }
 
 std::vector<LaunchEntry> LaunchTableModel::DoRemove(int first, int count) {
@@ -342,6 +377,7 @@ std::vector<LaunchEntry> LaunchTableModel::DoRemove(int first, int count) {
     rows_.erase(rows_.begin() + first, rows_.begin() + first + count);
     Reindex();
     endRemoveRows();
+    SayComputing();
     return removed;
 }
 
@@ -357,23 +393,23 @@ void LaunchTableModel::DoMove(int from, int to) {
 
 LaunchEntry LaunchTableModel::Entry(int row) const {
     const Row& source = rows_[std::size_t(row)];
-    return {source.texts, source.mark};
+    return {source.texts, MarkOf(source)};
 }
 
-LaunchTableModel::Row LaunchTableModel::MakeRow(const LaunchEntry& entry) {
+LaunchTableModel::Row LaunchTableModel::MakeRow(LaunchEntry&& entry) {
     Row row;
     row.id = entry.id != 0 && !rowOfId_.contains(entry.id) ? entry.id : nextId_++;
-    row.texts = entry.texts;
-    row.mark = entry.mark;
-    for (QString& label : row.labels)
-        label = FromView(kResultStartText);
+    row.texts = std::move(entry.texts);
+    SetNotes(row, {}, std::move(entry.mark));
     return row;
 }
 
-void LaunchTableModel::Cancel(Row& row) {
-    if (row.cancel)
-        row.cancel->store(true, std::memory_order_relaxed);
-    row.cancel.reset();
+void LaunchTableModel::Cancel(const Row& row) {
+    const auto found = running_.find(row.id);
+    if (found == running_.end())
+        return;
+    found.value()->store(true, std::memory_order_relaxed);
+    running_.erase(found);
 }
 
 void LaunchTableModel::SetComputing(Row& row, bool computing) {
@@ -381,153 +417,148 @@ void LaunchTableModel::SetComputing(Row& row, bool computing) {
         return;
     row.computing = computing;
     computing_ += computing ? 1 : -1;
+}
+
+void LaunchTableModel::SayComputing() {
+    if (computing_ == computingSaid_)
+        return;
+    computingSaid_ = computing_;
     Q_EMIT ComputingCountChanged(computing_);
 }
 
 void LaunchTableModel::Schedule(Row& row) {
     Cancel(row);
-    ++row.generation;
-    row.cancel = std::make_shared<std::atomic<bool>>(false);
+    row.generation = nextGeneration_++;
     SetComputing(row, true);
-    RowTexts texts;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        texts[i] = ToU16(row.texts[i]);
-    pool_.start([this, id = row.id, generation = row.generation, cancel = row.cancel,
-                 texts = std::move(texts)] {
-        if (cancel->load(std::memory_order_relaxed))
-            return;
-        RowOutcome outcome = ComputeRow(texts, cancel.get());
-        if (!outcome.cancelled)
-            Post({id, generation, std::move(outcome)});
-    });
+    waiting_.push_back({row.id, row.generation});
 }
 
-void LaunchTableModel::ScheduleAll(int first, int count) {
-    if (count <= 1) {
-        if (count == 1)
-            Schedule(rows_[std::size_t(first)]);
-        return;
-    }
-    batches_.remove_if([](const Batch& batch) { return batch.done.load(); });
-    // What the batch's thread reads, made before it starts and never changed.
-    struct Work {
-        std::vector<RowTexts> texts;
-        std::vector<quint64> ids, generations;
-        std::vector<std::shared_ptr<std::atomic<bool>>> cancels;
-    };
-    auto work = std::make_shared<Work>();
-    for (int i = first; i < first + count; ++i) {
-        Row& row = rows_[std::size_t(i)];
-        Cancel(row);
-        ++row.generation;
-        row.cancel = std::make_shared<std::atomic<bool>>(false);
-        SetComputing(row, true);
+void LaunchTableModel::Dispatch() {
+    // Two jobs a thread keep every core busy between the window's deliveries. Many rows waiting
+    // (a table opened, a series) go eight to a job, their flights stepped in pairs as the batch
+    // tool steps them; a few (an edit) one to a job, which a newer edit cancels at once.
+    const int maxJobs = 2 * pool_.maxThreadCount();
+    constexpr std::size_t kBulkRows = 8;
+    struct Task {
+        quint64 id = 0, generation = 0;
         RowTexts texts;
-        for (std::size_t f = 0; f < kFieldCount; ++f)
-            texts[f] = ToU16(row.texts[f]);
-        work->texts.push_back(std::move(texts));
-        work->ids.push_back(row.id);
-        work->generations.push_back(row.generation);
-        work->cancels.push_back(row.cancel);
-    }
-    Batch& batch = batches_.emplace_back();
-    batch.thread = std::jthread([this, work, jobs = jobs_, &batch](const std::stop_token& stop) {
-        SetFloatingPointEnvironment();
-        const std::size_t rows = work->texts.size();
-        const std::uint64_t tasks = (rows + kRowsPerTask - 1) / kRowsPerTask;
-        const auto isCancelled = [&work](std::size_t row) {
-            return work->cancels[row]->load(std::memory_order_relaxed);
-        };
-        RunOrdered(
-            tasks, Execution{jobs, stop},
-            [&](std::uint64_t task) {
-                const std::size_t from = task * kRowsPerTask;
-                const std::size_t to = std::min(rows, from + kRowsPerTask);
-                // The rows of the task not cancelled by then; it stops once they all are.
-                std::vector<std::size_t> live;
+        std::shared_ptr<std::atomic<bool>> cancel;
+    };
+    while (jobsQueued_ < maxJobs && !waiting_.empty()) {
+        const std::size_t rowsPerJob =
+            waiting_.size() >= std::size_t(maxJobs) * kBulkRows ? kBulkRows : 1;
+        std::vector<Task> tasks;
+        while (tasks.size() < rowsPerJob && !waiting_.empty()) {
+            const Waiting next = waiting_.front();
+            waiting_.pop_front();
+            const int at = rowOfId_.value(next.id, -1);
+            if (at < 0 || rows_[std::size_t(at)].generation != next.generation)
+                continue; // removed, or superseded by a newer edit
+            auto cancel = std::make_shared<std::atomic<bool>>(false);
+            running_.insert(next.id, cancel);
+            tasks.push_back({next.id, next.generation, rows_[std::size_t(at)].texts, cancel});
+        }
+        if (tasks.empty())
+            break;
+        ++jobsQueued_;
+        pool_.start([this, tasks = std::move(tasks)] {
+            std::vector<Finished> done;
+            done.reserve(tasks.size());
+            if (tasks.size() == 1) {
+                const Task& task = tasks.front();
+                if (!task.cancel->load(std::memory_order_relaxed)) {
+                    RowOutcome outcome = ComputeRow(task.texts, task.cancel.get());
+                    if (!outcome.cancelled)
+                        done.push_back({task.id, task.generation, std::move(outcome)});
+                }
+            } else {
                 std::vector<RowTexts> texts;
-                for (std::size_t row = from; row < to; ++row)
-                    if (!isCancelled(row)) {
-                        live.push_back(row);
-                        texts.push_back(work->texts[row]);
+                std::vector<const Task*> wanted;
+                for (const Task& task : tasks)
+                    if (!task.cancel->load(std::memory_order_relaxed)) {
+                        texts.push_back(task.texts);
+                        wanted.push_back(&task);
                     }
-                const auto cancelled = [&] {
-                    return stop.stop_requested() ||
-                           std::all_of(live.begin(), live.end(), isCancelled);
+                // The job stops within a few thousand steps once all its rows are cancelled.
+                const auto cancelled = [&wanted] {
+                    return std::all_of(wanted.begin(), wanted.end(), [](const Task* task) {
+                        return task->cancel->load(std::memory_order_relaxed);
+                    });
                 };
                 std::vector<RowOutcome> outcomes = ComputeRows(texts, cancelled);
-                return std::pair(std::move(live), std::move(outcomes));
-            },
-            [&](std::uint64_t,
-                std::pair<std::vector<std::size_t>, std::vector<RowOutcome>>&& done) {
-                auto& [live, outcomes] = done;
-                for (std::size_t i = 0; i < live.size(); ++i)
+                for (std::size_t i = 0; i < wanted.size(); ++i)
                     if (!outcomes[i].cancelled)
-                        Post({work->ids[live[i]], work->generations[live[i]],
-                              std::move(outcomes[i])});
-            });
-        batch.done.store(true);
-    });
-}
-
-void LaunchTableModel::Post(Finished finished) {
-    bool first = false;
-    {
-        std::lock_guard lock(finishedMutex_);
-        first = finished_.empty();
-        finished_.push_back(std::move(finished));
+                        done.push_back(
+                            {wanted[i]->id, wanted[i]->generation, std::move(outcomes[i])});
+            }
+            bool first = false;
+            {
+                std::lock_guard lock(finishedMutex_);
+                first = finished_.empty() && jobsFinished_ == 0;
+                ++jobsFinished_;
+                std::move(done.begin(), done.end(), std::back_inserter(finished_));
+            }
+            if (first)
+                QMetaObject::invokeMethod(
+                    this, [this] { DeliverFinished(); }, Qt::QueuedConnection);
+        });
     }
-    if (first)
-        QMetaObject::invokeMethod(
-            this, [this] { DeliverFinished(); }, Qt::QueuedConnection);
 }
 
 void LaunchTableModel::DeliverFinished() {
     std::vector<Finished> batch;
+    int jobs = 0;
     {
         std::lock_guard lock(finishedMutex_);
         batch.swap(finished_);
+        std::swap(jobs, jobsFinished_);
     }
+    jobsQueued_ -= jobs;
+    Dispatch();
+    int first = -1, last = -1;
     for (Finished& done : batch)
-        Deliver(done.id, done.generation, std::move(done.outcome));
+        Deliver(done.id, done.generation, std::move(done.outcome), first, last);
+    if (first >= 0) {
+        // The tint and the tooltips of a failed row span its input cells too.
+        Q_EMIT dataChanged(index(first, 0), index(last, kErrorColumn));
+        Q_EMIT headerDataChanged(Qt::Vertical, first, last);
+    }
+    SayComputing();
 }
 
-void LaunchTableModel::Deliver(quint64 id, quint64 generation, RowOutcome outcome) {
+void LaunchTableModel::Deliver(quint64 id, quint64 generation, RowOutcome outcome, int& first,
+                               int& last) {
     const auto found = rowOfId_.constFind(id);
     if (found == rowOfId_.constEnd())
         return;
-    const int index = *found;
-    Row& row = rows_[std::size_t(index)];
-    if (row.generation != generation)
+    const int at = *found;
+    Row& row = rows_[std::size_t(at)];
+    if (row.generation != generation || !row.computing)
         return; // superseded by a newer edit
-    // A label the run did not reach shows what a fresh window's does.
-    for (std::size_t i = 0; i < kResultCount; ++i)
-        row.labels[i] =
-            i < outcome.written ? FromView(outcome.texts[i]) : FromView(kResultStartText);
+    running_.remove(id);
     std::copy_n(outcome.values.begin(), kResultCount, row.values.begin()); // the labels
-    row.written = outcome.written;
-    row.error = FromView(outcome.error);
-    row.cancel.reset();
+    row.written = std::uint8_t(std::min(outcome.written, kResultCount));
+    SetNotes(row, FromView(outcome.error), MarkOf(row));
     SetComputing(row, false);
-    // The tint and the tooltips of a failed row span its input cells too.
-    Q_EMIT dataChanged(this->index(index, 0), this->index(index, kErrorColumn));
-    Q_EMIT headerDataChanged(Qt::Vertical, index, index);
-    Q_EMIT RowComputed(index);
+    first = first < 0 ? at : std::min(first, at);
+    last = std::max(last, at);
+    Q_EMIT RowComputed(at);
 }
 
 std::optional<std::size_t> LaunchTableModel::FailedField(int row) const {
     const Row& shown = rows_[std::size_t(row)];
-    if (shown.computing || shown.error.isEmpty())
+    const QString& error = ErrorOf(shown);
+    if (shown.computing || error.isEmpty())
         return std::nullopt;
     // The order the Start action reads its fields in: the first it cannot read ends the run.
     constexpr std::size_t kReadOrder[] = {4, 1, 2, 3, 5, 9, 10, 6, 7, 8};
     for (const std::size_t number : kReadOrder) {
-        const QString& text = shown.texts[number - 1];
+        const std::u16string_view text = shown.texts[number - 1];
         try {
-            ReadField(ToU16(text));
+            ReadField(text);
         } catch (...) {
             // The calculator's message quotes the text it could not read.
-            if (shown.error.startsWith(QLatin1Char('\'') + text + QLatin1Char('\'')))
+            if (error.startsWith(QLatin1Char('\'') + FromView(text) + QLatin1Char('\'')))
                 return number - 1;
             return std::nullopt;
         }
@@ -536,7 +567,7 @@ std::optional<std::size_t> LaunchTableModel::FailedField(int row) const {
 }
 
 QString LaunchTableModel::ErrorShown(int row) const {
-    const QString& error = rows_[std::size_t(row)].error;
+    const QString& error = ErrorOf(rows_[std::size_t(row)]);
     const std::optional<std::size_t> field = FailedField(row);
     return field ? chart::FieldName(*field) + QStringLiteral(": ") + error : error;
 }

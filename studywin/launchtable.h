@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The table of launches: one row per launch with the ten field texts, the seven label texts and
-// the error text. A row is recomputed off the GUI thread whenever one of its texts changes; a
-// newer edit supersedes (and cancels) the run still going for the older texts. Rows that come
-// together (a series, a file, an undone deletion) are computed together through the study
-// executor, in their order, on every core. Every change of texts and rows goes through the undo
-// stack.
+// The table of launches: one row per launch with the ten field texts, the seven labels and the
+// error text. A row is recomputed off the GUI thread whenever one of its texts changes; a newer
+// edit supersedes (and cancels) the run still going for the older texts. Every change of texts
+// and rows goes through the undo stack. A row holds its texts packed (RowTexts) and its labels as
+// the stored doubles, their texts made when shown: a million rows fit in a few hundred megabytes.
 #pragma once
 
+#include "sim/rowtexts.h"
 #include "studywin/run.h"
 
 #include <QAbstractTableModel>
@@ -16,20 +16,19 @@
 #include <QThreadPool>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
-#include <list>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
-
-using LaunchTexts = std::array<QString, kFieldCount>;
 
 // A row as it is saved, restored by undo or added by a study: its texts and its mark.
 struct LaunchEntry {
-    LaunchTexts texts;
+    RowTexts texts;
     QString mark;   // why a study added it ("Best value", ...); empty for an ordinary row
     quint64 id = 0; // a removed row's id, which undo restores; 0 for a new row
 };
@@ -46,7 +45,7 @@ class LaunchTableModel : public QAbstractTableModel {
     ~LaunchTableModel() override;
 
     // The calculator's default texts with the user's decimal separator.
-    static LaunchTexts DefaultTexts();
+    static RowTexts DefaultTexts();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -64,6 +63,7 @@ class LaunchTableModel : public QAbstractTableModel {
     void MoveLaunch(int from, int to);
     // The whole table at once (New, Open): not undoable, the undo stack starts clean.
     void ReplaceAll(const std::vector<LaunchEntry>& entries);
+    void ReplaceAll(std::vector<LaunchEntry>&& entries);
 
     // For the undo commands; each recomputes what it changes.
     void ApplyText(int row, int field, const QString& text);
@@ -72,76 +72,87 @@ class LaunchTableModel : public QAbstractTableModel {
     void DoMove(int from, int to);
 
     LaunchEntry Entry(int row) const;
-    const LaunchTexts& Texts(int row) const { return rows_[std::size_t(row)].texts; }
+    const RowTexts& Texts(int row) const { return rows_[std::size_t(row)].texts; }
+    // One field's text, as the window shows it.
+    QString Text(int row, std::size_t field) const;
+    // The label's text as the calculator shows it ("0" where the run did not write it).
     QString LabelText(int row, std::size_t label) const;
     // The stored double behind a label, if this row's run wrote it.
     std::optional<double> LabelValue(int row, std::size_t label) const;
     int RowOfId(quint64 id) const { return rowOfId_.value(id, -1); }
-    QString ErrorText(int row) const { return rows_[std::size_t(row)].error; }
+    QString ErrorText(int row) const;
     // The field whose text the failed run could not read, where its error names one.
     std::optional<std::size_t> FailedField(int row) const;
     // The error as the window shows it: the calculator's message, after the field it is about in
     // the window's language ("Rakete Masse in Gramm: '0.35' is not a valid floating point value.").
     QString ErrorShown(int row) const;
     bool IsComputing(int row) const { return rows_[std::size_t(row)].computing; }
-    QString Mark(int row) const { return rows_[std::size_t(row)].mark; }
+    QString Mark(int row) const;
     // Changes whenever the row's texts do, for caches of what was computed from them.
     quint64 Generation(int row) const { return rows_[std::size_t(row)].generation; }
     quint64 RowId(int row) const { return rows_[std::size_t(row)].id; }
     int ComputingCount() const { return computing_; }
-    // The threads rows are computed on, from the next computation on: every core unless set.
-    void SetJobs(unsigned jobs);
+    // The threads rows are computed on: every core unless set.
+    void SetJobs(unsigned jobs) { pool_.setMaxThreadCount(int(std::max(jobs, 1u))); }
 
   Q_SIGNALS:
     void RowComputed(int row);
     void ComputingCountChanged(int count);
 
   private:
-    struct Row {
-        quint64 id = 0;
-        LaunchTexts texts;
-        std::array<QString, kResultCount> labels;
-        std::array<double, kResultCount> values{};
-        std::size_t written = 0;
+    // What few rows have: an error, a mark. Kept apart so an ordinary row pays one pointer.
+    struct Notes {
         QString error;
         QString mark;
+    };
+    struct Row {
+        quint64 id = 0;
+        quint64 generation = 0; // unique over the model's life, so a stale run never matches
+        RowTexts texts;
+        std::array<double, kResultCount> values{}; // the labels' stored doubles
+        std::uint8_t written = 0;
         bool computing = false;
-        quint64 generation = 0;
-        std::shared_ptr<std::atomic<bool>> cancel;
+        std::unique_ptr<Notes> notes;
     };
 
-    Row MakeRow(const LaunchEntry& entry);
+    static const QString& ErrorOf(const Row& row);
+    static const QString& MarkOf(const Row& row);
+    static void SetNotes(Row& row, QString error, QString mark);
+    Row MakeRow(LaunchEntry&& entry);
     void Schedule(Row& row);
-    // Rows first .. first + count − 1, computed together.
-    void ScheduleAll(int first, int count);
-    void Cancel(Row& row);
-    void Deliver(quint64 id, quint64 generation, RowOutcome outcome);
+    void Cancel(const Row& row);
+    // Hands the pool the next waiting rows: only a few jobs are queued at a time, each with the
+    // texts it runs, so a million waiting rows cost a million pairs of numbers.
+    void Dispatch();
+    void Deliver(quint64 id, quint64 generation, RowOutcome outcome, int& first, int& last);
     // Results wait here for the window's thread, which takes all there are in one queued call:
     // a table of thousands of rows wakes it once per batch, not once per row.
     struct Finished {
         quint64 id = 0, generation = 0;
         RowOutcome outcome;
     };
-    // Queues a finished run for the window's thread; any thread.
-    void Post(Finished finished);
     void DeliverFinished();
     void Reindex();
     void SetComputing(Row& row, bool computing);
+    // ComputingCountChanged once per change of the table, not once per row.
+    void SayComputing();
 
+    struct Waiting {
+        quint64 id = 0, generation = 0;
+    };
     std::vector<Row> rows_;
     QHash<quint64, int> rowOfId_;
     quint64 nextId_ = 1;
+    quint64 nextGeneration_ = 1;
     int computing_ = 0;
+    int computingSaid_ = 0;
     QUndoStack undo_;
+    std::deque<Waiting> waiting_;
+    int jobsQueued_ = 0;
+    // The cancel flags of the rows handed to the pool and not yet back.
+    QHash<quint64, std::shared_ptr<std::atomic<bool>>> running_;
     std::mutex finishedMutex_;
     std::vector<Finished> finished_;
+    int jobsFinished_ = 0; // guarded by finishedMutex_
     QThreadPool pool_;
-    unsigned jobs_ = 1;
-    // Rows computed together, each on a thread of its own that runs the executor; a batch whose
-    // rows are all cancelled ends within a few thousand steps.
-    struct Batch {
-        std::atomic<bool> done{false};
-        std::jthread thread;
-    };
-    std::list<Batch> batches_;
 };

@@ -11,13 +11,6 @@
 
 namespace {
 
-FieldTexts Views(const RowTexts& texts) {
-    FieldTexts fields;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        fields[i] = texts[i];
-    return fields;
-}
-
 // The height and speed of every step, reduced on the way, on the model's clock.
 struct CurveObserver {
     CancelObserver cancel;
@@ -48,7 +41,7 @@ struct CurveObserver {
 
 RowOutcome ComputeRow(const RowTexts& texts, const std::atomic<bool>* cancel) {
     SetFloatingPointEnvironment();
-    return RecordRun(Views(texts), CancelObserver{cancel});
+    return RecordRun(texts.Views(), CancelObserver{cancel});
 }
 
 std::vector<RowOutcome> ComputeRows(std::span<const RowTexts> rows,
@@ -57,7 +50,7 @@ std::vector<RowOutcome> ComputeRows(std::span<const RowTexts> rows,
     std::vector<FieldTexts> fields;
     fields.reserve(rows.size());
     for (const RowTexts& texts : rows)
-        fields.push_back(Views(texts));
+        fields.push_back(texts.Views());
     return RecordRuns(fields, cancelled);
 }
 
@@ -69,7 +62,7 @@ RowCurves ComputeCurves(const RowTexts& texts, long long rowNumber, std::size_t 
     curves.closedForm.row = rowNumber;
     CurveObserver observer{CancelObserver{cancel}, chart::StreamingReducer(columns),
                            chart::StreamingReducer(columns)};
-    const FieldTexts fields = Views(texts);
+    const FieldTexts fields = texts.Views();
     const RunRecord record = RecordRun(fields, observer);
     if (record.cancelled) {
         curves.cancelled = true;

@@ -6,6 +6,7 @@
 
 #include "chart/trajectory.h"
 #include "sim/fields.h"
+#include "sim/rowtexts.h"
 #include "study/record.h"
 
 #include <array>
@@ -16,18 +17,17 @@
 #include <string>
 #include <vector>
 
-using RowTexts = std::array<std::u16string, kFieldCount>;
-
 // A row's run is the core's run record: the labels it wrote, its error, whether it was cancelled.
 using RowOutcome = RunRecord;
 
 // Loads the floating-point environment of this thread first. A set cancel flag stops the run
 // within a few thousand steps.
 RowOutcome ComputeRow(const RowTexts& texts, const std::atomic<bool>* cancel = nullptr);
-// ComputeRow of each row, with the same outcomes, their flights stepped two in one loop (about
-// twice the rows per core); `cancelled` is asked as RecordRuns asks it.
+// Many rows at once, their flights stepped two in one loop as the batch tool runs them (about
+// twice the rows per core), the same outcomes; `cancelled`, where given, is asked as RecordRuns
+// asks it.
 std::vector<RowOutcome> ComputeRows(std::span<const RowTexts> rows,
-                                    const std::function<bool()>& cancelled);
+                                    const std::function<bool()>& cancelled = {});
 
 struct RowCurves {
     chart::FlightCurves stepped;

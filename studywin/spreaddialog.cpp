@@ -77,7 +77,7 @@ QString SpreadDialog::Meaning(SpreadKind kind) {
     return {};
 }
 
-SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base)
+SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const RowTexts& base)
     : QDialog(parent), base_(base) {
     setWindowTitle(tr("Spread"));
     setAccessibleName(tr("Spread"));
@@ -97,7 +97,7 @@ SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base
         const int row = int(f) + 1;
         const QString caption = chart::FieldTitle(f);
         auto* label = new QLabel(caption, group);
-        auto* value = new QLabel(base[f], group);
+        auto* value = new QLabel(FromView(base[f]), group);
         value->setAccessibleDescription(caption + QStringLiteral(": ") + tr("Value"));
         FieldEditors& editors = fields_[f];
         editors.tolerance = new QLineEdit(group);
@@ -166,9 +166,10 @@ QString SpreadDialog::ReadSpread(std::size_t field, std::vector<Spread>& spreads
         return tr("%1: the tolerance is not above zero.").arg(caption);
     double value = 0;
     try {
-        value = ReadField(ToU16(base_[field]));
+        value = ReadField(base_[field]);
     } catch (...) {
-        return tr("%1: the row's value \u201c%2\u201d is not a number.").arg(caption, base_[field]);
+        return tr("%1: the row's value \u201c%2\u201d is not a number.")
+            .arg(caption, FromView(base_[field]));
     }
     if (editors.percent->isChecked()) {
         tolerance = std::fabs(value) * tolerance / 100;
@@ -188,7 +189,8 @@ QString SpreadDialog::ReadSpread(std::size_t field, std::vector<Spread>& spreads
         spreads.push_back(ParseSpread(text));
     } catch (const StudyUsageError&) {
         // Only a tolerance too large or too small for the value's double is left to refuse.
-        return tr("%1: the tolerance does not fit the value %2.").arg(caption, base_[field]);
+        return tr("%1: the tolerance does not fit the value %2.")
+            .arg(caption, FromView(base_[field]));
     }
     texts.push_back(std::move(text));
     return {};

@@ -22,7 +22,7 @@ class SpreadDialog : public QDialog {
 
   public:
     // baseRow: the table row (from 0) the samples start from, -1 for the defaults; base: its texts.
-    SpreadDialog(QWidget* parent, int baseRow, const LaunchTexts& base);
+    SpreadDialog(QWidget* parent, int baseRow, const RowTexts& base);
 
     // The positions in each field's box: study/spread's Distributions(), in its order.
     enum Distribution { Normal, Uniform, Triangular };
@@ -52,7 +52,7 @@ class SpreadDialog : public QDialog {
     QString ReadSpread(std::size_t field, std::vector<Spread>& spreads,
                        std::vector<std::u16string>& texts) const;
 
-    LaunchTexts base_;
+    RowTexts base_;
     std::array<FieldEditors, kFieldCount> fields_;
     QLineEdit* samples_ = nullptr;
     QLineEdit* seed_ = nullptr;

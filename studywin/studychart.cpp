@@ -47,16 +47,16 @@ void Widen(double& low, double& high, const std::vector<chart::Point>& points, b
     }
 }
 
-std::optional<double> FieldValue(const QString& text) {
+std::optional<double> FieldValue(std::u16string_view text) {
     try {
-        return ReadField(ToU16(text));
+        return ReadField(text);
     } catch (...) {
         return std::nullopt;
     }
 }
 
 // Two field texts are the same input when they read as the same number, or are the same text.
-bool SameInput(const QString& a, const QString& b) {
+bool SameInput(std::u16string_view a, std::u16string_view b) {
     if (a == b)
         return true;
     const std::optional<double> x = FieldValue(a), y = FieldValue(b);
@@ -297,7 +297,7 @@ std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const Ser
         const int row = model.RowOfId(id);
         if (row < 0)
             continue;
-        const LaunchTexts& texts = model.Texts(row);
+        const RowTexts& texts = model.Texts(row);
         const std::optional<double> x = FieldValue(texts[plan.xField]);
         const std::optional<double> y = model.LabelValue(row, Index(plan.label));
         if (!x || !y || !model.ErrorText(row).isEmpty())
@@ -310,10 +310,11 @@ std::unique_ptr<QChart> MakeSeriesChart(const LaunchTableModel& model, const Ser
         QStringList differing;
         for (std::size_t f = 0; f < kFieldCount; ++f)
             if (f != plan.xField && f != plan.curveField && !SameInput(texts[f], plan.base[f]))
-                differing << chart::FieldTitle(f) + QStringLiteral(" = ") + texts[f];
-        const QString curveText = plan.curveField ? texts[*plan.curveField] : QString();
-        auto found = std::find_if(curveTexts.begin(), curveTexts.end(),
-                                  [&](const QString& t) { return SameInput(t, curveText); });
+                differing << chart::FieldTitle(f) + QStringLiteral(" = ") + FromView(texts[f]);
+        const QString curveText = plan.curveField ? FromView(texts[*plan.curveField]) : QString();
+        auto found = std::find_if(curveTexts.begin(), curveTexts.end(), [&](const QString& t) {
+            return SameInput(ToU16(t), ToU16(curveText));
+        });
         // A marked row finds its curve among the series' own; it starts none.
         if (plan.curveField && differing.isEmpty() && found == curveTexts.end() &&
             !model.Mark(row).isEmpty())

@@ -65,7 +65,7 @@ struct SeriesPlan {
     std::size_t xField = 0;
     std::optional<std::size_t> curveField;
     ResultLabel label = ResultLabel::Label14;
-    LaunchTexts base;
+    RowTexts base;
 };
 
 // The chosen result over the varied field, one curve per value of the second field; the marked

@@ -19,13 +19,6 @@
 
 namespace {
 
-FieldTexts Views(const RowTexts& texts) {
-    FieldTexts fields;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        fields[i] = texts[i];
-    return fields;
-}
-
 QString FieldCaption(std::size_t field) {
     return chart::FieldName(field);
 }
@@ -64,13 +57,8 @@ StudyController::~StudyController() {
 }
 
 RowTexts StudyController::BaseTexts(int baseRow) const {
-    const LaunchTexts texts = baseRow >= 0 && baseRow < model_->rowCount()
-                                  ? model_->Texts(baseRow)
-                                  : LaunchTableModel::DefaultTexts();
-    RowTexts out;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        out[i] = ToU16(texts[i]);
-    return out;
+    return baseRow >= 0 && baseRow < model_->rowCount() ? model_->Texts(baseRow)
+                                                        : LaunchTableModel::DefaultTexts();
 }
 
 void StudyController::SeriesComputing(int computing) {
@@ -93,16 +81,12 @@ bool StudyController::AddSeries(const SweepPlan& plan, ResultLabel label, int ba
         return false;
     }
     const RowTexts storage = BaseTexts(baseRow);
-    const FieldTexts base = Views(storage);
+    const FieldTexts base = storage.Views();
     std::vector<LaunchEntry> entries;
     entries.reserve(std::size_t(plan.rowCount));
     for (std::uint64_t i = 0; i < plan.rowCount; ++i) {
         const SweepRow row = RowAt(plan, i);
-        const FieldTexts fields = row.Apply(base);
-        LaunchEntry entry;
-        for (std::size_t f = 0; f < kFieldCount; ++f)
-            entry.texts[f] = FromView(fields[f]);
-        entries.push_back(std::move(entry));
+        entries.push_back(LaunchEntry{RowTexts(row.Apply(base)), {}});
     }
     const int at = model_->rowCount();
     seriesDone_.Reset(entries.size());
@@ -116,8 +100,7 @@ bool StudyController::AddSeries(const SweepPlan& plan, ResultLabel label, int ba
     if (plan.axes.size() > 1)
         shown.curveField = plan.axes[1].field;
     shown.label = label;
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-        shown.base[f] = FromView(storage[f]);
+    shown.base = storage;
     series_ = shown;
     seriesRunning_ = model_->ComputingCount() > 0;
     Q_EMIT ProgressChanged();
@@ -134,11 +117,8 @@ void StudyController::JoinSeries(std::size_t field, int row) {
 
 void StudyController::AddFoundRow(const Evaluation& found, const QString& mark,
                                   const RowTexts& base) {
-    LaunchEntry entry;
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-        entry.texts[f] = FromView(base[f]);
-    entry.texts[found.field] = FromView(found.fieldText);
-    entry.mark = mark;
+    LaunchEntry entry{base, mark};
+    entry.texts.Set(found.field, found.fieldText);
     const int at = model_->rowCount();
     model_->InsertLaunches(at, {entry}, mark);
     JoinSeries(found.field, at);
@@ -156,7 +136,7 @@ void StudyController::RunSearch(
     runner_->Start([self, search, done, storage = BaseTexts(baseRow), jobs](std::stop_token stop) {
         SetFloatingPointEnvironment();
         // The outcome's evaluations own their texts: it outlives the views of storage.
-        const Outcome outcome = search(Views(storage), Execution{jobs, std::move(stop)});
+        const Outcome outcome = search(storage.Views(), Execution{jobs, std::move(stop)});
         return StudyRunner::Delivery([self, done, outcome, storage] {
             if (self)
                 done(*self, outcome, storage);
@@ -299,11 +279,7 @@ void StudyController::StartFit(FitRequest request, int baseRow,
                 return;
             }
             // The other fields are those the fit ran with, whichever row is current by now.
-            const std::array<std::u16string, kFieldCount> texts = FittedTexts(report);
-            LaunchEntry entry;
-            for (std::size_t f = 0; f < kFieldCount; ++f)
-                entry.texts[f] = FromView(texts[f]);
-            entry.mark = tr("Fit");
+            LaunchEntry entry{FittedTexts(report), tr("Fit")};
             const int at = self.model_->rowCount();
             self.model_->InsertLaunches(at, {entry}, entry.mark);
             if (report.fields.size() == 1)

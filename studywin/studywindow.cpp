@@ -25,11 +25,14 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,11 +43,13 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -118,6 +123,20 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     cancel_->setAccessibleName(tr("Cancel the study"));
     cancel_->hide();
     connect(cancel_, &QPushButton::clicked, this, &StudyWindow::CancelStudy);
+    openProgress_ = new QProgressBar;
+    openProgress_->setObjectName(QStringLiteral("openProgress"));
+    openProgress_->setAccessibleName(tr("Opening progress"));
+    openProgress_->setMaximumWidth(260);
+    openProgress_->setRange(0, 1000);
+    openProgress_->hide();
+    openCancel_ = new QPushButton(tr("Cancel"));
+    openCancel_->setObjectName(QStringLiteral("cancelOpen"));
+    openCancel_->setAccessibleName(tr("Cancel opening"));
+    openCancel_->hide();
+    connect(openCancel_, &QPushButton::clicked, this, [this] {
+        if (openStop_)
+            openStop_->store(true);
+    });
     controller_ = new StudyController(model_, this);
     // Named from the start: its first chart is drawn only once the flights are computed.
     chartView_->setAccessibleName(tr("Chart: %1").arg(ChartTitle()));
@@ -142,6 +161,8 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
             });
     connect(controller_, &StudyController::FitReady, this, &StudyWindow::ShowFit);
     statusLine_ = new StatusLine(statusBar());
+    statusBar()->addPermanentWidget(openProgress_);
+    statusBar()->addPermanentWidget(openCancel_);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
     statusBar()->addPermanentWidget(rowsLabel_);
@@ -429,6 +450,12 @@ bool StudyWindow::MayDiscard() {
 }
 
 void StudyWindow::closeEvent(QCloseEvent* event) {
+    if (opening_) {
+        // The read stops within a few thousand lines; the window closes when asked again.
+        openStop_->store(true);
+        event->ignore();
+        return;
+    }
     if (!MayDiscard()) {
         event->ignore();
         return;
@@ -439,12 +466,90 @@ void StudyWindow::closeEvent(QCloseEvent* event) {
 }
 
 void StudyWindow::NewTable() {
-    if (MayDiscard())
+    if (!opening_ && MayDiscard())
         document_->New();
 }
 
+Document::Opening StudyWindow::ReadShowingProgress(const QString& path) {
+    opening_ = true;
+    openStop_ = std::make_shared<std::atomic<bool>>(false);
+    // Edits and studies would go to the table that the read replaces.
+    std::vector<std::pair<QPointer<QWidget>, bool>> widgets;
+    for (QWidget* widget : std::initializer_list<QWidget*>{centralWidget(), menuBar()})
+        widgets.emplace_back(widget, widget->isEnabled());
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        widgets.emplace_back(bar, bar->isEnabled());
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        widgets.emplace_back(dock, dock->isEnabled());
+    std::vector<std::pair<QPointer<QAction>, bool>> actions;
+    for (QAction* action : findChildren<QAction*>())
+        actions.emplace_back(action, action->isEnabled());
+    // Disabling takes the focus away: it goes back where it was (the table, as a rule).
+    const QPointer<QWidget> focused = focusWidget();
+    for (const auto& [widget, enabled] : widgets)
+        widget->setEnabled(false);
+    for (const auto& [action, enabled] : actions)
+        action->setEnabled(false);
+    openProgress_->setValue(0);
+    openProgress_->show();
+    openCancel_->show();
+    statusBar()->showMessage(tr("Opening %1 …").arg(QFileInfo(path).fileName()));
+
+    Document::Opening opening;
+    QEventLoop loop;
+    // Each report is queued to the loop, on this thread, which lives only while this window does.
+    std::thread reader([this, &opening, &loop, &path, stop = openStop_] {
+        const auto progress = [this, &loop, &stop](std::int64_t done, std::int64_t total) {
+            const int permille = total > 0
+                                     ? int(std::min<std::int64_t>(
+                                           1000, done * 1000 / std::max<std::int64_t>(total, 1)))
+                                     : 0;
+            QMetaObject::invokeMethod(
+                &loop, [this, permille] { ShowOpenProgress(permille); }, Qt::QueuedConnection);
+            return !stop->load();
+        };
+        try {
+            opening = Document::Read(path, progress);
+        } catch (const std::exception& error) {
+            opening.error =
+                Document::tr("Cannot open %1: %2")
+                    .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    reader.join();
+
+    for (const auto& [widget, enabled] : widgets)
+        if (widget)
+            widget->setEnabled(enabled);
+    for (const auto& [action, enabled] : actions)
+        if (action)
+            action->setEnabled(enabled);
+    if (focused && focused->isEnabled())
+        focused->setFocus(Qt::OtherFocusReason);
+    openProgress_->hide();
+    openCancel_->hide();
+    statusBar()->clearMessage();
+    opening_ = false;
+    return opening;
+}
+
+void StudyWindow::ShowOpenProgress(int permille) {
+    if (!opening_ || permille <= openProgress_->value())
+        return;
+    openProgress_->setValue(permille);
+    Q_EMIT OpenProgressed(permille);
+}
+
 bool StudyWindow::OpenFile(const QString& path) {
-    Document::Opening opening = Document::Read(path);
+    if (opening_)
+        return false;
+    Document::Opening opening = ReadShowingProgress(path);
+    if (opening.read.cancelled) {
+        statusBar()->showMessage(tr("Opening %1 cancelled").arg(QFileInfo(path).fileName()), 4000);
+        return false;
+    }
     if (!opening.error.isEmpty()) {
         ShowError(opening.error);
         return false;
@@ -530,7 +635,7 @@ bool StudyWindow::SaveChart(const QString& path) {
 }
 
 void StudyWindow::AskOpen() {
-    if (!MayDiscard())
+    if (opening_ || !MayDiscard())
         return;
     const QString path =
         QFileDialog::getOpenFileName(this, tr("Open table"), QFileInfo(document_->path()).path(),

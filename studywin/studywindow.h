@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QSize>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,8 +64,11 @@ class StudyWindow : public QMainWindow {
     // Help's page on the measured flight and the fit.
     static QString MeasurementHelpText();
 
-    // The file actions without their file dialogs; false with the reason shown in a box.
+    // The file actions without their file dialogs; false with the reason shown in a box. Open
+    // reads the file on a thread of its own: the window is painted and shows the read's progress
+    // meanwhile, and its Cancel (or closing the window) stops it, which returns false too.
     bool OpenFile(const QString& path);
+    bool Opening() const { return opening_; }
     bool SaveFile(const QString& path);
     bool ExportResults(const QString& path);
     bool SaveChart(const QString& path);
@@ -104,6 +108,8 @@ class StudyWindow : public QMainWindow {
     void ChartRedrawn();
     // A best or target search or a spread study ended (found, done or not).
     void StudyFinished();
+    // While a table is read: how far, in thousandths of the file; it only rises.
+    void OpenProgressed(int permille);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -173,6 +179,10 @@ class StudyWindow : public QMainWindow {
     void ShowHelp();
     // Fits the columns to their contents and wrapped captions, the caption row to its lines.
     void FitColumns();
+    // Document::Read on a thread of its own, the window's events served meanwhile; what could
+    // change the table waits until the read is done.
+    Document::Opening ReadShowingProgress(const QString& path);
+    void ShowOpenProgress(int permille);
 
     LaunchTableModel* model_ = nullptr;
     QTableView* table_ = nullptr;
@@ -181,6 +191,10 @@ class StudyWindow : public QMainWindow {
     StatusLine* statusLine_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QProgressBar* openProgress_ = nullptr;
+    QPushButton* openCancel_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> openStop_;
+    bool opening_ = false;
     QTimer* chartTimer_ = nullptr;
     QPointer<QDialog> help_;
     Document* document_ = nullptr;

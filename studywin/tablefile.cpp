@@ -14,8 +14,10 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -67,29 +69,65 @@ QString FaultText(const table::FormatError& error) {
         .arg(line, FromUtf8(error.reason()));
 }
 
-TableReadResult ReadTable(table::LineReader& reader) {
+// UTF-8 the reader has checked, as UTF-16 into to.
+void Widen(std::string_view bytes, std::u16string& to) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+        to.assign(bytes.begin(), bytes.end());
+        return;
+    }
+    const QString text = FromUtf8(bytes);
+    to.assign(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+}
+
+// Each row goes straight into its packed texts: a table of a million rows is never held as
+// strings.
+TableReadResult ReadTable(table::LineReader& reader, const ReadProgress& progress,
+                          std::int64_t total) {
+    constexpr long long kTellEvery = 4096; // lines
     TableReadResult result;
     try {
         if (!reader.Next())
             throw table::EmptyInput();
+        std::int64_t done = std::int64_t(reader.line().size()) + 1;
         const table::Header header = table::ParseResultsHeader(reader.line());
-        const LaunchTexts defaults = LaunchTableModel::DefaultTexts();
+        const DefaultTexts defaults;
+        std::array<std::u16string, kFieldCount> fields;
+        std::array<std::u16string, kResultCount> results;
+        std::uint8_t held = 0;
+        for (const table::Column& column : header.columns)
+            if (column.kind == table::Column::Kind::Result)
+                held |= std::uint8_t(1U << column.index);
         std::vector<std::string_view> texts;
         while (reader.Next()) {
+            if (progress && reader.number() % kTellEvery == 0 && !progress(done, total)) {
+                TableReadResult stopped;
+                stopped.cancelled = true;
+                return stopped;
+            }
+            done += std::int64_t(reader.line().size()) + 1;
             table::SplitRow(reader.line(), reader.number(), header, texts);
-            LaunchEntry entry{defaults, {}};
-            StoredResults stored;
+            for (std::size_t f = 0; f < kFieldCount; ++f)
+                fields[f] = defaults[f];
+            for (std::u16string& text : results)
+                text.clear();
             for (std::size_t i = 0; i < header.columns.size(); ++i) {
                 const table::Column& column = header.columns[i];
                 if (column.kind == table::Column::Kind::Field)
-                    entry.texts[column.index] = FromUtf8(texts[i]);
+                    Widen(texts[i], fields[column.index]);
                 else if (column.kind == table::Column::Kind::Result)
-                    stored[column.index] = FromUtf8(texts[i]);
+                    Widen(texts[i], results[column.index]);
             }
-            result.entries.push_back(std::move(entry));
+            result.entries.push_back(LaunchEntry{
+                RowTexts::Of([&fields](std::size_t f) { return std::u16string_view(fields[f]); }),
+                {}});
             if (header.HasResults())
-                result.stored.push_back(std::move(stored));
+                result.stored.push_back({PackedTexts<kResultCount>::Of([&results](std::size_t i) {
+                                             return std::u16string_view(results[i]);
+                                         }),
+                                         held});
         }
+        if (progress)
+            progress(std::max(done, total), total);
     } catch (const table::FormatError& error) {
         result.entries.clear();
         result.stored.clear();
@@ -107,18 +145,21 @@ QString TableFaultText(const table::FormatError& error) {
 TableReadResult ParseTable(const QByteArray& bytes) {
     table::LineReader reader = table::LineReader::FromBytes(
         std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    return ReadTable(reader);
+    return ReadTable(reader, {}, std::int64_t(bytes.size()));
 }
 
-TableReadResult ReadTableFile(const QString& path) {
+TableReadResult ReadTableFile(const QString& path, const ReadProgress& progress) {
     try {
         const int fd = table::OpenForReading(QFile::encodeName(path).toStdString());
         struct Closer {
             int fd;
             ~Closer() { close(fd); }
         } closer{fd};
+        struct stat status {};
+        const std::int64_t total =
+            fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? std::int64_t(status.st_size) : 0;
         table::LineReader reader(fd, table::QuotedName(QFile::encodeName(path).toStdString()));
-        return ReadTable(reader);
+        return ReadTable(reader, progress, total);
     } catch (const table::IoError& error) {
         TableReadResult result;
         result.error = QString::fromLocal8Bit(std::strerror(error.error()));
@@ -128,7 +169,8 @@ TableReadResult ReadTableFile(const QString& path) {
 
 bool SameResults(const StoredResults& stored, const std::array<QString, kResultCount>& labels) {
     for (std::size_t i = 0; i < kResultCount; ++i)
-        if (stored[i] && *stored[i] != labels[i])
+        if (const std::optional<std::u16string_view> text = stored[i];
+            text && *text != ToU16(labels[i]))
             return false;
     return true;
 }
@@ -150,10 +192,9 @@ bool FormatRows(const LaunchTableModel& model, const std::vector<int>& rows, QBy
     }
     bytes += '\n';
     for (const int row : rows) {
-        const LaunchTexts& texts = model.Texts(row);
+        const RowTexts& texts = model.Texts(row);
         for (std::size_t i = 0; i < kFieldCount; ++i) {
-            if (texts[i].contains(QLatin1Char('\t')) || texts[i].contains(QLatin1Char('\n')) ||
-                texts[i].contains(QLatin1Char('\r'))) {
+            if (texts[i].find_first_of(u"\t\n\r") != std::u16string_view::npos) {
                 error = QCoreApplication::translate(
                             "TableFile", "Row %1 holds a tab or a line break in %2, which a table "
                                          "file cannot hold.")
@@ -164,7 +205,7 @@ bool FormatRows(const LaunchTableModel& model, const std::vector<int>& rows, QBy
             }
             if (i > 0)
                 bytes += '\t';
-            bytes += texts[i].toUtf8();
+            bytes += FromView(texts[i]).toUtf8();
         }
         bytes += '\n';
     }
@@ -177,8 +218,8 @@ QByteArray FormatResults(const LaunchTableModel& model) {
         allFields[i] = i;
     QByteArray bytes = QByteArray::fromStdString(table::ResultsHeader(allFields, false));
     for (int row = 0; row < model.rowCount(); ++row) {
-        for (const QString& text : model.Texts(row)) {
-            bytes += text.toUtf8();
+        for (std::size_t f = 0; f < kFieldCount; ++f) {
+            bytes += model.Text(row, f).toUtf8();
             bytes += '\t';
         }
         for (std::size_t i = 0; i < kResultCount; ++i) {
@@ -192,27 +233,29 @@ QByteArray FormatResults(const LaunchTableModel& model) {
 }
 
 int TextsOfOtherSeparator(std::vector<LaunchEntry>& entries, char16_t other, bool convert) {
-    const QChar current(DecimalSeparator());
-    const auto reads = [](const QString& text) {
+    const char16_t current = DecimalSeparator();
+    const auto reads = [](std::u16string_view text) {
         try {
-            ReadField(ToU16(text));
+            ReadField(text);
             return true;
         } catch (...) {
             return false;
         }
     };
     int count = 0;
+    std::u16string changed;
     for (LaunchEntry& entry : entries) {
-        for (QString& text : entry.texts) {
-            if (!text.contains(QChar(other)) || reads(text))
+        for (std::size_t f = 0; f < kFieldCount; ++f) {
+            const std::u16string_view text = entry.texts[f];
+            if (text.find(other) == std::u16string_view::npos || reads(text))
                 continue;
-            QString changed = text;
-            changed.replace(QChar(other), current);
+            changed.assign(text);
+            std::replace(changed.begin(), changed.end(), other, current);
             if (!reads(changed))
                 continue;
             ++count;
             if (convert)
-                text = changed;
+                entry.texts.Set(f, changed);
         }
     }
     return count;

@@ -9,19 +9,36 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
-// The result texts a results table holds for a row, by kResults index; nothing where it has no
-// such column.
-using StoredResults = std::array<std::optional<QString>, kResultCount>;
+// The result texts a results table holds for a row, by kResults index, packed as a row's texts
+// are; nothing where it has no such column.
+struct StoredResults {
+    PackedTexts<kResultCount> texts;
+    std::uint8_t held = 0; // bit i: the table has kResults[i]'s column
+
+    std::optional<std::u16string_view> operator[](std::size_t i) const {
+        if ((held >> i & 1U) == 0)
+            return std::nullopt;
+        return texts[i];
+    }
+};
 
 struct TableReadResult {
     std::vector<LaunchEntry> entries;
     // Parallel to entries where the table has result columns; empty otherwise.
     std::vector<StoredResults> stored;
-    QString error; // empty when the table was read
+    QString error;          // empty when the table was read
+    bool cancelled = false; // the progress said stop: nothing was read
 };
+
+// How far a read has come, told every few thousand lines on the reading thread: the bytes read of
+// total (0 where unknown). Returning false stops the read.
+using ReadProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 namespace table {
 class FormatError;
@@ -35,7 +52,7 @@ QString TableFaultText(const table::FormatError& error);
 // columns are kept only to compare with the results recomputed, the closed-form and Error columns
 // are skipped. A byte-order mark before the header and final carriage returns are dropped.
 TableReadResult ParseTable(const QByteArray& bytes);
-TableReadResult ReadTableFile(const QString& path);
+TableReadResult ReadTableFile(const QString& path, const ReadProgress& progress = {});
 
 // The field texts that read as numbers only with `other` as the decimal separator in place of the
 // current one (a table written under another locale); with convert, those texts are rewritten in

@@ -8,6 +8,7 @@
 #include "studywin/launchtable.h"
 #include "studywin/spreaddialog.h"
 #include "studywin/studywindow.h"
+#include "studywin/u16.h"
 #include "tests/support/separator.h"
 
 #include <QApplication>
@@ -80,7 +81,7 @@ class OpenWindowTest : public StudyTest {
 };
 
 // The spread dialog's request for Edit5 normal ± 8 % around texts, with `samples` samples.
-inline SpreadRequest Edit5Spread(const LaunchTexts& texts, const QString& samples) {
+inline SpreadRequest Edit5Spread(const RowTexts& texts, const QString& samples) {
     SpreadDialog dialog(nullptr, 0, texts);
     dialog.tolerance(4)->setText(QStringLiteral("8"));
     dialog.percent(4)->setChecked(true);
@@ -93,6 +94,6 @@ inline SpreadRequest Edit5Spread(const LaunchTexts& texts, const QString& sample
 inline LaunchEntry EntryWith(std::initializer_list<std::pair<std::size_t, QString>> changes) {
     LaunchEntry entry{LaunchTableModel::DefaultTexts(), {}};
     for (const auto& [field, text] : changes)
-        entry.texts[field] = text;
+        entry.texts.Set(field, ToU16(text));
     return entry;
 }

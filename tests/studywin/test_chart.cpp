@@ -99,9 +99,7 @@ TEST_F(StudyTest, AFoundRowJoinsTheSeriesOnlyFromTheSeriesBase) {
 // A row keeps its colour whatever is selected with it; its closed form is dashed in that colour
 // with its own legend entry.
 TEST_F(StudyTest, AFlightsColourFollowsItsRow) {
-    RowTexts texts;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        texts[i] = ToU16(LaunchTableModel::DefaultTexts()[i]);
+    const RowTexts texts = LaunchTableModel::DefaultTexts();
     const RowCurves curves = ComputeCurves(texts, 1, 200);
     ASSERT_TRUE(curves.hasClosedForm);
     const auto colourOfRow3 = [&](const std::vector<int>& rows) {
@@ -145,9 +143,7 @@ TEST_F(StudyTest, AFlightsColourFollowsItsRow) {
 // Past a few curves the colour says the varied value: lighter for more, with a key beside the
 // plot in place of a legend of dozens of rows, and the chart says what it left out.
 TEST_F(StudyTest, ManyFlightsAreColouredByTheirValueAndTheLeftOutNamed) {
-    RowTexts texts;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        texts[i] = ToU16(LaunchTableModel::DefaultTexts()[i]);
+    const RowTexts texts = LaunchTableModel::DefaultTexts();
     const RowCurves curves = ComputeCurves(texts, 1, 200);
     FlightPlan plan;
     for (int row = 0; row < 20; ++row)
@@ -179,15 +175,15 @@ namespace {
 // A plan of n curves, rows from 0, with the texts made by set from the defaults.
 struct NamedPlan {
     FlightPlan plan;
-    std::vector<LaunchTexts> texts;
+    std::vector<RowTexts> texts;
 };
-NamedPlan PlanOf(int n, const std::function<void(int, LaunchTexts&)>& set) {
+NamedPlan PlanOf(int n, const std::function<void(int, RowTexts&)>& set) {
     NamedPlan made;
     for (int row = 0; row < n; ++row) {
         FlightCurve curve;
         curve.row = row;
         made.plan.curves.push_back(curve);
-        LaunchTexts texts = LaunchTableModel::DefaultTexts();
+        RowTexts texts = LaunchTableModel::DefaultTexts();
         set(row, texts);
         made.texts.push_back(texts);
     }
@@ -204,27 +200,27 @@ TEST_F(StudyTest, FlightsAreNamedByTheirInputsAndColouredAsThePlotToolDoes) {
     const QStringList pressures{QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
                                 QStringLiteral("7")};
     NamedPlan four =
-        PlanOf(4, [&pressures](int row, LaunchTexts& texts) { texts[2] = pressures[row]; });
+        PlanOf(4, [&pressures](int row, RowTexts& texts) { texts.Set(2, ToU16(pressures[row])); });
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(four.plan.curves[std::size_t(row)].name,
                   chart::FieldTitle(2) + QStringLiteral(" = ") + pressures[row]);
     EXPECT_FALSE(four.plan.colourTitle.has_value());
 
     // Identical rows: named by their row; eight keep a colour each, the ninth makes a colour map.
-    NamedPlan eight = PlanOf(8, [](int, LaunchTexts&) {});
+    NamedPlan eight = PlanOf(8, [](int, RowTexts&) {});
     EXPECT_EQ(eight.plan.curves[7].name, QStringLiteral("Row 8"));
     EXPECT_FALSE(eight.plan.colourTitle.has_value());
-    NamedPlan nine = PlanOf(9, [](int, LaunchTexts&) {});
+    NamedPlan nine = PlanOf(9, [](int, RowTexts&) {});
     ASSERT_TRUE(nine.plan.colourTitle.has_value());
     EXPECT_EQ(*nine.plan.colourTitle, chart::RowCaption());
     for (int row = 0; row < 9; ++row)
         EXPECT_EQ(nine.plan.curves[std::size_t(row)].colourValue, row + 1);
 
     // Two inputs with nine values each, a third with two: the first of the nine-valued wins.
-    NamedPlan tied = PlanOf(9, [](int row, LaunchTexts& texts) {
-        texts[3] = QString::number(10 + row);
-        texts[4] = QString::number(40 + row);
-        texts[5] = QString::number(row % 2);
+    NamedPlan tied = PlanOf(9, [](int row, RowTexts& texts) {
+        texts.Set(3, ToU16(QString::number(10 + row)));
+        texts.Set(4, ToU16(QString::number(40 + row)));
+        texts.Set(5, ToU16(QString::number(row % 2)));
     });
     ASSERT_TRUE(tied.plan.colourTitle.has_value());
     EXPECT_EQ(*tied.plan.colourTitle, chart::FieldTitle(3));
@@ -235,9 +231,7 @@ TEST_F(StudyTest, FlightsAreNamedByTheirInputsAndColouredAsThePlotToolDoes) {
 // does, in the colours the plan gives them (the map's, dashed for the closed form), with the
 // colour bar and no series; up to it each flight is a series.
 TEST_F(StudyTest, ManyFlightsArePaintedAsOneItemInTheirColours) {
-    RowTexts texts;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        texts[i] = ToU16(LaunchTableModel::DefaultTexts()[i]);
+    const RowTexts texts = LaunchTableModel::DefaultTexts();
     const RowCurves curves = ComputeCurves(texts, 1, 200);
     ASSERT_TRUE(curves.hasClosedForm);
     const struct {
@@ -291,9 +285,7 @@ TEST_F(StudyTest, ManyFlightsArePaintedAsOneItemInTheirColours) {
 // at distance 0, in the middle of an axis as wide as the heights are tall; its heights are the
 // height chart's.
 TEST_F(StudyTest, APathIsHeightOverDistanceAndAVerticalFlightStandsAtZero) {
-    RowTexts texts;
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        texts[i] = ToU16(LaunchTableModel::DefaultTexts()[i]);
+    const RowTexts texts = LaunchTableModel::DefaultTexts();
     const RowCurves curves = ComputeCurves(texts, 1, 200);
     FlightPlan plan;
     plan.quantity = FlightQuantity::Path;

@@ -60,7 +60,9 @@ TEST_F(ClipboardTest, CtrlCCopiesTheSelectedRowsAsTheBatchToolsInputTable) {
     const QStringList lines = copied.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4) << copied.toStdString(); // header, two rows, the final break
     EXPECT_EQ(lines[0] + QLatin1Char('\n'), Header());
-    QStringList second(model().Texts(2).begin(), model().Texts(2).end());
+    QStringList second;
+    for (std::size_t field = 0; field < kFieldCount; ++field)
+        second << model().Text(2, field);
     EXPECT_EQ(lines[2], second.join(QLatin1Char('\t')));
     EXPECT_TRUE(lines[2].contains(QStringLiteral("4,5"))); // the window's separator
     EXPECT_EQ(lines[3], QString());
@@ -95,9 +97,9 @@ TEST_F(ClipboardTest, CtrlVInsertsACopiedTableAsRowsAfterTheSelection) {
     Select(0, 1, 0, 1);
     Press(QKeySequence(Qt::CTRL | Qt::Key_V));
     ASSERT_EQ(model().rowCount(), 6);
-    EXPECT_EQ(model().Texts(1)[4], QStringLiteral("70"));
-    EXPECT_EQ(model().Texts(2)[3], QStringLiteral("3"));
-    EXPECT_EQ(model().Texts(2)[0], LaunchTableModel::DefaultTexts()[0]);
+    EXPECT_EQ(model().Text(1, 4), QStringLiteral("70"));
+    EXPECT_EQ(model().Text(2, 3), QStringLiteral("3"));
+    EXPECT_EQ(model().Text(2, 0), FromView(LaunchTableModel::DefaultTexts()[0]));
 
     Undo();
     EXPECT_EQ(model().rowCount(), 4);
@@ -130,13 +132,13 @@ TEST_F(ClipboardTest, PastedValuesGoIntoTheSelectedCells) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<LaunchTexts> before{model().Texts(0), model().Texts(1), model().Texts(2)};
+        const std::vector<RowTexts> before{model().Texts(0), model().Texts(1), model().Texts(2)};
         QApplication::clipboard()->setText(c.text);
         Select(c.selection[0], c.selection[1], c.selection[2], c.selection[3]);
         Press(QKeySequence(Qt::CTRL | Qt::Key_V));
         ASSERT_EQ(model().rowCount(), 3);
         for (const auto& [row, column, text] : c.expected)
-            EXPECT_EQ(model().Texts(row)[std::size_t(column)], text) << row << ", " << column;
+            EXPECT_EQ(model().Text(row, std::size_t(column)), text) << row << ", " << column;
         // One step takes all of it back.
         Undo();
         for (int row = 0; row < 3; ++row)
@@ -152,27 +154,27 @@ TEST_F(ClipboardTest, PastedCellsFollowTheColumnsAsShown) {
     QApplication::clipboard()->setText(QStringLiteral("1\t2\t3"));
     Select(0, 4, 0, 4);
     Press(QKeySequence(Qt::CTRL | Qt::Key_V));
-    EXPECT_EQ(model().Texts(0)[4], QStringLiteral("1"));
-    EXPECT_EQ(model().Texts(0)[3], QStringLiteral("2"));
-    EXPECT_EQ(model().Texts(0)[5], LaunchTableModel::DefaultTexts()[5]);
-    EXPECT_EQ(model().Texts(0)[6], QStringLiteral("3"));
+    EXPECT_EQ(model().Text(0, 4), QStringLiteral("1"));
+    EXPECT_EQ(model().Text(0, 3), QStringLiteral("2"));
+    EXPECT_EQ(model().Text(0, 5), FromView(LaunchTableModel::DefaultTexts()[5]));
+    EXPECT_EQ(model().Text(0, 6), QStringLiteral("3"));
 }
 
 TEST_F(ClipboardTest, DeleteClearsTheSelectedInputCellsAsOneStep) {
     Select(0, 8, 1, 11); // two fields and two results of two rows
     Press(QKeySequence(Qt::Key_Delete));
     for (int row = 0; row < 2; ++row) {
-        EXPECT_EQ(model().Texts(row)[8], QString());
-        EXPECT_EQ(model().Texts(row)[9], QString());
-        EXPECT_EQ(model().Texts(row)[7], LaunchTableModel::DefaultTexts()[7]);
+        EXPECT_EQ(model().Text(row, 8), QString());
+        EXPECT_EQ(model().Text(row, 9), QString());
+        EXPECT_EQ(model().Text(row, 7), FromView(LaunchTableModel::DefaultTexts()[7]));
     }
-    EXPECT_EQ(model().Texts(2)[8], LaunchTableModel::DefaultTexts()[8]);
+    EXPECT_EQ(model().Text(2, 8), FromView(LaunchTableModel::DefaultTexts()[8]));
     ASSERT_TRUE(WaitUntilComputed(model()));
     EXPECT_FALSE(model().ErrorText(0).isEmpty());
     EXPECT_EQ(model().undoStack()->count(), 1);
     Undo();
-    EXPECT_EQ(model().Texts(0)[8], LaunchTableModel::DefaultTexts()[8]);
-    EXPECT_EQ(model().Texts(1)[9], LaunchTableModel::DefaultTexts()[9]);
+    EXPECT_EQ(model().Text(0, 8), FromView(LaunchTableModel::DefaultTexts()[8]));
+    EXPECT_EQ(model().Text(1, 9), FromView(LaunchTableModel::DefaultTexts()[9]));
 }
 
 TEST_F(ClipboardTest, KeysInAnOpenEditorStayTheEditors) {
@@ -184,7 +186,7 @@ TEST_F(ClipboardTest, KeysInAnOpenEditorStayTheEditors) {
     editor->setCursorPosition(0);
     QTest::keyClick(editor, Qt::Key_Delete);
     EXPECT_EQ(editor->text(), QStringLiteral("23"));
-    EXPECT_EQ(model().Texts(0)[4], LaunchTableModel::DefaultTexts()[4]);
+    EXPECT_EQ(model().Text(0, 4), FromView(LaunchTableModel::DefaultTexts()[4]));
     QTest::keyClick(editor, Qt::Key_Escape);
 }
 

@@ -160,7 +160,7 @@ TEST_F(ControllerTest, ABestValueIsSaidAsResultsAreShownAndAddedInFull) {
     ASSERT_TRUE(finished.wait(30000));
     ASSERT_EQ(model_.rowCount(), 2);
     ASSERT_EQ(said.size(), 1);
-    const QString full = model_.Texts(1)[4];
+    const QString full = model_.Text(1, 4);
     bool read = false;
     const double value = QString(full).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&read);
     ASSERT_TRUE(read) << full.toStdString();

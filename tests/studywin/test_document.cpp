@@ -242,3 +242,42 @@ TEST_F(BareDocumentTest, UnsavedChangesAreKeptUnlessDiscardedOrSaved) {
 }
 
 } // namespace
+
+// A big table tells how far its read has come, in rising steps up to its size, and a progress
+// that says stop ends the read with nothing read; the table in the window stays.
+TEST_F(BareDocumentTest, AReadTellsItsProgressAndStopsWhenTold) {
+    QByteArray table = "Edit4\tEdit5\tLabel14\n";
+    constexpr int kRows = 10000;
+    for (int i = 0; i < kRows; ++i)
+        table += QByteArray::number(5 + i % 10) + "\t50\t1\n";
+    const QString path = Write("big.tsv", table);
+    std::vector<std::int64_t> told;
+    std::int64_t total = -1;
+    const Document::Opening opening = Document::Read(path, [&](std::int64_t done, std::int64_t of) {
+        told.push_back(done);
+        total = of;
+        return true;
+    });
+    ASSERT_TRUE(opening.error.isEmpty()) << opening.error.toStdString();
+    EXPECT_EQ(int(opening.read.entries.size()), kRows);
+    EXPECT_EQ(opening.read.entries[3].texts[3], u"8");
+    ASSERT_EQ(opening.read.stored.size(), std::size_t(kRows));
+    EXPECT_EQ(opening.read.stored[0][3], std::optional<std::u16string_view>(u"1"));
+    EXPECT_EQ(opening.read.stored[0][0], std::nullopt);
+    EXPECT_EQ(total, table.size());
+    ASSERT_GE(told.size(), 3u); // every 4096 lines, and at the end
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), total);
+
+    model_.ReplaceAll({LaunchEntry{LaunchTableModel::DefaultTexts(), {}}});
+    int asked = 0;
+    Document::Opening stopped = Document::Read(path, [&asked](std::int64_t, std::int64_t) {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(stopped.read.cancelled);
+    EXPECT_TRUE(stopped.read.entries.empty());
+    EXPECT_TRUE(stopped.error.isEmpty());
+    EXPECT_EQ(model_.rowCount(), 1);
+}

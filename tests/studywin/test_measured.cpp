@@ -245,11 +245,11 @@ TEST_F(MeasuredTest, ASyntheticLogIsFittedBackWithinItsInterval) {
     EXPECT_LT(outcome.high[0] - outcome.low[0], 0.05);
     EXPECT_NEAR(outcome.rms, 1, 0.25);
     EXPECT_EQ(outcome.used, points);
-    EXPECT_EQ(model().Texts(1)[6], FromView(outcome.texts[0]));
+    EXPECT_EQ(model().Text(1, 6), FromView(outcome.texts[0]));
     EXPECT_EQ(model().Mark(1), QStringLiteral("Fit"));
     for (std::size_t f = 0; f < kFieldCount; ++f)
         if (f != 6) {
-            EXPECT_EQ(model().Texts(1)[f], model().Texts(0)[f]) << f;
+            EXPECT_EQ(model().Text(1, f), model().Text(0, f)) << f;
         }
     EXPECT_TRUE(panel->isVisible());
     const QString summary = panel->summary()->text();

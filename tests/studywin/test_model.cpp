@@ -83,32 +83,24 @@ TEST_F(StudyTest, ResultsAreTheBatchToolsForTheSameRows) {
         QStringLiteral("'abc' is not a valid floating point value."));
 }
 
-// Rows that come together are computed together, two flights in one loop on every thread, and
-// come back in their order with the records each has alone.
-TEST_F(StudyTest, RowsComingTogetherComeInTheirOrderWithTheRecordsOfEachAlone) {
+// Rows that come together are computed eight to a job, two flights in one loop, with the records
+// each has alone, on any number of threads.
+TEST_F(StudyTest, RowsComingTogetherHaveTheRecordsOfEachAloneOnAnyNumberOfThreads) {
     std::vector<LaunchEntry> rows;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 12; ++i)
         for (LaunchEntry& entry : MixedRows()) {
-            entry.texts[3] = QString::number(5 + i) + QStringLiteral(",5");
+            entry.texts.Set(3, ToU16(QString::number(5 + i) + QStringLiteral(",5")));
             rows.push_back(std::move(entry));
         }
     std::vector<std::vector<QString>> shown;
     for (const unsigned jobs : {1u, 3u}) {
         LaunchTableModel model;
         model.SetJobs(jobs);
-        std::vector<int> computed;
-        QObject::connect(&model, &LaunchTableModel::RowComputed, &model,
-                         [&computed](int row) { computed.push_back(row); });
         model.ReplaceAll(rows);
         ASSERT_TRUE(WaitUntilComputed(model));
-        ASSERT_EQ(computed.size(), rows.size()) << jobs << " jobs";
-        EXPECT_TRUE(std::is_sorted(computed.begin(), computed.end())) << jobs << " jobs";
         std::vector<QString> texts;
         for (int row = 0; row < model.rowCount(); ++row) {
-            RowTexts fields;
-            for (std::size_t f = 0; f < kFieldCount; ++f)
-                fields[f] = ToU16(rows[std::size_t(row)].texts[f]);
-            const RowOutcome alone = ComputeRow(fields);
+            const RowOutcome alone = ComputeRow(rows[std::size_t(row)].texts);
             EXPECT_EQ(model.ErrorText(row), FromView(alone.error)) << "row " << row;
             for (std::size_t label = 0; label < kResultCount; ++label) {
                 texts.push_back(model.LabelText(row, label));
@@ -145,14 +137,14 @@ TEST_F(StudyTest, ModelPassesQtsChecksThroughEditsAndRowOperations) {
     while (model.undoStack()->canRedo())
         model.undoStack()->redo();
     EXPECT_EQ(model.rowCount(), int(MixedRows().size()) + 2 - 2);
-    EXPECT_EQ(model.Texts(0)[4], QStringLiteral("60"));
+    EXPECT_EQ(model.Text(0, 4), QStringLiteral("60"));
 }
 
 TEST_F(StudyTest, NewRowsHoldTheDefaultsInTheUsersSeparator) {
     SetDecimalSeparator(u'.');
-    const LaunchTexts texts = LaunchTableModel::DefaultTexts();
-    EXPECT_EQ(texts[5], QStringLiteral("1.18"));
-    EXPECT_EQ(texts[9], QStringLiteral("9.80665"));
+    const RowTexts texts = LaunchTableModel::DefaultTexts();
+    EXPECT_EQ(texts[5], u"1.18");
+    EXPECT_EQ(texts[9], u"9.80665");
     LaunchTableModel model;
     model.ReplaceAll({LaunchEntry{texts, {}}});
     ASSERT_TRUE(WaitUntilComputed(model));
@@ -207,7 +199,8 @@ TEST_F(StudyTest, TableFilesReadAsTheBatchToolReadsThem) {
         EXPECT_EQ(read.error.toStdString(), c.error) << c.bytes;
         ASSERT_EQ(int(read.entries.size()), c.rows) << c.bytes;
         if (c.rows > 0) {
-            EXPECT_EQ(read.entries.back().texts[c.field].toStdString(), c.text) << c.bytes;
+            EXPECT_EQ(FromView(read.entries.back().texts[c.field]).toStdString(), c.text)
+                << c.bytes;
         }
     }
 }
@@ -234,7 +227,7 @@ TEST_F(StudyTest, UndoAndRedoBringRowsBackWithTheirIds) {
     model.undoStack()->undo();
     EXPECT_EQ(model.RowOfId(second), 1);
     EXPECT_EQ(model.RowOfId(third), 2);
-    EXPECT_EQ(model.Texts(2)[4], QStringLiteral("70"));
+    EXPECT_EQ(model.Text(2, 4), QStringLiteral("70"));
 
     model.InsertLaunches(3, {EntryWith({{4, QStringLiteral("80")}})}, QStringLiteral("add"));
     const quint64 added = model.RowId(3);

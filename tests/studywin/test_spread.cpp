@@ -225,9 +225,9 @@ TEST_F(StudyTest, TheSpreadDialogReadsTolerancesIntoSpreads) {
          {},
          {u"Edit8=triangular:4,34:4,4:4,46"}},
     };
-    LaunchTexts base = LaunchTableModel::DefaultTexts();
-    base[2] = QStringLiteral("0");
-    base[3] = QStringLiteral("viel");
+    RowTexts base = LaunchTableModel::DefaultTexts();
+    base.Set(2, u"0");
+    base.Set(3, u"viel");
     for (const Case& c : cases) {
         SpreadDialog dialog(nullptr, 0, base);
         Fill(dialog, c.tolerances, c.samples, c.seed);

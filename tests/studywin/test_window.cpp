@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class WindowTest : public OpenWindowTest {
@@ -65,7 +67,7 @@ class WindowTest : public OpenWindowTest {
 TEST_F(WindowTest, EditingACellUpdatesItsRow) {
     ASSERT_EQ(model().LabelText(0, 3), QStringLiteral("211,39"));
     TypeIntoCell(0, 4, QStringLiteral("80"));
-    EXPECT_EQ(model().Texts(0)[4], QStringLiteral("80"));
+    EXPECT_EQ(model().Text(0, 4), QStringLiteral("80"));
     ASSERT_TRUE(WaitUntilComputed(model()));
     EXPECT_NE(model().LabelText(0, 3), QStringLiteral("211,39"));
     EXPECT_EQ(model().ErrorText(0), QString());
@@ -77,14 +79,14 @@ TEST_F(WindowTest, EditingACellUpdatesItsRow) {
 
 TEST_F(WindowTest, UndoRestoresAText) {
     TypeIntoCell(0, 2, QStringLiteral("7"));
-    ASSERT_EQ(model().Texts(0)[2], QStringLiteral("7"));
+    ASSERT_EQ(model().Text(0, 2), QStringLiteral("7"));
     table()->setFocus();
     QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(model().Texts(0)[2], QStringLiteral("5"));
+    EXPECT_EQ(model().Text(0, 2), QStringLiteral("5"));
     ASSERT_TRUE(WaitUntilComputed(model()));
     EXPECT_EQ(model().LabelText(0, 3), QStringLiteral("211,39"));
     QTest::keyClick(window_.get(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(model().Texts(0)[2], QStringLiteral("7"));
+    EXPECT_EQ(model().Text(0, 2), QStringLiteral("7"));
 }
 
 TEST_F(WindowTest, RowsAreAddedDuplicatedMovedAndDeletedByKeys) {
@@ -92,7 +94,7 @@ TEST_F(WindowTest, RowsAreAddedDuplicatedMovedAndDeletedByKeys) {
     TypeIntoCell(0, 4, QStringLiteral("60"));
     QTest::keyClick(window_.get(), Qt::Key_D, Qt::ControlModifier); // duplicate
     ASSERT_EQ(model().rowCount(), 2);
-    EXPECT_EQ(model().Texts(1)[4], QStringLiteral("60"));
+    EXPECT_EQ(model().Text(1, 4), QStringLiteral("60"));
     QTest::keyClick(window_.get(), Qt::Key_Insert, Qt::ControlModifier); // add after row 2
     ASSERT_EQ(model().rowCount(), 3);
     EXPECT_EQ(model().Texts(2), LaunchTableModel::DefaultTexts());
@@ -101,7 +103,7 @@ TEST_F(WindowTest, RowsAreAddedDuplicatedMovedAndDeletedByKeys) {
     EXPECT_EQ(table()->currentIndex().row(), 1);
     QTest::keyClick(window_.get(), Qt::Key_Delete, Qt::ControlModifier);
     ASSERT_EQ(model().rowCount(), 2);
-    EXPECT_EQ(model().Texts(1)[4], QStringLiteral("60"));
+    EXPECT_EQ(model().Text(1, 4), QStringLiteral("60"));
     ASSERT_TRUE(WaitUntilComputed(model()));
 }
 
@@ -120,10 +122,10 @@ TEST_F(WindowTest, ASeriesAddsItsRowsAndChartsThem) {
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     window_->AddSeries(dialog.plan(), dialog.label());
     ASSERT_EQ(model().rowCount(), 1 + 5 * 2);
-    EXPECT_EQ(model().Texts(1)[4], QStringLiteral("40"));
-    EXPECT_EQ(model().Texts(1)[3], QStringLiteral("8"));
-    EXPECT_EQ(model().Texts(2)[3], QStringLiteral("10"));
-    EXPECT_EQ(model().Texts(10)[4], QStringLiteral("60"));
+    EXPECT_EQ(model().Text(1, 4), QStringLiteral("40"));
+    EXPECT_EQ(model().Text(1, 3), QStringLiteral("8"));
+    EXPECT_EQ(model().Text(2, 3), QStringLiteral("10"));
+    EXPECT_EQ(model().Text(10, 4), QStringLiteral("60"));
     EXPECT_EQ(window_->chartMode(), StudyWindow::ChartMode::Series);
     ASSERT_TRUE(WaitUntilComputed(model()));
     // One curve per pressure and the marked best point.
@@ -205,6 +207,64 @@ TEST_F(WindowTest, BestAndTargetValuesAddTheirMarkedRow) {
     EXPECT_NEAR(model().LabelValue(2, 3).value(), 150, 0.01);
 }
 
+// A table is read off the window's thread: the window's events are served meanwhile (each report
+// of the read arrives through them while OpenFile runs), a bar shows the share read, rising to the
+// end, and what would change the table waits until the new one is in place.
+TEST_F(WindowTest, OpeningATableShowsItsProgressAndKeepsTheWindowServed) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.tsv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Edit4\tEdit5\n");
+    constexpr int kRows = 20000;
+    for (int i = 0; i < kRows; ++i)
+        file.write(QByteArray::number(5 + i % 10) + "\t" + QByteArray::number(20 + i % 90) + "\n");
+    file.close();
+    auto* bar = window_->findChild<QProgressBar*>(QStringLiteral("openProgress"));
+    auto* cancel = window_->findChild<QPushButton*>(QStringLiteral("cancelOpen"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    QAction* open = window_->action(QStringLiteral("actionOpen"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->isEnabled());
+    table()->setFocus();
+
+    std::vector<int> told;
+    bool servedWhileOpening = true;
+    QObject::connect(window_.get(), &StudyWindow::OpenProgressed, window_.get(), [&](int permille) {
+        told.push_back(permille);
+        servedWhileOpening = servedWhileOpening && window_->Opening() && bar->isVisible() &&
+                             cancel->isVisible() && bar->value() == permille &&
+                             !window_->centralWidget()->isEnabled() && !open->isEnabled() &&
+                             model().rowCount() == 1;
+    });
+    ASSERT_TRUE(window_->OpenFile(path));
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(servedWhileOpening);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(std::adjacent_find(told.begin(), told.end()), told.end()); // only rises
+    EXPECT_EQ(told.back(), 1000);
+    EXPECT_FALSE(window_->Opening());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_TRUE(window_->centralWidget()->isEnabled());
+    EXPECT_TRUE(open->isEnabled());
+    // The keys go where they went before: Ctrl+A selects the new table's rows.
+    EXPECT_EQ(QApplication::focusWidget(), table());
+    ASSERT_EQ(model().rowCount(), kRows);
+    EXPECT_EQ(model().Text(kRows - 1, 3), QStringLiteral("14"));
+    EXPECT_EQ(model().Text(kRows - 1, 4), QStringLiteral("39"));
+    ASSERT_TRUE(WaitUntilComputed(model(), kStepBoundWait));
+    for (const int row : {0, kRows / 2, kRows - 1}) {
+        const RunRecord run = RecordRun(model().Texts(row).Views());
+        EXPECT_EQ(model().ErrorText(row), QString());
+        for (std::size_t label = 0; label < kResultCount; ++label)
+            EXPECT_EQ(model().LabelText(row, label), FromView(run.texts[label])) << row;
+    }
+    window_->model()->undoStack()->setClean();
+}
+
 TEST_F(WindowTest, SaveThenOpenGivesTheSameTable) {
     model().InsertLaunches(1,
                            {EntryWith({{4, QStringLiteral("75")}}),
@@ -214,7 +274,7 @@ TEST_F(WindowTest, SaveThenOpenGivesTheSameTable) {
     const QString path = dir.filePath(QStringLiteral("table.tsv"));
     ASSERT_TRUE(window_->SaveFile(path));
     EXPECT_FALSE(window_->isWindowModified());
-    std::vector<LaunchTexts> saved;
+    std::vector<RowTexts> saved;
     for (int row = 0; row < model().rowCount(); ++row)
         saved.push_back(model().Texts(row));
 
@@ -352,9 +412,9 @@ TEST_F(WindowTest, OpensEveryTableTheBatchToolReadsOrWrites) {
         SCOPED_TRACE(path.toStdString());
         ASSERT_TRUE(window_->OpenFile(path));
         ASSERT_EQ(model().rowCount(), 3);
-        EXPECT_EQ(model().Texts(1)[4], QStringLiteral("70"));
-        EXPECT_EQ(model().Texts(1)[3], QStringLiteral("8"));
-        EXPECT_EQ(model().Texts(1)[6], QStringLiteral("0,33")); // not in the file: the default
+        EXPECT_EQ(model().Text(1, 4), QStringLiteral("70"));
+        EXPECT_EQ(model().Text(1, 3), QStringLiteral("8"));
+        EXPECT_EQ(model().Text(1, 6), QStringLiteral("0,33")); // not in the file: the default
         ASSERT_TRUE(WaitUntilComputed(model()));
         EXPECT_EQ(model().LabelText(0, 3), QStringLiteral("211,39"));
         EXPECT_EQ(window_->statusBar()->currentMessage().contains(QStringLiteral("differ")), false);
@@ -495,21 +555,27 @@ TEST_F(WindowTest, ATableOfTheOtherSeparatorIsOfferedToBeReadWithIt) {
     file.close();
     for (const bool accept : {false, true}) {
         bool asked = false;
-        QTimer::singleShot(0, [&asked, accept] {
+        // The file is read while the window's events go on: the box comes after the read. The
+        // timers end with this pass.
+        QObject pass;
+        std::function<void()> answer = [&asked, &answer, &pass, accept] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->objectName() != QStringLiteral("otherSeparatorBox"))
+            if (!box || box->objectName() != QStringLiteral("otherSeparatorBox")) {
+                QTimer::singleShot(10, &pass, answer);
                 return;
+            }
             asked = true;
             for (QAbstractButton* button : box->buttons())
                 if (box->buttonRole(button) ==
                     (accept ? QMessageBox::AcceptRole : QMessageBox::RejectRole))
                     button->click();
-        });
+        };
+        QTimer::singleShot(0, &pass, answer);
         ASSERT_TRUE(window_->OpenFile(path));
         EXPECT_TRUE(asked);
         ASSERT_TRUE(WaitUntilComputed(model()));
-        EXPECT_EQ(model().Texts(0)[5], accept ? QStringLiteral("1,18") : QStringLiteral("1.18"));
-        EXPECT_EQ(model().Texts(1)[9], accept ? QStringLiteral("9,81") : QStringLiteral("9.81"));
+        EXPECT_EQ(model().Text(0, 5), accept ? QStringLiteral("1,18") : QStringLiteral("1.18"));
+        EXPECT_EQ(model().Text(1, 9), accept ? QStringLiteral("9,81") : QStringLiteral("9.81"));
         EXPECT_EQ(model().ErrorText(0).isEmpty(), accept);
         EXPECT_EQ(model().ErrorText(1).isEmpty(), accept);
     }
@@ -627,14 +693,14 @@ TEST_F(WindowTest, TabSelectsTheNextTextAndARunKeepsWhatIsTyped) {
     QTest::keyClicks(first, QStringLiteral("11"));
     QTest::keyClick(first, Qt::Key_Tab);
     QCoreApplication::processEvents();
-    ASSERT_EQ(model().Texts(0)[3], QStringLiteral("11"));
+    ASSERT_EQ(model().Text(0, 3), QStringLiteral("11"));
     auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(next, nullptr);
     ASSERT_NE(next, first);
-    EXPECT_EQ(next->selectedText(), model().Texts(0)[4]);
+    EXPECT_EQ(next->selectedText(), model().Text(0, 4));
     // The row's run ends while the next editor is open: its selection and text stay.
     ASSERT_TRUE(WaitUntilComputed(model()));
-    EXPECT_EQ(next->text(), model().Texts(0)[4]);
+    EXPECT_EQ(next->text(), model().Text(0, 4));
     EXPECT_EQ(next->selectedText(), next->text());
     QTest::keyClicks(next, QStringLiteral("4"));
     // Typed while its own row recomputes after another edit.
@@ -645,7 +711,7 @@ TEST_F(WindowTest, TabSelectsTheNextTextAndARunKeepsWhatIsTyped) {
     EXPECT_EQ(next->text(), QStringLiteral("40"));
     QTest::keyClick(next, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(model().Texts(0)[4], QStringLiteral("40"));
+    EXPECT_EQ(model().Text(0, 4), QStringLiteral("40"));
     ASSERT_TRUE(WaitUntilComputed(model()));
 }
 

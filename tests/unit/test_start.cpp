@@ -126,3 +126,22 @@ TEST(Fields, NamesLookUpTheirIndex) {
 }
 
 } // namespace
+
+// The label texts a table keeps only as doubles are made again from them: they must be the texts
+// the run wrote, for runs that end anywhere in the sequence.
+TEST_F(StartAction, ALabelsTextIsMadeAgainFromItsValue) {
+    const std::initializer_list<std::pair<int, std::u16string_view>> rows[] = {
+        {},
+        {{4, u"3"}},
+        {{5, u"7"}, {7, u"1,1"}},
+        {{1, u"0,35"}, {2, u"123,4"}},
+        {{10, u"1,6"}},
+        {{6, u"0"}},
+        {{4, u"0"}}};
+    for (const auto& changes : rows) {
+        const std::vector<Write> writes = RunFields(changes);
+        for (const Write& write : writes)
+            EXPECT_EQ(ToUtf8(LabelText(write.label, write.value)), write.text)
+                << "value " << std::hexfloat << write.value;
+    }
+}
