@@ -113,8 +113,8 @@ SensitivityResult SensitivityTable(const SpreadPlan& spreads, std::uint64_t rows
     const std::string point = ToUtf8(std::u16string(1, separator));
     result.table = withHeader ? JoinedColumns(kSensitivityColumns) : std::string();
     for (const ResultDescription& description : columns) {
-        const SensitivityEstimate estimate =
-            EstimateSensitivity(plan, results[Index(description.label)]);
+        const SensitivityEstimate estimate = EstimateSensitivity(
+            plan, results[Index(description.label)], kDefaultResamples, execution);
         for (const SensitivityIndex& index : estimate.indices) {
             result.anyIndex = result.anyIndex || !std::isnan(index.st);
             result.table += FieldAt(spreads.spreads[index.input].field).name;

@@ -8,13 +8,20 @@
 # time of all threads (what the threads cost beyond the work itself: it stays flat where they
 # cost nothing) and the load average before each run: on a shared machine other work takes cores
 # too.
-# Usage: bench/scaling.sh [BUILD_DIR] [ROWS] [CORES]
+# Usage: bench/scaling.sh [BUILD_DIR] [ROWS] [CORES] [STUDIES]
+# STUDIES: some of table, spread, sensitivity, comma-separated (all three unless given).
+# VEKTRANO_BATCH=PATH times that program instead of the build's (an older one, to compare).
 set -euo pipefail
 build=${1:-build-dev}
 rows=${2:-100000}
 cores=${3:-$(nproc)}
-cmake --build "$build" --target vektrano-batch > /dev/null
-tool=$build/bin/vektrano-batch
+studies=,${4:-table,spread,sensitivity},
+if [ -n "${VEKTRANO_BATCH:-}" ]; then
+  tool=$VEKTRANO_BATCH
+else
+  cmake --build "$build" --target vektrano-batch > /dev/null
+  tool=$build/bin/vektrano-batch
+fi
 table=$(mktemp)
 trap 'rm -f "$table"' EXIT
 # Pressures from 5 to 15 bar: flights of different lengths, as a study has them.
@@ -29,7 +36,7 @@ jobs_list+=("$cores")
 scale() {
   local name=$1
   shift
-  local one="" cpu_one=""
+  local one=""
   printf '\n%s, %s rows\n%6s %9s %9s %11s %9s %6s\n' "$name" "$rows" jobs seconds speed-up \
     "share of N" "cpu s" load
   for n in "${jobs_list[@]}"; do
@@ -45,8 +52,10 @@ scale() {
 }
 
 echo "$(nproc) cores"
-scale "Table" "$table"
-scale "Spread" --spread Edit7=normal:0,33:0,03 --spread Edit4=normal:10:1 --samples "$rows"
+[[ $studies != *,table,* ]] || scale "Table" "$table"
+[[ $studies != *,spread,* ]] ||
+  scale "Spread" --spread Edit7=normal:0,33:0,03 --spread Edit4=normal:10:1 --samples "$rows"
 # N * (k + 2) runs for k spread fields.
-scale "Sensitivity ($((rows / 4 * 4)) runs)" --spread Edit7=normal:0,33:0,03 \
-  --spread Edit4=normal:10:1 --sensitivity --samples $((rows / 4))
+[[ $studies != *,sensitivity,* ]] ||
+  scale "Sensitivity ($((rows / 4 * 4)) runs)" --spread Edit7=normal:0,33:0,03 \
+    --spread Edit4=normal:10:1 --sensitivity --samples $((rows / 4))

@@ -5,8 +5,10 @@
 // 101-point grid and its refinement), a sweep of 10,000 rows, a fit to a measured flight, the
 // sensitivity estimate of a design of 10,000 rows (its studentized bootstrap); one default run
 // for scale.
+#include "cores.h"
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
+#include "study/executor.h"
 #include "study/fit.h"
 #include "study/optimize.h"
 #include "study/random.h"
@@ -185,8 +187,10 @@ BENCHMARK(FitCoverageOverSeeds)
     ->UseRealTime()
     ->Iterations(1);
 // The estimate alone, over results already run (a smooth function of three inputs): the 1000
-// resamples, each summed and then its standard errors formed, for one label.
+// resamples, each summed and then its standard errors formed, for one label, on 1, 2, 4, …
+// threads.
 void EstimateSensitivity10000Rows(benchmark::State& state) {
+    const Execution execution{static_cast<unsigned>(state.range(0))};
     const SaltelliPlan plan = MakeSaltelliPlan(10'000, 3, 5);
     std::vector<double> results(plan.EvaluationCount());
     for (std::uint64_t j = 0; j < results.size(); ++j) {
@@ -194,9 +198,12 @@ void EstimateSensitivity10000Rows(benchmark::State& state) {
         results[j] = std::sin(6 * u[0]) + 7 * u[1] * u[1] + 0.5 * u[2] * u[0];
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(EstimateSensitivity(plan, results));
+        benchmark::DoNotOptimize(EstimateSensitivity(plan, results, kDefaultResamples, execution));
 }
-BENCHMARK(EstimateSensitivity10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(EstimateSensitivity10000Rows)
+    ->Apply(OneToEveryCore)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -5,8 +5,10 @@
 // all its results there, on every core, beside vektrano-batch --jobs 2 on the same file; and what
 // a row of a table of a million costs in memory.
 
+#include "cores.h"
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
+#include "studywin/studycontroller.h"
 #include "studywin/studywindow.h"
 #include "studywin/tablefile.h"
 
@@ -22,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
@@ -159,6 +162,38 @@ void BM_Open10000Rows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Open10000Rows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A series of 100,000 rows (the most one adds) from 5 to 15 bar, as bench/scaling.sh times the
+// batch tool's table, on 1, 2, 4, … threads: its time, and its speed-up over one thread as a
+// share of the threads.
+void BM_Series100000Rows(benchmark::State& state) {
+    static double oneThread = 0;
+    const auto jobs = static_cast<unsigned>(state.range(0));
+    LaunchTableModel model;
+    model.SetJobs(jobs);
+    StudyController controller(&model);
+    const SweepPlan plan = MakeSweepPlan({MakeSweepAxis(3, u"5", u"14,9999", u"0,0001")});
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        controller.AddSeries(plan, ResultLabel::Label14, -1);
+        WaitComputed(model);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        model.ReplaceAll({});
+        state.ResumeTiming();
+    }
+    if (jobs == 1)
+        oneThread = seconds;
+    state.counters["rows"] = double(plan.rowCount);
+    state.counters["speed-up"] = oneThread / seconds;
+    state.counters["share"] = oneThread / seconds / jobs;
+}
+BENCHMARK(BM_Series100000Rows)
+    ->Apply(OneToEveryCore)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // What the user waits for: File ▸ Open of a file of rows rows in the window until every row has
 // its results; and the batch tool on the same file with two threads, the whole process.

@@ -689,7 +689,10 @@ PYBIND11_MODULE(_core, m) {
                 std::vector<Row> table;
                 for (const ResultDescription& result : kResults) {
                     const SensitivityEstimate estimate =
-                        EstimateSensitivity(saltelli, (*results)[Index(result.label)]);
+                        EstimateSensitivity(saltelli, (*results)[Index(result.label)],
+                                            kDefaultResamples, Execution{threads, stop});
+                    if (estimate.stopped)
+                        Stopped();
                     for (const SensitivityIndex& index : estimate.indices)
                         table.emplace_back(plan.spreads[index.input].field, Index(result.label),
                                            index.s1, index.s1Low, index.s1High, index.st,

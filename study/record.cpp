@@ -7,6 +7,7 @@
 #include "study/text.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -39,6 +40,32 @@ struct RecordWriter {
         record->Write(label, value, text);
     }
 };
+
+// Throws RunCancelled once *cancelled says so, asked every CancelObserver::kCheckEvery steps.
+struct AskingObserver {
+    const std::function<bool()>* cancelled;
+    void OnLaunch(const FlightState&) {}
+    void OnStep(FlightPhase, std::int64_t step, const FlightState&, double) {
+        if (step % CancelObserver::kCheckEvery == 0 && (*cancelled)())
+            throw RunCancelled{};
+    }
+};
+
+// The flights' step bound, and besides it a pause every CancelObserver::kCheckEvery steps, so the
+// loop comes back to ask whether to stop; the loop without a question keeps the bound alone.
+struct PausingBound {
+    static constexpr bool Reached(std::int64_t steps) {
+        return steps % CancelObserver::kCheckEvery == 0 || FlightStepBound::Reached(steps);
+    }
+};
+static_assert(kMaxFlightSteps % CancelObserver::kCheckEvery != 0,
+              "a pause is never the bound itself");
+
+// Whether a lane that came back with `end` is still running: a pause short of the bound is.
+template <class AnyLane> bool GoesOn(flight_detail::LaneEnd end, const AnyLane& lane) {
+    return end == flight_detail::LaneEnd::Running ||
+           (end == flight_detail::LaneEnd::StepLimit && !FlightStepBound::Reached(lane.steps));
+}
 
 // A row's flight being stepped in a lane: the vertical flight, or the angled one.
 struct VerticalRun {
@@ -106,12 +133,20 @@ std::optional<InFlight> StartInLane(std::size_t row, const FieldTexts& fields, W
 } // namespace
 
 std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows) {
+    return RecordRuns(rows, {});
+}
+
+std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows,
+                                  const std::function<bool()>& cancelled) {
     std::vector<RunRecord> records(rows.size());
     std::size_t next = 0;
+    const auto alone = [&](const FieldTexts& fields) {
+        return cancelled ? RecordRun(fields, AskingObserver{&cancelled}) : RecordRun(fields);
+    };
     // Starts rows until one has a flight to step; a failure before it ends its row here, and a
     // flight the lanes cannot step runs alone.
     const auto fill = [&](std::optional<InFlight>& slot) {
-        while (!slot && next < rows.size()) {
+        while (!slot && next < rows.size() && !(cancelled && cancelled())) {
             const std::size_t row = next++;
             RecordWriter write{&records[row]};
             try {
@@ -119,7 +154,7 @@ std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows) {
                            ? StartInLane<AngledRun>(row, rows[row], write)
                            : StartInLane<VerticalRun>(row, rows[row], write);
                 if (!slot)
-                    records[row] = RecordRun(rows[row]);
+                    records[row] = alone(rows[row]);
             } catch (...) {
                 records[row].Fail(std::current_exception());
             }
@@ -141,25 +176,50 @@ std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows) {
     };
     std::optional<InFlight> first, second;
     for (;;) {
+        if (cancelled && cancelled()) {
+            // The rows not done yet: those in flight and those not started.
+            for (const std::optional<InFlight>* slot : {&first, &second})
+                if (*slot)
+                    records[(*slot)->row].Cancel();
+            for (; next < rows.size(); ++next)
+                records[next].Cancel();
+            return records;
+        }
         fill(first);
         fill(second);
         if (first && second) {
             flight_detail::LaneEnd firstEnd{}, secondEnd{};
+            bool firstOn = false, secondOn = false;
             std::visit(
                 [&](auto& one, auto& other) {
-                    flight_detail::AdvanceTogether(one.lane, other.lane, firstEnd, secondEnd);
+                    if (cancelled)
+                        flight_detail::AdvanceTogether(one.lane, other.lane, firstEnd, secondEnd,
+                                                       PausingBound{});
+                    else
+                        flight_detail::AdvanceTogether(one.lane, other.lane, firstEnd, secondEnd);
+                    firstOn = GoesOn(firstEnd, one.lane);
+                    secondOn = GoesOn(secondEnd, other.lane);
                 },
                 first->run, second->run);
-            if (firstEnd != flight_detail::LaneEnd::Running)
+            if (!firstOn)
                 ended(first, firstEnd);
-            if (secondEnd != flight_detail::LaneEnd::Running)
+            if (!secondOn)
                 ended(second, secondEnd);
         } else if (first || second) {
             std::optional<InFlight>& last = first ? first : second;
+            bool on = false;
             const flight_detail::LaneEnd end = std::visit(
-                [](auto& run) { return flight_detail::AdvanceAlone(run.lane); }, last->run);
-            ended(last, end);
-        } else {
+                [&](auto& run) {
+                    const flight_detail::LaneEnd e =
+                        cancelled ? flight_detail::AdvanceAlone(run.lane, PausingBound{})
+                                  : flight_detail::AdvanceAlone(run.lane);
+                    on = GoesOn(e, run.lane);
+                    return e;
+                },
+                last->run);
+            if (!on)
+                ended(last, end);
+        } else if (next == rows.size()) {
             return records;
         }
     }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -88,6 +89,10 @@ template <class Observer> RunRecord RecordRun(const FieldTexts& fields, Observer
 // in one loop, which gives about twice the rows per core of one flight at a time, with the same
 // records.
 std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows);
+// The same, asking `cancelled` before each row starts and every CancelObserver::kCheckEvery steps
+// of its flight: once it says so, every row not done yet is a cancelled record.
+std::vector<RunRecord> RecordRuns(std::span<const FieldTexts> rows,
+                                  const std::function<bool()>& cancelled);
 
 // A run with one field set to a value: the field, the value, the text it was typed as
 // (ShortestText), and the run.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/sensitivity.h"
 
+#include "study/executor.h"
 #include "study/random.h"
 #include "study/summary.h"
 #include "study/text.h"
@@ -18,6 +19,9 @@ namespace {
 constexpr std::uint32_t kBootstrapStream = std::numeric_limits<std::uint32_t>::max();
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+// About this many picks a task of the bootstrap: enough work to outweigh handing it to a thread.
+constexpr std::uint64_t kPicksPerTask = std::uint64_t{1} << 16;
 
 // The sums the estimators need over a set of rows (repeats counted).
 class RowSums {
@@ -98,6 +102,59 @@ class RowSums {
     double sum_ = 0, squares_ = 0, rows_ = 0;
 };
 
+// The standardized errors of S1 and ST of each input from some of the resamples, in their order.
+struct Standardized {
+    std::vector<std::vector<double>> first, total;
+};
+
+// Resamples [from, to) of the bootstrap over the rows `used` (see EstimateSensitivity), against
+// the estimate's indices (by input).
+Standardized Bootstrap(std::uint64_t seed, std::span<const double> results,
+                       std::span<const std::uint64_t> used, const SensitivityEstimate& estimate,
+                       double shift, std::uint32_t from, std::uint32_t to) {
+    const std::size_t k = estimate.indices.size();
+    const std::size_t width = k + 2;
+    Standardized out{std::vector<std::vector<double>>(k), std::vector<std::vector<double>>(k)};
+    // (resampled − estimate) / resampled error; a resample without an error says nothing of the
+    // spread unless it meets the estimate.
+    const auto standardized = [](std::vector<double>& into, double resampled, double value,
+                                 double error) {
+        if (error > 0)
+            into.push_back((resampled - value) / error);
+        else if (resampled == value)
+            into.push_back(0);
+    };
+    const double n = static_cast<double>(used.size());
+    RowSums sums(k, shift);
+    std::vector<double> resampledFirst(k), resampledTotal(k);
+    std::vector<std::uint32_t> picks(used.size());
+    for (std::uint32_t b = from; b < to; ++b) {
+        std::fill(picks.begin(), picks.end(), 0);
+        for (std::uint64_t q = 0; q < used.size(); ++q) {
+            const double u = RandomUnit(seed, q, kBootstrapStream, b);
+            ++picks[std::min(static_cast<std::uint64_t>(u * n), used.size() - 1)];
+        }
+        const auto forEachPicked = [&](auto visit) {
+            for (std::size_t r = 0; r < used.size(); ++r)
+                if (picks[r] > 0)
+                    visit(&results[used[r] * width], static_cast<double>(picks[r]));
+        };
+        sums.Clear();
+        forEachPicked([&](const double* row, double times) { sums.Add(row, times); });
+        const double variance = sums.Variance();
+        // A resample of equal results has no variance to share out: it gives no estimate.
+        if (!(variance > 0))
+            continue;
+        sums.StandardErrors(variance, forEachPicked, resampledFirst, resampledTotal);
+        for (std::size_t i = 0; i < k; ++i) {
+            const SensitivityIndex& index = estimate.indices[i];
+            standardized(out.first[i], sums.First(i, variance), index.s1, resampledFirst[i]);
+            standardized(out.total[i], sums.Total(i, variance), index.st, resampledTotal[i]);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 SaltelliPlan MakeSaltelliPlan(std::uint64_t rows, std::size_t inputs, std::uint64_t seed) {
@@ -143,7 +200,7 @@ SampleRow SaltelliSample(const SpreadPlan& spreads, const SaltelliPlan& plan, st
 }
 
 SensitivityEstimate EstimateSensitivity(const SaltelliPlan& plan, std::span<const double> results,
-                                        std::uint32_t resamples) {
+                                        std::uint32_t resamples, const Execution& execution) {
     if (results.size() != plan.EvaluationCount())
         throw std::invalid_argument("sensitivity results do not match the design");
     const std::size_t k = plan.inputs;
@@ -199,48 +256,34 @@ SensitivityEstimate EstimateSensitivity(const SaltelliPlan& plan, std::span<cons
     std::vector<double> firstError(k), totalError(k);
     sums.StandardErrors(estimate.variance, forEachUsed, firstError, totalError);
 
-    const double n = static_cast<double>(used.size());
+    // Resamples in blocks, each block a task of its own: a resample's picks and sums depend on b
+    // alone, and the blocks' standardized errors join in the order of b, so the intervals are
+    // the same on any number of threads.
+    const std::uint64_t rowsUsed = used.size();
+    const std::uint32_t perTask = static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(kPicksPerTask / rowsUsed, 1, std::max(resamples, 1u)));
+    const std::uint64_t tasks = (std::uint64_t{resamples} + perTask - 1) / perTask;
     std::vector<std::vector<double>> first(k), total(k);
     for (std::size_t i = 0; i < k; ++i) {
         first[i].reserve(resamples);
         total[i].reserve(resamples);
     }
-    std::vector<double> resampledFirst(k), resampledTotal(k);
-    // (resampled − estimate) / resampled error; a resample without an error says nothing of the
-    // spread unless it meets the estimate.
-    const auto standardized = [](std::vector<double>& into, double resampled, double value,
-                                 double error) {
-        if (error > 0)
-            into.push_back((resampled - value) / error);
-        else if (resampled == value)
-            into.push_back(0);
-    };
-    std::vector<std::uint32_t> picks(used.size());
-    for (std::uint32_t b = 0; b < resamples; ++b) {
-        std::fill(picks.begin(), picks.end(), 0);
-        for (std::uint64_t q = 0; q < used.size(); ++q) {
-            const double u = RandomUnit(plan.seed, q, kBootstrapStream, b);
-            ++picks[std::min(static_cast<std::uint64_t>(u * n), used.size() - 1)];
-        }
-        const auto forEachPicked = [&](auto visit) {
-            for (std::size_t r = 0; r < used.size(); ++r)
-                if (picks[r] > 0)
-                    visit(&results[used[r] * width], static_cast<double>(picks[r]));
-        };
-        sums.Clear();
-        forEachPicked([&](const double* row, double times) { sums.Add(row, times); });
-        const double variance = sums.Variance();
-        // A resample of equal results has no variance to share out: it gives no estimate.
-        if (!(variance > 0))
-            continue;
-        sums.StandardErrors(variance, forEachPicked, resampledFirst, resampledTotal);
-        for (std::size_t i = 0; i < k; ++i) {
-            const SensitivityIndex& index = estimate.indices[i];
-            standardized(first[i], sums.First(i, variance), index.s1, resampledFirst[i]);
-            standardized(total[i], sums.Total(i, variance), index.st, resampledTotal[i]);
-        }
-    }
-    for (std::size_t i = 0; i < k; ++i) {
+    const bool complete = RunOrdered(
+        tasks, execution,
+        [&](std::uint64_t task) {
+            const auto from = static_cast<std::uint32_t>(task * perTask);
+            const auto to = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(resamples, std::uint64_t{from} + perTask));
+            return Bootstrap(plan.seed, results, used, estimate, shift, from, to);
+        },
+        [&](std::uint64_t, Standardized&& block) {
+            for (std::size_t i = 0; i < k; ++i) {
+                first[i].insert(first[i].end(), block.first[i].begin(), block.first[i].end());
+                total[i].insert(total[i].end(), block.total[i].begin(), block.total[i].end());
+            }
+        });
+    estimate.stopped = !complete;
+    for (std::size_t i = 0; i < k && complete; ++i) {
         std::sort(first[i].begin(), first[i].end());
         std::sort(total[i].begin(), total[i].end());
         SensitivityIndex& index = estimate.indices[i];

@@ -14,6 +14,7 @@
 // and on any threads; their results go back by j.
 #pragma once
 
+#include "study/executor.h"
 #include "study/spread.h"
 
 #include <array>
@@ -68,6 +69,7 @@ struct SensitivityEstimate {
     std::uint64_t rowsUsed = 0, rowsDropped = 0;
     double variance = 0;                   // of the result over the A and B points of the rows used
     std::vector<SensitivityIndex> indices; // by ST, largest first; equal ones by input
+    bool stopped = false; // by the execution's stop token: the intervals are not there
 };
 
 // The indices from the results of all evaluations, by j. A failed evaluation is NaN (any value
@@ -81,6 +83,9 @@ struct SensitivityEstimate {
 // (index* − index) / se*, the interval is index − t(97.5 %)·se to index − t(2.5 %)·se, over
 // `resamples` bootstrap samples of the n rows, drawn with replacement by the generator at
 // (plan.seed, position, a stream of its own, draw = the resample's number), so they repeat
-// exactly. With fewer than two rows left, or V zero, the indices and intervals are NaN.
+// exactly. The resamples are shared among execution.jobs threads, the intervals the same for any
+// number; a stop request leaves them NaN and the estimate stopped. With fewer than two rows left,
+// or V zero, the indices and intervals are NaN.
 SensitivityEstimate EstimateSensitivity(const SaltelliPlan& plan, std::span<const double> results,
-                                        std::uint32_t resamples = kDefaultResamples);
+                                        std::uint32_t resamples = kDefaultResamples,
+                                        const Execution& execution = {});

@@ -485,9 +485,17 @@ void LaunchTableModel::Dispatch() {
                         texts.push_back(task.texts);
                         wanted.push_back(&task);
                     }
-                std::vector<RowOutcome> outcomes = ComputeRows(texts);
+                // The job stops within a few thousand steps once all its rows are cancelled.
+                const auto cancelled = [&wanted] {
+                    return std::all_of(wanted.begin(), wanted.end(), [](const Task* task) {
+                        return task->cancel->load(std::memory_order_relaxed);
+                    });
+                };
+                std::vector<RowOutcome> outcomes = ComputeRows(texts, cancelled);
                 for (std::size_t i = 0; i < wanted.size(); ++i)
-                    done.push_back({wanted[i]->id, wanted[i]->generation, std::move(outcomes[i])});
+                    if (!outcomes[i].cancelled)
+                        done.push_back(
+                            {wanted[i]->id, wanted[i]->generation, std::move(outcomes[i])});
             }
             bool first = false;
             {

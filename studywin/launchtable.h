@@ -17,6 +17,7 @@
 #include <QThreadPool>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -93,6 +94,8 @@ class LaunchTableModel : public QAbstractTableModel {
     quint64 Generation(int row) const { return rows_[std::size_t(row)].generation; }
     quint64 RowId(int row) const { return rows_[std::size_t(row)].id; }
     int ComputingCount() const { return computing_; }
+    // The threads rows are computed on: every core unless set.
+    void SetJobs(unsigned jobs) { pool_.setMaxThreadCount(int(std::max(jobs, 1u))); }
 
   Q_SIGNALS:
     void RowComputed(int row);

@@ -44,13 +44,14 @@ RowOutcome ComputeRow(const RowTexts& texts, const std::atomic<bool>* cancel) {
     return RecordRun(texts.Views(), CancelObserver{cancel});
 }
 
-std::vector<RowOutcome> ComputeRows(std::span<const RowTexts> rows) {
+std::vector<RowOutcome> ComputeRows(std::span<const RowTexts> rows,
+                                    const std::function<bool()>& cancelled) {
     SetFloatingPointEnvironment();
     std::vector<FieldTexts> fields;
     fields.reserve(rows.size());
-    for (const RowTexts& row : rows)
-        fields.push_back(row.Views());
-    return RecordRuns(fields);
+    for (const RowTexts& texts : rows)
+        fields.push_back(texts.Views());
+    return RecordRuns(fields, cancelled);
 }
 
 RowCurves ComputeCurves(const RowTexts& texts, long long rowNumber, std::size_t columns,

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ using RowOutcome = RunRecord;
 // within a few thousand steps.
 RowOutcome ComputeRow(const RowTexts& texts, const std::atomic<bool>* cancel = nullptr);
 // Many rows at once, their flights stepped two in one loop as the batch tool runs them (about
-// twice the rows per core), the same outcomes; no cancelling within the call.
-std::vector<RowOutcome> ComputeRows(std::span<const RowTexts> rows);
+// twice the rows per core), the same outcomes; `cancelled`, where given, is asked as RecordRuns
+// asks it.
+std::vector<RowOutcome> ComputeRows(std::span<const RowTexts> rows,
+                                    const std::function<bool()>& cancelled = {});
 
 struct RowCurves {
     chart::FlightCurves stepped;

@@ -6,6 +6,7 @@
 #include "studywin/document.h"
 #include "studywin/launchtable.h"
 #include "studywin/tablefile.h"
+#include "studywin/u16.h"
 #include "studywin_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,38 @@ TEST_F(StudyTest, ResultsAreTheBatchToolsForTheSameRows) {
     EXPECT_EQ(
         model.data(model.index(2, LaunchTableModel::kErrorColumn), Qt::DisplayRole).toString(),
         QStringLiteral("'abc' is not a valid floating point value."));
+}
+
+// Rows that come together are computed eight to a job, two flights in one loop, with the records
+// each has alone, on any number of threads.
+TEST_F(StudyTest, RowsComingTogetherHaveTheRecordsOfEachAloneOnAnyNumberOfThreads) {
+    std::vector<LaunchEntry> rows;
+    for (int i = 0; i < 12; ++i)
+        for (LaunchEntry& entry : MixedRows()) {
+            entry.texts.Set(3, ToU16(QString::number(5 + i) + QStringLiteral(",5")));
+            rows.push_back(std::move(entry));
+        }
+    std::vector<std::vector<QString>> shown;
+    for (const unsigned jobs : {1u, 3u}) {
+        LaunchTableModel model;
+        model.SetJobs(jobs);
+        model.ReplaceAll(rows);
+        ASSERT_TRUE(WaitUntilComputed(model));
+        std::vector<QString> texts;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const RowOutcome alone = ComputeRow(rows[std::size_t(row)].texts);
+            EXPECT_EQ(model.ErrorText(row), FromView(alone.error)) << "row " << row;
+            for (std::size_t label = 0; label < kResultCount; ++label) {
+                texts.push_back(model.LabelText(row, label));
+                if (label < alone.written) {
+                    EXPECT_EQ(texts.back(), FromView(alone.texts[label])) << "row " << row;
+                }
+            }
+            texts.push_back(model.ErrorText(row));
+        }
+        shown.push_back(std::move(texts));
+    }
+    EXPECT_EQ(shown[0], shown[1]);
 }
 
 TEST_F(StudyTest, ModelPassesQtsChecksThroughEditsAndRowOperations) {

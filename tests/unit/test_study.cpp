@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -384,13 +385,42 @@ TEST_F(Study, RecordRunsMatchesEachRowRunAlone) {
     // Two that end their phases at the same step.
     rows.push_back(DefaultFieldTexts());
     rows.push_back(DefaultFieldTexts());
+    // Asked whether to stop and never told to, the flights are stepped in bursts between the
+    // questions, with the same records.
+    const std::function<bool()> never = [] { return false; };
     for (std::size_t count : {std::size_t(0), std::size_t(1), rows.size()}) {
         const std::span<const FieldTexts> some(rows.data(), count);
         const std::vector<RunRecord> together = RecordRuns(some);
+        const std::vector<RunRecord> asked = RecordRuns(some, never);
         ASSERT_EQ(together.size(), count);
-        for (std::size_t i = 0; i < count; ++i)
+        ASSERT_EQ(asked.size(), count);
+        for (std::size_t i = 0; i < count; ++i) {
             EXPECT_EQ(Line(together[i]), Line(RecordRun(rows[i]))) << "row " << i;
+            EXPECT_EQ(Line(asked[i]), Line(together[i])) << "row " << i;
+        }
     }
+}
+
+// Told to stop, rows stepped together end as cancelled records within a burst of steps: those
+// done keep their records, those in flight and those not started are cancelled.
+TEST_F(Study, RecordRunsStopsWhenToldAndCancelsTheRowsNotDone) {
+    // Row 0 lands within a few bursts; rows 1 and 2 climb until the step bound.
+    const std::vector<FieldTexts> rows{DefaultFieldTexts(), With(kGravity, u"0"),
+                                       With(kGravity, u"0"), DefaultFieldTexts()};
+    int asked = 0;
+    // After about 800 000 steps of each lane: far past row 0's landing, far short of the bound.
+    const std::vector<RunRecord> records = RecordRuns(rows, [&asked] { return ++asked > 200; });
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(Line(records[0]), Line(RecordRun(rows[0])));
+    EXPECT_FALSE(records[0].cancelled);
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_TRUE(records[i].cancelled) << "row " << i;
+        EXPECT_FALSE(records[i].failed) << "row " << i;
+    }
+    EXPECT_LT(asked, 210);
+    // Told at once, no row starts.
+    for (const RunRecord& record : RecordRuns(rows, [] { return true; }))
+        EXPECT_TRUE(record.cancelled && record.written == 0);
 }
 
 // A failure of the source comes after the items pulled before it, and the end is the end.

@@ -14,6 +14,7 @@
 #include "study/summarytable.h"
 #include "study/text.h"
 #include "table/reader.h"
+#include "tests/support/hexfloat.h"
 #include "tests/support/ishigami.h"
 #include "tests/support/separator.h"
 
@@ -29,6 +30,7 @@
 #include <numbers>
 #include <numeric>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -678,6 +680,53 @@ TEST_F(Uncertainty, IshigamiIndicesLieInTheirIntervals) {
         // The intervals are estimates' spreads, not the whole range.
         EXPECT_LT(index.s1High - index.s1Low, 0.1) << "x" << i + 1;
         EXPECT_LT(index.stHigh - index.stLow, 0.1) << "x" << i + 1;
+    }
+}
+
+TEST_F(Uncertainty, SensitivityIntervalsAreTheSameOnAnyNumberOfThreads) {
+    // Rows with a failed evaluation among them, so the rows resampled are not simply 0 .. n − 1;
+    // enough rows that the bootstrap is dealt out in many blocks.
+    const SaltelliPlan plan = MakeSaltelliPlan(5000, 3, 31);
+    std::vector<double> results = EvaluateDesign(plan);
+    for (const std::size_t row : {0, 17, 2500, 4999})
+        results[row * 5 + row % 5] = std::numeric_limits<double>::infinity();
+    const auto bits = [](const SensitivityEstimate& estimate) {
+        std::vector<std::string> out;
+        for (const SensitivityIndex& index : estimate.indices)
+            for (const double value :
+                 {index.s1, index.s1Low, index.s1High, index.st, index.stLow, index.stHigh})
+                out.push_back(std::to_string(index.input) + " " + Hex(value));
+        return out;
+    };
+    const SensitivityEstimate alone = EstimateSensitivity(plan, results, 300);
+    EXPECT_EQ(alone.rowsUsed, 4996u);
+    EXPECT_FALSE(alone.stopped);
+    for (const unsigned jobs : {2u, 3u, 8u}) {
+        const SensitivityEstimate threaded = EstimateSensitivity(plan, results, 300, {jobs});
+        EXPECT_EQ(bits(threaded), bits(alone)) << jobs << " jobs";
+        EXPECT_FALSE(threaded.stopped);
+    }
+    // As the bootstrap has always drawn them for this seed.
+    const SensitivityIndex& first = alone.indices.front();
+    EXPECT_EQ(first.input, 0u);
+    EXPECT_EQ(Hex(first.s1Low), Hex(0x1.301ecc4dbf36ap-2));
+    EXPECT_EQ(Hex(first.s1High), Hex(0x1.6b0b1281957b4p-2));
+    EXPECT_EQ(Hex(first.stLow), Hex(0x1.11674bbcd3d9bp-1));
+    EXPECT_EQ(Hex(first.stHigh), Hex(0x1.37a179948cb99p-1));
+}
+
+TEST_F(Uncertainty, AStoppedSensitivityEstimateHasNoIntervals) {
+    const SaltelliPlan plan = MakeSaltelliPlan(500, 3, 4);
+    const std::vector<double> results = EvaluateDesign(plan);
+    std::stop_source stop;
+    stop.request_stop();
+    for (const unsigned jobs : {1u, 2u}) {
+        const SensitivityEstimate estimate =
+            EstimateSensitivity(plan, results, 100, {jobs, stop.get_token()});
+        EXPECT_TRUE(estimate.stopped) << jobs << " jobs";
+        EXPECT_EQ(estimate.rowsUsed, 500u);
+        for (const SensitivityIndex& index : estimate.indices)
+            EXPECT_TRUE(std::isnan(index.s1Low) && std::isnan(index.stHigh)) << jobs << " jobs";
     }
 }
 
