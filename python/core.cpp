@@ -709,16 +709,7 @@ PYBIND11_MODULE(_core, m) {
         [](std::size_t label, const std::vector<double>& values) {
             // As a results table holds the label: its text, read back as the table's number.
             const ResultLabel which = kResults.at(label).label;
-            const auto text = [which](double value) {
-                switch (which) {
-                case ResultLabel::Label11:
-                    return FormatFixed(value, 10, 8);
-                case ResultLabel::Label20:
-                    return FormatGeneral(value);
-                default:
-                    return FormatFixed(value, 10, 2);
-                }
-            };
+            const auto text = [which](double value) { return LabelText(which, value); };
             py::gil_scoped_release release;
             RunScope scope(u'.');
             SummaryAccumulator accumulator;

@@ -515,12 +515,16 @@ def _range(name: str, value: Any, separator: str) -> tuple[str, str]:
     return _typed(name, value[0], separator), _typed(name, value[1], separator)
 
 
+def _check_target(target: Any) -> None:
+    if isinstance(target, bool) or not isinstance(target, numbers.Real):
+        raise TypeError(f"target: wanted a number, got {type(target).__name__}")
+
+
 def solve(field: str, label: str, target: float, range: tuple[float, float],
           jobs: int | None = None, separator: str = DEFAULT_SEPARATOR, **fields: Any) -> Found:
     _check_separator(separator)
     index, label_index = _field_index(field), _result_index(label)
-    if isinstance(target, bool) or not isinstance(target, numbers.Real):
-        raise TypeError(f"target: wanted a number, got {type(target).__name__}")
+    _check_target(target)
     base, _ = _base("solve", fields, separator)
     outcome = _core.solve(base, index, label_index, float(target),
                           *_range("range", range, separator), separator, _jobs(jobs))
@@ -534,8 +538,7 @@ def solve_all(field: str, label: str, target: float, range: tuple[float, float],
               **fields: Any) -> list[Found]:
     _check_separator(separator)
     index, label_index = _field_index(field), _result_index(label)
-    if isinstance(target, bool) or not isinstance(target, numbers.Real):
-        raise TypeError(f"target: wanted a number, got {type(target).__name__}")
+    _check_target(target)
     base, _ = _base("solve_all", fields, separator)
     outcomes = _core.solve_all(base, index, label_index, float(target),
                                *_range("range", range, separator), separator, _jobs(jobs))
