@@ -258,6 +258,15 @@ TEST_F(MeasuredTest, ASyntheticLogIsFittedBackWithinItsInterval) {
         << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("95% interval"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("%1 points used").arg(points)));
+    // The clock's offset fitted beside the field (the log's clock runs 2,04 s ahead), and the
+    // points the robust loss weighed down.
+    EXPECT_LE(outcome.offsetLow, -2.04);
+    EXPECT_GE(outcome.offsetHigh, -2.04);
+    EXPECT_TRUE(summary.contains(QStringLiteral("\nTime offset = "))) << summary.toStdString();
+    EXPECT_GT(outcome.downWeighted, 0u);
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("%1 of them down-weighted as outliers").arg(outcome.downWeighted)))
+        << summary.toStdString();
     QScatterSeries* residuals = nullptr;
     for (QAbstractSeries* series : panel->residualView()->chart()->series())
         if (auto* dots = qobject_cast<QScatterSeries*>(series))
