@@ -8,7 +8,9 @@
 #include "study/random.h"
 #include "studywin/fitdialog.h"
 #include "studywin/fitpanel.h"
+#include "studywin/language.h"
 #include "studywin/measureddialog.h"
+#include "studywin/measuredfile.h"
 #include "studywin/studywindow.h"
 #include "studywin/u16.h"
 #include "studywin_fixture.h"
@@ -31,6 +33,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -370,6 +373,76 @@ TEST(MeasuredDialogTest, ChoosesTheUnitAndTheColumnTheFileDoesNotSay) {
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_EQ(dialog.flight()->height.number, 2u);
     EXPECT_EQ(dialog.flight()->points.size(), log.points);
+}
+
+// What the window says it took of each layout, as the batch tool says it: the columns by number
+// and name, where each unit came from, the lines left out and why, how the launch was found; in
+// German under a German locale.
+TEST(MeasuredDescriptionTest, SaysTheColumnsTheUnitsSourcesAndTheLinesSkipped) {
+    using measured_logs::Layout;
+    struct Case {
+        measured_logs::LogRecipe recipe;
+        table::MeasuredOptions options;
+        std::vector<const char*> parts;
+    };
+    table::MeasuredOptions rate;
+    rate.rate = 20;
+    table::MeasuredOptions feet;
+    feet.heightUnit = table::HeightUnit::Feet;
+    const char* launch = " (where the heights leave the pad's noise for good), landing at line ";
+    const Case cases[] = {
+        {{Layout::PerfectFlite},
+         {},
+         {"time: column 1 \u201cTime\u201d, unit said nowhere: taken as s; height: column 2 "
+          "\u201cAltitude\u201d, an altitude above sea level, unit from the ' after the numbers "
+          "of line 4; lines 1-14 skipped (before the data); pad baseline ",
+          launch}},
+        {{Layout::StratoLogger},
+         feet,
+         {"\u201cAltitude\u201d, an altitude above sea level, unit as chosen; pad"}},
+        {{Layout::AltOS, 10},
+         {},
+         {"time: column 5 \u201ctime\u201d, unit as the AltOS layout has it; height: column 13 "
+          "\u201cheight\u201d, unit as the AltOS layout has it; ",
+          " skipped (the point repeated); pad baseline "}},
+        {{Layout::HomeMade},
+         rate,
+         {"; times from the rate of 20 Hz; height: column 1 (by position), unit said in line 1; "
+          "lines 1-3 skipped (before the data); ",
+          " skipped (not data); pad baseline "}},
+        {{Layout::Phone},
+         {},
+         {"height: column 3 \u201cAltitude (m)\u201d, an altitude above sea level, unit from its "
+          "name; ",
+          " skipped (an empty cell); pad baseline "}},
+    };
+    for (const Case& c : cases) {
+        const MeasuredReadResult read = ParseMeasured(
+            QByteArray::fromStdString(measured_logs::MakeLog(c.recipe).text), c.options);
+        ASSERT_TRUE(read.flight.has_value()) << read.error.toStdString();
+        const QString said = MeasuredDescription(*read.flight);
+        for (const char* part : c.parts)
+            EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << part << "\n"
+                                                                << said.toStdString();
+    }
+    ASSERT_TRUE(InstallStudyTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    const MeasuredReadResult read = ParseMeasured(
+        QByteArray::fromStdString(measured_logs::MakeLog({Layout::PerfectFlite}).text));
+    ASSERT_TRUE(read.flight.has_value());
+    const QString said = MeasuredDescription(*read.flight);
+    EXPECT_TRUE(said.contains(QString::fromUtf8(
+        "Zeit: Spalte 1 \u201eTime\u201c, Einheit nirgends genannt: als s genommen; H\u00f6he: "
+        "Spalte 2 \u201eAltitude\u201c, eine H\u00f6he \u00fcber dem Meeresspiegel, Einheit aus "
+        "dem ' nach den Zahlen in Zeile 4; Zeilen 1-14 \u00fcbersprungen (vor den Daten); "
+        "Nullpunkt der Rampe ")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("(wo die H\u00f6hen das Rauschen der Rampe "
+                                             "endg\u00fcltig verlassen)")))
+        << said.toStdString();
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }
 
 // The fit's panel names rows of its table ("added as row 2"): another table opened, it goes.
