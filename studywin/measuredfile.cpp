@@ -54,11 +54,17 @@ QString MeasuredFaultText(const table::FormatError& error) {
         return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
                                            "line %1: unknown unit %2 of the height (m or ft)"))
             .arg(line, value);
-    case table::MeasuredFault::NoHeightUnit:
+    case table::MeasuredFault::NoHeightUnit: {
+        const QString column =
+            error.text.empty()
+                ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "column %1")).arg(error.count)
+                : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "column %1 %2"))
+                      .arg(QString::number(error.count), value);
         return Translate(QT_TRANSLATE_NOOP(
                              "MeasuredFile",
                              "line %1: the file says nowhere in which unit the height (%2) is"))
-            .arg(line, QString::fromStdString(error.name));
+            .arg(line, column);
+    }
     case table::MeasuredFault::NotATime:
         return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "line %1: %2 is not a time"))
             .arg(line, value);
@@ -80,9 +86,47 @@ QString MeasuredFaultText(const table::FormatError& error) {
                              "line %1: the height never rises above the pad's noise: no flight"))
             .arg(line);
     case table::MeasuredFault::NoData:
+        if (error.expected > 0)
+            return Translate(
+                       QT_TRANSLATE_NOOP("MeasuredFile", "line %1: no data in the first %2 lines"))
+                .arg(line)
+                .arg(error.expected);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "line %1: no line of numbers: no data in the file"))
+            .arg(line);
     case table::MeasuredFault::NoTimeColumn:
+        if (error.count == 1)
+            return Translate(QT_TRANSLATE_NOOP(
+                                 "MeasuredFile",
+                                 "line %1: one value per line and no time: give the rate in Hz"))
+                .arg(line);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "line %1: no time among the columns %2: choose the "
+                                           "time column, or give the rate"))
+            .arg(line, QString::fromUtf8(measured->columns));
     case table::MeasuredFault::NoHeightColumn:
-    case table::MeasuredFault::NoSuchColumn:
+        return Translate(QT_TRANSLATE_NOOP(
+                             "MeasuredFile",
+                             "line %1: no height among the columns %2: choose the height column"))
+            .arg(line, QString::fromUtf8(measured->columns));
+    case table::MeasuredFault::NoSuchColumn: {
+        const bool time = error.name == "--time-column";
+        const QString columns = QString::fromUtf8(measured->columns);
+        if (error.count > 0)
+            return (time ? Translate(QT_TRANSLATE_NOOP(
+                               "MeasuredFile",
+                               "line %1: no column %2 for the time: the data have %3 (%4)"))
+                         : Translate(QT_TRANSLATE_NOOP(
+                               "MeasuredFile",
+                               "line %1: no column %2 for the height: the data have %3 (%4)")))
+                .arg(line, QString::number(error.count), QString::number(error.expected), columns);
+        return (time ? Translate(QT_TRANSLATE_NOOP(
+                           "MeasuredFile", "line %1: no column named %2 for the time among %3"))
+                     : Translate(QT_TRANSLATE_NOOP(
+                           "MeasuredFile", "line %1: no column named %2 for the height among %3")))
+            .arg(line, value, columns);
+    }
+    // Not reached from the window, which neither caps the points nor reads past the columns.
     case table::MeasuredFault::FewFields:
     case table::MeasuredFault::TooManyPoints:
         break;

@@ -530,6 +530,46 @@
         <source>%1 points; %2, %3; %4; %5</source>
         <translation>%1 Punkte; %2, %3; %4; %5</translation>
     </message>
+    <message>
+        <source>column %1 %2</source>
+        <translation>Spalte %1 %2</translation>
+    </message>
+    <message>
+        <source>line %1: no data in the first %2 lines</source>
+        <translation>Zeile %1: keine Daten in den ersten %2 Zeilen</translation>
+    </message>
+    <message>
+        <source>line %1: no line of numbers: no data in the file</source>
+        <translation>Zeile %1: keine Zeile mit Zahlen: keine Daten in der Datei</translation>
+    </message>
+    <message>
+        <source>line %1: one value per line and no time: give the rate in Hz</source>
+        <translation>Zeile %1: ein Wert je Zeile und keine Zeit: die Rate in Hz angeben</translation>
+    </message>
+    <message>
+        <source>line %1: no time among the columns %2: choose the time column, or give the rate</source>
+        <translation>Zeile %1: keine Zeit unter den Spalten %2: die Zeitspalte wählen oder die Rate angeben</translation>
+    </message>
+    <message>
+        <source>line %1: no height among the columns %2: choose the height column</source>
+        <translation>Zeile %1: keine Höhe unter den Spalten %2: die Höhenspalte wählen</translation>
+    </message>
+    <message>
+        <source>line %1: no column %2 for the time: the data have %3 (%4)</source>
+        <translation>Zeile %1: keine Spalte %2 für die Zeit: die Daten haben %3 (%4)</translation>
+    </message>
+    <message>
+        <source>line %1: no column %2 for the height: the data have %3 (%4)</source>
+        <translation>Zeile %1: keine Spalte %2 für die Höhe: die Daten haben %3 (%4)</translation>
+    </message>
+    <message>
+        <source>line %1: no column named %2 for the time among %3</source>
+        <translation>Zeile %1: keine Spalte namens %2 für die Zeit unter %3</translation>
+    </message>
+    <message>
+        <source>line %1: no column named %2 for the height among %3</source>
+        <translation>Zeile %1: keine Spalte namens %2 für die Höhe unter %3</translation>
+    </message>
 </context>
 <context>
     <name>QDialog</name>

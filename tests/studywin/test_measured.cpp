@@ -445,6 +445,76 @@ TEST(MeasuredDescriptionTest, SaysTheColumnsTheUnitsSourcesAndTheLinesSkipped) {
     }
 }
 
+// A log the window cannot take is refused with its line and why in the window's language, the
+// columns it found named, the choices in the dialog's words rather than the options'.
+TEST(MeasuredDescriptionTest, RefusalsInTheWindowsLanguage) {
+    struct Case {
+        QByteArray text;
+        table::MeasuredOptions options;
+        const char* english;
+        const char* german;
+    };
+    table::MeasuredOptions column7, clock;
+    column7.heightColumn = table::ParseColumnChoice("7");
+    clock.timeColumn = table::ParseColumnChoice("Uhr");
+    const Case cases[] = {
+        {"Time;Altitude\n0;0\n1;5\n2;4\n",
+         {},
+         "line 1: the file says nowhere in which unit the height (column 2 'Altitude') is",
+         "Zeile 1: Die Datei sagt nirgends, in welcher Einheit die H\u00f6he (Spalte 2 "
+         "'Altitude') angegeben ist"},
+        {"0;0\n1;5\n2;4\n",
+         {},
+         "line 1: the file says nowhere in which unit the height (column 2) is",
+         "Zeile 1: Die Datei sagt nirgends, in welcher Einheit die H\u00f6he (Spalte 2) angegeben "
+         "ist"},
+        {"Speed;Druck\n0;0\n1;5\n2;6\n",
+         {},
+         "line 2: no time among the columns 1 'Speed', 2 'Druck': choose the time column, or give "
+         "the rate",
+         "Zeile 2: keine Zeit unter den Spalten 1 'Speed', 2 'Druck': die Zeitspalte w\u00e4hlen "
+         "oder die Rate angeben"},
+        {"Samples in metres\n\n1,\n2,\n3,\n",
+         {},
+         "line 3: one value per line and no time: give the rate in Hz",
+         "Zeile 3: ein Wert je Zeile und keine Zeit: die Rate in Hz angeben"},
+        {"Time (s);Speed (m/s)\n0;0\n1;5\n2;6\n",
+         {},
+         "line 2: no height among the columns 1 'Time (s)', 2 'Speed (m/s)': choose the height "
+         "column",
+         "Zeile 2: keine H\u00f6he unter den Spalten 1 'Time (s)', 2 'Speed (m/s)': die "
+         "H\u00f6henspalte w\u00e4hlen"},
+        {"Time;Height (m)\n0;0\n1;5\n2;9\n", column7,
+         "line 2: no column 7 for the height: the data have 2 (1 'Time', 2 'Height (m)')",
+         "Zeile 2: keine Spalte 7 f\u00fcr die H\u00f6he: die Daten haben 2 (1 'Time', 2 'Height "
+         "(m)')"},
+        {"Time;Height (m)\n0;0\n1;5\n2;9\n", clock,
+         "line 2: no column named 'Uhr' for the time among 1 'Time', 2 'Height (m)'",
+         "Zeile 2: keine Spalte namens 'Uhr' f\u00fcr die Zeit unter 1 'Time', 2 'Height (m)'"},
+        {"Apogee: 300 m\nno numbers here\n",
+         {},
+         "line 2: no line of numbers: no data in the file",
+         "Zeile 2: keine Zeile mit Zahlen: keine Daten in der Datei"},
+        {QByteArray("x\n").repeated(10001),
+         {},
+         "line 10001: no data in the first 10000 lines",
+         "Zeile 10001: keine Daten in den ersten 10000 Zeilen"},
+    };
+    for (const bool german : {false, true}) {
+        if (german) {
+            ASSERT_TRUE(InstallStudyTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        }
+        for (const Case& c : cases)
+            EXPECT_EQ(ParseMeasured(c.text, c.options).error,
+                      QString::fromUtf8(german ? c.german : c.english))
+                << c.text.left(60).toStdString();
+    }
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
 // The fit's panel names rows of its table ("added as row 2"): another table opened, it goes.
 TEST_F(MeasuredTest, OpeningAnotherTableClearsTheFit) {
     ASSERT_TRUE(window_->LoadMeasurement(SyntheticLog()));
