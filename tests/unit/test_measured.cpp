@@ -253,6 +253,31 @@ TEST(MeasuredFlight, ReadsEachLayoutAsItComes) {
     }
 }
 
+// The launch is where the heights leave the pad's noise for good: a reading of +6 m and one of
+// -5 m on the pad (a gust, the pad light's switch) move neither it nor the baseline.
+TEST(MeasuredFlight, AJumpOnThePadIsNoLaunch) {
+    const measured_logs::Log log = measured_logs::MakeLog({});
+    const table::MeasuredFlight quiet = Read(log.text);
+    std::string text;
+    std::size_t line = 0, from = 0;
+    for (std::size_t end = log.text.find('\n'); end != std::string::npos;
+         from = end + 1, end = log.text.find('\n', from), ++line) {
+        std::string row = log.text.substr(from, end - from);
+        if (line == 11 || line == 29) { // samples 10 and 28, at 0,5 s and 1,4 s on the pad
+            const std::size_t tab = row.find('\t');
+            const double height = std::stod(row.substr(tab + 1)) + (line == 11 ? 6 : -5);
+            row = row.substr(0, tab + 1) + std::to_string(height);
+        }
+        text += row + '\n';
+    }
+    const table::MeasuredFlight jumped = Read(text);
+    ASSERT_TRUE(jumped.padFound);
+    EXPECT_EQ(jumped.launch, quiet.launch);
+    EXPECT_EQ(jumped.landing, quiet.landing);
+    EXPECT_NEAR(jumped.baseline, quiet.baseline, 0.1);
+    EXPECT_NEAR(jumped.offset, log.offset, 1.5 / 20);
+}
+
 TEST(MeasuredFlight, SaysWhatItTookWithTheRunsSeparator) {
     SeparatorScope comma(u',');
     const measured_logs::Log log = measured_logs::MakeLog({measured_logs::Layout::HomeMade});
