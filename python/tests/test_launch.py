@@ -135,6 +135,13 @@ def test_trajectory_as_frame_only_with_pandas():
     else:
         frame = vektrano.trajectory(as_frame=True, every=1000)
         assert list(frame.columns) == ["phase", "step", "time", "height", "speed", "acceleration"]
+        # A study's frame holds the array's numbers and its summary is the array's.
+        spread = dict(samples=50, mass_g=("normal", 50, 2))
+        rows, frame = vektrano.spread(**spread), vektrano.spread(as_frame=True, **spread)
+        assert list(frame.columns) == list(rows.dtype.names)
+        assert frame["climb_height_m"].to_numpy().tobytes() == rows["climb_height_m"].tobytes()
+        summary = vektrano.summary(frame, as_frame=True)
+        assert summary["p50"].to_numpy().tobytes() == vektrano.summary(rows)["p50"].tobytes()
 
 
 def test_pandas_is_neither_imported_nor_required(monkeypatch):
