@@ -101,7 +101,7 @@ void Document::Adopt(Opening opening, bool convert) {
     path_ = opening.path;
     stored_.clear();
     storedDiffering_ = 0;
-    model_->ReplaceAll(std::move(read.entries));
+    model_->ReplaceAll(std::move(read.entries), read.angledColumns);
     stored_.reserve(qsizetype(read.stored.size()));
     for (std::size_t i = 0; i < read.stored.size(); ++i)
         stored_.insert(model_->RowId(int(i)),

@@ -77,10 +77,14 @@ void FlightView::RequestCurves(int row) {
     curves_.insert(id, CachedCurves{generation, nullptr, std::move(previous)});
     QPointer<FlightView> self(this);
     RowTexts texts = model_->Texts(row);
+    std::optional<AngledTexts> angled;
+    if (const AngledTexts* some = model_->Angled(row))
+        angled = *some;
     const long long number = row + 1;
-    QThreadPool::globalInstance()->start([self, id, generation, number, texts = std::move(texts)] {
-        auto curves =
-            std::make_shared<const RowCurves>(ComputeCurves(texts, number, kCurveColumns));
+    QThreadPool::globalInstance()->start([self, id, generation, number, texts = std::move(texts),
+                                          angled = std::move(angled)] {
+        auto curves = std::make_shared<const RowCurves>(
+            ComputeCurves(RunFields(texts, angled ? &*angled : nullptr), number, kCurveColumns));
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, id, generation, curves] {

@@ -748,14 +748,20 @@ void StudyWindow::AddRow() {
     SelectRow(at);
 }
 
+void StudyWindow::AddAngledColumns() {
+    model_->AddAngledColumns();
+}
+
 void StudyWindow::DuplicateRows() {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty())
         return;
     std::vector<LaunchEntry> entries;
     entries.reserve(rows.size());
-    for (const int row : rows)
-        entries.push_back({model_->Texts(row), {}});
+    for (const int row : rows) {
+        entries.push_back(model_->Entry(row));
+        entries.back().mark.clear();
+    }
     const int at = rows.back() + 1;
     model_->InsertLaunches(at, entries, tr("Duplicate rows"));
     SelectRow(at);

@@ -160,6 +160,7 @@ class StudyWindow : public QMainWindow {
     // The logical columns in the order the view shows them, hidden ones left out.
     std::vector<int> ShownColumns() const;
     void AddRow();
+    void AddAngledColumns();
     void DuplicateRows();
     void DeleteRows();
     void MoveRow(int by);

@@ -67,6 +67,7 @@ void StudyWindow::MakeActions() {
         {"actionDelete", QT_TR_NOOP("De&lete rows"), none, QT_TR_NOOP("Ctrl+Del"), Menu::Edit, false, QT_TR_NOOP("Delete"), 3, Kind::Plain, &StudyWindow::DeleteRows},
         {"actionMoveUp", QT_TR_NOOP("Move row &up"), none, QT_TR_NOOP("Alt+Up"), Menu::Edit, false, nullptr, 0, Kind::Plain, &StudyWindow::MoveRowUp},
         {"actionMoveDown", QT_TR_NOOP("Move row do&wn"), none, QT_TR_NOOP("Alt+Down"), Menu::Edit, false, nullptr, 0, Kind::Plain, &StudyWindow::MoveRowDown},
+        {"actionAngledColumns", QT_TR_NOOP("Add an&gled-flight columns"), none, QT_TR_NOOP("Ctrl+G"), Menu::Edit, true, nullptr, 0, Kind::Plain, &StudyWindow::AddAngledColumns},
         {"actionSeries", QT_TR_NOOP("&Series…"), none, QT_TR_NOOP("Ctrl+R"), Menu::Study, false, QT_TR_NOOP("Series"), 4, Kind::Plain, &StudyWindow::AskSeries},
         {"actionBestValue", QT_TR_NOOP("&Best value…"), none, QT_TR_NOOP("Ctrl+B"), Menu::Study, false, QT_TR_NOOP("Best value"), 4, Kind::Plain, &StudyWindow::AskBestValue},
         {"actionTargetValue", QT_TR_NOOP("&Target value…"), none, QT_TR_NOOP("Ctrl+T"), Menu::Study, false, QT_TR_NOOP("Target value"), 4, Kind::Plain, &StudyWindow::AskTargetValue},

@@ -288,6 +288,10 @@
         <source>Row %1, failed</source>
         <translation>Zeile %1, fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>Add the angled-flight columns</source>
+        <translation>Spalten für den Winkelflug hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>MeasuredDialog</name>
@@ -1646,6 +1650,14 @@
     <message>
         <source>Height over distance</source>
         <translation>Höhe über der Weite</translation>
+    </message>
+    <message>
+        <source>Add an&amp;gled-flight columns</source>
+        <translation>&amp;Spalten für den Winkelflug hinzufügen</translation>
+    </message>
+    <message>
+        <source>Ctrl+G</source>
+        <translation>Ctrl+G</translation>
     </message>
 </context>
 <context>
