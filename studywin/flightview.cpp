@@ -6,6 +6,7 @@
 
 #include "chart/curvenames.h"
 #include "runtime/utf.h"
+#include "sim/start.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -30,15 +31,24 @@ FlightView::~FlightView() {
 }
 
 void NameAndColour(FlightPlan& plan, const std::vector<RowTexts>& texts) {
-    // The rows as vektrano-plot reads them from a table with all ten input columns.
+    std::vector<FieldTexts> fields;
+    fields.reserve(texts.size());
+    for (const RowTexts& row : texts)
+        fields.push_back(row.Views());
+    NameAndColour(plan, fields, kFieldCount);
+}
+
+void NameAndColour(FlightPlan& plan, const std::vector<FieldTexts>& fields,
+                   std::size_t fieldCount) {
+    // The rows as vektrano-plot reads them from a table with all these input columns.
     chart::Trajectories rows;
-    for (std::size_t f = 0; f < kFieldCount; ++f)
+    for (std::size_t f = 0; f < fieldCount; ++f)
         rows.inputFields.push_back(f);
-    for (std::size_t i = 0; i < plan.curves.size() && i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < plan.curves.size() && i < fields.size(); ++i) {
         chart::FlightCurves flight;
         flight.row = plan.curves[i].row + 1;
-        for (std::size_t f = 0; f < kFieldCount; ++f)
-            flight.inputs.push_back(ToUtf8(texts[i][f]));
+        for (std::size_t f = 0; f < fieldCount; ++f)
+            flight.inputs.push_back(ToUtf8(fields[i][f]));
         rows.flights.push_back(std::move(flight));
     }
     const std::vector<std::size_t> varied = chart::VariedInputs(rows);
@@ -164,10 +174,16 @@ FlightPlan FlightView::MakePlan(const std::vector<int>& selected, const Extras& 
         plan.curves.push_back(curve);
         drawn.push_back(row);
     }
-    std::vector<RowTexts> texts;
-    texts.reserve(drawn.size());
-    for (const int row : drawn)
-        texts.push_back(model_->Texts(row));
-    NameAndColour(plan, texts);
+    // An angled field left empty is named by the value its run takes, the default.
+    const DefaultTexts defaults;
+    std::vector<FieldTexts> fields;
+    fields.reserve(drawn.size());
+    for (const int row : drawn) {
+        fields.push_back(model_->Fields(row));
+        for (std::size_t f = kFieldCount; f < kAllFieldCount; ++f)
+            if (fields.back()[f].empty())
+                fields.back()[f] = defaults[f];
+    }
+    NameAndColour(plan, fields, model_->HasAngledColumns() ? kAllFieldCount : kFieldCount);
     return plan;
 }

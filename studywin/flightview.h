@@ -76,3 +76,5 @@ class FlightView : public QObject {
 // between the rows (their row where none does); past kColourMapAbove curves, coloured by the
 // input that takes the most values (chart::ColourValues). texts: each curve's row texts.
 void NameAndColour(FlightPlan& plan, const std::vector<RowTexts>& texts);
+// As above over the first fieldCount fields of each (an angled table's fifteen).
+void NameAndColour(FlightPlan& plan, const std::vector<FieldTexts>& fields, std::size_t fieldCount);
