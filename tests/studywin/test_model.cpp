@@ -314,9 +314,9 @@ TEST_F(StudyTest, AnAngledTableIsComputedAndWrittenAsTheBatchToolDoes) {
     const QString input = dir.filePath(QStringLiteral("angled.tsv"));
     ASSERT_EQ(WriteWholeFile(input, table), QString());
     QProcess batch;
-    batch.start(QStringLiteral(VEKTRANO_BATCH_PATH),
-                {QStringLiteral("--separator"), QStringLiteral(","), QStringLiteral("--inputs"),
-                 input});
+    batch.start(
+        QStringLiteral(VEKTRANO_BATCH_PATH),
+        {QStringLiteral("--separator"), QStringLiteral(","), QStringLiteral("--inputs"), input});
     ASSERT_TRUE(batch.waitForFinished(60000));
     ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
     EXPECT_EQ(FormatResults(model).toStdString(), batch.readAllStandardOutput().toStdString());
@@ -364,9 +364,9 @@ TEST_F(StudyTest, AnAngledRowsCurvesHaveItsPath) {
     const RowCurves curves = ComputeCurves(RunFields(texts, &angled), 1, 200);
     ASSERT_FALSE(curves.failed);
     ASSERT_GE(curves.stepped.path.size(), 100U);
-    const auto farthest = std::max_element(
-        curves.stepped.path.begin(), curves.stepped.path.end(),
-        [](const chart::Point& a, const chart::Point& b) { return a.x < b.x; });
+    const auto farthest =
+        std::max_element(curves.stepped.path.begin(), curves.stepped.path.end(),
+                         [](const chart::Point& a, const chart::Point& b) { return a.x < b.x; });
     EXPECT_GT(farthest->x, 50);
     EXPECT_EQ(curves.stepped.path.front().x, 0);
     EXPECT_EQ(curves.stepped.path.front().y, 2);
