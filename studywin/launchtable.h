@@ -35,6 +35,13 @@ struct LaunchEntry {
     std::optional<AngledTexts> angled = std::nullopt; // where the table has the angled columns
 };
 
+// What only rows of a table with the angled columns have: the texts of its angled fields and the
+// angled results' stored doubles.
+struct AngledRowPart {
+    AngledTexts texts;
+    std::array<double, kAngledResultCount> values{};
+};
+
 class LaunchTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -128,11 +135,7 @@ class LaunchTableModel : public QAbstractTableModel {
 
   private:
     // What few rows have: an error, a mark. Kept apart so an ordinary row pays one pointer.
-    // What only rows of a table with the angled columns have.
-    struct AngledPart {
-        AngledTexts texts;
-        std::array<double, kAngledResultCount> values{};
-    };
+    using AngledPart = AngledRowPart;
     struct Notes {
         QString error;
         QString mark;
