@@ -3,6 +3,7 @@
 // The table model: the results it shows against vektrano-batch on the same rows, Qt's model
 // checks through edits and row operations, undo, superseded runs and the table files.
 
+#include "studywin/clipboard.h"
 #include "studywin/document.h"
 #include "studywin/launchtable.h"
 #include "studywin/tablefile.h"
@@ -371,4 +372,21 @@ TEST_F(StudyTest, AnAngledRowsCurvesHaveItsPath) {
     EXPECT_EQ(curves.stepped.path.front().x, 0);
     EXPECT_EQ(curves.stepped.path.front().y, 2);
     EXPECT_TRUE(ComputeCurves(texts, 1, 200).stepped.path.empty());
+}
+
+// Rows pasted with angled texts into a table without their columns bring the columns along, in
+// the same undoable edit.
+TEST_F(StudyTest, PastedAngledRowsBringTheirColumns) {
+    LaunchTableModel model;
+    model.ReplaceAll(std::vector<LaunchEntry>{EntryWith({})});
+    ASSERT_TRUE(WaitUntilComputed(model));
+    const PasteOutcome pasted = Paste(model, QStringLiteral("Edit4\tAngle\n10\t40\n"), {}, {}, 0);
+    EXPECT_EQ(pasted.kind, PasteOutcome::Kind::Rows);
+    ASSERT_TRUE(WaitUntilComputed(model));
+    EXPECT_EQ(model.columnCount(), LaunchTableModel::kAngledColumnCount);
+    EXPECT_EQ(model.Text(1, kFieldCount), QStringLiteral("40"));
+    EXPECT_NE(model.AngledResultText(1, 0), QStringLiteral("0"));
+    model.undoStack()->undo();
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.columnCount(), LaunchTableModel::kColumnCount);
 }
