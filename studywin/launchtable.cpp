@@ -685,6 +685,19 @@ std::optional<std::size_t> LaunchTableModel::FailedField(int row) const {
             return std::nullopt;
         }
     }
+    // Then the angled fields, in their order, an empty one being its default.
+    if (const AngledTexts* angled = Angled(row))
+        for (std::size_t i = 0; i < kAngledFieldCount; ++i) {
+            const std::u16string_view text = (*angled)[i];
+            try {
+                if (!text.empty())
+                    ReadField(text);
+            } catch (...) {
+                if (error.startsWith(QLatin1Char('\'') + FromView(text) + QLatin1Char('\'')))
+                    return kFieldCount + i;
+                return std::nullopt;
+            }
+        }
     return std::nullopt;
 }
 

@@ -295,6 +295,15 @@ TEST_F(StudyTest, AnAngledTableIsComputedAndWrittenAsTheBatchToolDoes) {
     EXPECT_EQ(cell(2, LaunchTableModel::kFirstAngledResultColumn), QStringLiteral("0")); // vertical
     EXPECT_EQ(cell(3, LaunchTableModel::kFirstAngledResultColumn), QStringLiteral("–"));
     EXPECT_TRUE(model.ErrorText(3).startsWith(QStringLiteral("Launch angle 95")));
+    EXPECT_EQ(model.FailedField(3), std::nullopt); // read, but out of range: the message names it
+    model.setData(model.index(2, LaunchTableModel::kFirstAngledFieldColumn + 1),
+                  QStringLiteral("abc"), Qt::EditRole);
+    ASSERT_TRUE(WaitUntilComputed(model));
+    EXPECT_EQ(model.FailedField(2), kFieldCount + 1);
+    EXPECT_EQ(model.ErrorShown(2),
+              QStringLiteral("Wind: 'abc' is not a valid floating point value."));
+    model.undoStack()->undo();
+    ASSERT_TRUE(WaitUntilComputed(model));
 
     QByteArray table;
     QString error;
