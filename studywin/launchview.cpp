@@ -95,6 +95,12 @@ std::vector<int> LaunchView::SelectedRows() const {
     return {rows.begin(), rows.end()};
 }
 
+bool LaunchView::IsChosen(int row) const {
+    return currentIndex().row() == row || selectionModel()->isRowSelected(row, {}) ||
+           std::ranges::any_of(selectionModel()->selectedIndexes(),
+                               [row](const QModelIndex& index) { return index.row() == row; });
+}
+
 void LaunchView::SelectRow(int row) {
     if (row < 0 || row >= model_->rowCount())
         return;

@@ -22,6 +22,8 @@ class LaunchView : public QTableView {
     int CurrentRow() const;
     // The rows of the selected cells, in order; the current row when none is selected.
     std::vector<int> SelectedRows() const;
+    // Whether row is current or has a selected cell.
+    bool IsChosen(int row) const;
     // Makes row current and selects it, in the current column.
     void SelectRow(int row);
     // Fits the columns to their contents and wrapped captions, the caption row to its lines.

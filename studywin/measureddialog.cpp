@@ -9,6 +9,9 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -102,6 +105,21 @@ MeasuredDialog::MeasuredDialog(QWidget* parent, const QString& name, QByteArray 
     for (QComboBox* box : {timeUnit_, heightUnit_})
         connect(box, &QComboBox::currentIndexChanged, this, &MeasuredDialog::Reread);
     Reread();
+}
+
+std::optional<table::MeasuredFlight> MeasuredDialog::Ask(QWidget* parent, const QString& path,
+                                                         QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = tr("Cannot load the measurement %1: %2")
+                    .arg(QDir::toNativeSeparators(path), file.errorString());
+        return std::nullopt;
+    }
+    // A log is a few megabytes at most; the dialog reads it again on each choice.
+    MeasuredDialog dialog(parent, QFileInfo(path).fileName(), file.readAll());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.flight();
 }
 
 void MeasuredDialog::Reread() {

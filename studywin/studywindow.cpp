@@ -55,9 +55,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
 
     table_ = new LaunchView(model_);
     connect(table_, &LaunchView::Failed, this, &StudyWindow::ShowError);
-    connect(table_, &LaunchView::Said, this, [this](const QString& text, int milliseconds) {
-        statusBar()->showMessage(text, milliseconds);
-    });
+    connect(table_, &LaunchView::Said, this, &StudyWindow::Say);
 
     // Made with its chart: a view made without one makes a chart of its own, which setChart()
     // would let go of without deleting it.
@@ -83,10 +81,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     connect(controller_, &StudyController::ProgressChanged, this, &StudyWindow::UpdateStatus);
     connect(controller_, &StudyController::StudyFinished, this, &StudyWindow::StudyFinished);
     connect(controller_, &StudyController::Failed, this, &StudyWindow::ShowError);
-    connect(controller_, &StudyController::Said, this,
-            [this](const QString& text, int milliseconds) {
-                statusBar()->showMessage(text, milliseconds);
-            });
+    connect(controller_, &StudyController::Said, this, &StudyWindow::Say);
     connect(controller_, &StudyController::RowsAdded, this, [this](int row) {
         table_->SelectRow(row);
         ScheduleChart();
@@ -107,7 +102,13 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
         else
             ScheduleChart();
     });
-    MakeStatusBar();
+    statusLine_ = new StatusLine(statusBar());
+    status_ = new StudyStatus(statusBar());
+    connect(status_, &StudyStatus::CancelStudy, this, &StudyWindow::CancelStudy);
+    connect(status_, &StudyStatus::CancelOpening, this, [this] {
+        if (openStop_)
+            openStop_->store(true);
+    });
 
     chartTimer_ = new QTimer(this);
     chartTimer_->setSingleShot(true);
@@ -134,10 +135,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     });
     connect(model_, &QAbstractItemModel::modelReset, table_, &LaunchView::FitColumns);
     const auto charted = [this](int row) {
-        return flights_->mode() == ChartMode::Series || table_->currentIndex().row() == row ||
-               table_->selectionModel()->isRowSelected(row, {}) ||
-               std::ranges::any_of(table_->selectionModel()->selectedIndexes(),
-                                   [row](const QModelIndex& index) { return index.row() == row; });
+        return flights_->mode() == ChartMode::Series || table_->IsChosen(row);
     };
     connect(model_, &LaunchTableModel::RowComputed, this, [this, charted](int row) {
         if (row == table_->CurrentRow())
@@ -158,9 +156,7 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     connect(model_, &QAbstractItemModel::rowsMoved, this, &StudyWindow::ScheduleChart);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &StudyWindow::ScheduleChart);
     connect(document_, &Document::TitleChanged, this, &StudyWindow::UpdateTitle);
-    connect(document_, &Document::Said, this, [this](const QString& text, int milliseconds) {
-        statusBar()->showMessage(text, milliseconds);
-    });
+    connect(document_, &Document::Said, this, &StudyWindow::Say);
     connect(document_, &Document::Replaced, this, [this] {
         controller_->Forget();
         flights_->Forget();
@@ -183,41 +179,6 @@ StudyWindow::StudyWindow(QWidget* parent) : QMainWindow(parent) {
     resize(InitialWindowSize(screen()->availableGeometry().size()));
     table_->setFocus();
     table_->SelectRow(0);
-}
-
-void StudyWindow::MakeStatusBar() {
-    rowsLabel_ = new QLabel;
-    rowsLabel_->setAccessibleDescription(tr("Rows"));
-    progress_ = new QProgressBar;
-    progress_->setObjectName(QStringLiteral("studyProgress"));
-    progress_->setAccessibleName(tr("Study progress"));
-    progress_->setMaximumWidth(260);
-    progress_->hide();
-    cancel_ = new QPushButton(tr("Cancel"));
-    cancel_->setObjectName(QStringLiteral("cancelStudy"));
-    cancel_->setAccessibleName(tr("Cancel the study"));
-    cancel_->hide();
-    connect(cancel_, &QPushButton::clicked, this, &StudyWindow::CancelStudy);
-    openProgress_ = new QProgressBar;
-    openProgress_->setObjectName(QStringLiteral("openProgress"));
-    openProgress_->setAccessibleName(tr("Opening progress"));
-    openProgress_->setMaximumWidth(260);
-    openProgress_->setRange(0, 1000);
-    openProgress_->hide();
-    openCancel_ = new QPushButton(tr("Cancel"));
-    openCancel_->setObjectName(QStringLiteral("cancelOpen"));
-    openCancel_->setAccessibleName(tr("Cancel opening"));
-    openCancel_->hide();
-    connect(openCancel_, &QPushButton::clicked, this, [this] {
-        if (openStop_)
-            openStop_->store(true);
-    });
-    statusLine_ = new StatusLine(statusBar());
-    statusBar()->addPermanentWidget(openProgress_);
-    statusBar()->addPermanentWidget(openCancel_);
-    statusBar()->addPermanentWidget(progress_);
-    statusBar()->addPermanentWidget(cancel_);
-    statusBar()->addPermanentWidget(rowsLabel_);
 }
 
 QSize InitialWindowSize(const QSize& available) {
@@ -252,23 +213,7 @@ void StudyWindow::UpdateTitle() {
 }
 
 void StudyWindow::UpdateStatus() {
-    const int computing = model_->ComputingCount();
-    QString text = tr("Rows: %1").arg(model_->rowCount());
-    if (computing > 0)
-        text += QStringLiteral(", ") + tr("computing: %1").arg(computing);
-    const StudyController::Progress shown = controller_->progress();
-    if (!shown.activity.isEmpty())
-        text += QStringLiteral(", ") + shown.activity;
-    rowsLabel_->setText(text);
-    const bool busy = controller_->Busy();
-    if (busy) {
-        progress_->setRange(0, shown.maximum);
-        progress_->setValue(shown.value);
-        progress_->setFormat(shown.format);
-    }
-    progress_->setVisible(busy);
-    cancel_->setVisible(busy);
-    cancel_->setEnabled(!controller_->Cancelling());
+    status_->ShowStudy(model_->rowCount(), model_->ComputingCount(), *controller_);
 }
 
 void StudyWindow::CancelStudy() {
@@ -327,6 +272,10 @@ void StudyWindow::ShowRowError() {
     }
 }
 
+void StudyWindow::Say(const QString& text, int milliseconds) {
+    statusBar()->showMessage(text, milliseconds);
+}
+
 void StudyWindow::ShowError(const QString& text) {
     QMessageBox::critical(this, tr("Vektrano Studie"), text);
 }
@@ -377,9 +326,7 @@ Document::Opening StudyWindow::ReadShowingProgress(const QString& path) {
         widget->setEnabled(false);
     for (const auto& [action, enabled] : actions)
         action->setEnabled(false);
-    openProgress_->setValue(0);
-    openProgress_->show();
-    openCancel_->show();
+    status_->ShowOpening(true);
     statusBar()->showMessage(tr("Opening %1 …").arg(QFileInfo(path).fileName()));
 
     Document::Opening opening = Document::ReadServingEvents(
@@ -393,18 +340,15 @@ Document::Opening StudyWindow::ReadShowingProgress(const QString& path) {
             action->setEnabled(enabled);
     if (focused && focused->isEnabled())
         focused->setFocus(Qt::OtherFocusReason);
-    openProgress_->hide();
-    openCancel_->hide();
+    status_->ShowOpening(false);
     statusBar()->clearMessage();
     opening_ = false;
     return opening;
 }
 
 void StudyWindow::ShowOpenProgress(int permille) {
-    if (!opening_ || permille <= openProgress_->value())
-        return;
-    openProgress_->setValue(permille);
-    Q_EMIT OpenProgressed(permille);
+    if (opening_ && status_->RiseOpening(permille))
+        Q_EMIT OpenProgressed(permille);
 }
 
 bool StudyWindow::OpenFile(const QString& path) {
@@ -500,21 +444,16 @@ void StudyWindow::AskSaveChart() {
 }
 
 void StudyWindow::AskLoadMeasurement() {
-    const QString path = FileDialogs::MeasurementPath(this, controller_->measurementPath().isEmpty()
-                                                                ? document_->path()
-                                                                : controller_->measurementPath());
+    const QString last = controller_->measurementPath();
+    const QString path =
+        FileDialogs::MeasurementPath(this, last.isEmpty() ? document_->path() : last);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(tr("Cannot load the measurement %1: %2")
-                      .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return;
-    }
-    // A log is a few megabytes at most; the dialog reads it again on each choice.
-    MeasuredDialog dialog(this, QFileInfo(path).fileName(), file.readAll());
-    if (dialog.exec() == QDialog::Accepted && dialog.flight())
-        controller_->TakeMeasurement(path, *dialog.flight());
+    QString error;
+    if (std::optional<table::MeasuredFlight> flight = MeasuredDialog::Ask(this, path, error))
+        controller_->TakeMeasurement(path, std::move(*flight));
+    else if (!error.isEmpty())
+        ShowError(error);
 }
 
 void StudyWindow::UpdateFitAction() {

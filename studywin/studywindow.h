@@ -43,6 +43,7 @@ class QPushButton;
 class QTimer;
 class SpreadPanel;
 class StatusLine;
+class StudyStatus;
 
 // The size the window opens at on a screen with `available` room free of panels.
 QSize InitialWindowSize(const QSize& available);
@@ -133,8 +134,6 @@ class StudyWindow : public QMainWindow {
     struct ActionEntry;
     // The menus and the tool bar, from the actions' table.
     void MakeActions();
-    // The status bar's permanent widgets: rows, a study's and an opening's progress.
-    void MakeStatusBar();
     void UpdateTitle();
     void UpdateStatus();
     void ScheduleChart();
@@ -145,6 +144,8 @@ class StudyWindow : public QMainWindow {
     // Unsaved changes: asks to save them; false when the user cancels.
     bool MayDiscard();
     void ShowError(const QString& text);
+    // A passing message in the status bar; 0: until the next one.
+    void Say(const QString& text, int milliseconds);
     // The current row's error in the status bar, as long as it is the current row.
     void ShowRowError();
     void UpdateFitAction();
@@ -192,12 +193,8 @@ class StudyWindow : public QMainWindow {
     LaunchTableModel* model_ = nullptr;
     LaunchView* table_ = nullptr;
     QChartView* chartView_ = nullptr;
-    QLabel* rowsLabel_ = nullptr;
     StatusLine* statusLine_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QProgressBar* openProgress_ = nullptr;
-    QPushButton* openCancel_ = nullptr;
+    StudyStatus* status_ = nullptr;
     std::shared_ptr<std::atomic<bool>> openStop_;
     bool opening_ = false;
     QTimer* chartTimer_ = nullptr;

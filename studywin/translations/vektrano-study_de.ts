@@ -501,6 +501,10 @@
         <source>Pad and ground (drawn only)</source>
         <translation>Rampe und Boden (nur gezeichnet)</translation>
     </message>
+    <message>
+        <source>Cannot load the measurement %1: %2</source>
+        <translation>Die Messung %1 kann nicht geladen werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>MeasuredFile</name>
@@ -1147,11 +1151,42 @@
     </message>
 </context>
 <context>
-    <name>StudyWindow</name>
+    <name>StudyStatus</name>
     <message>
         <source>Rows</source>
         <translation>Zeilen</translation>
     </message>
+    <message>
+        <source>Study progress</source>
+        <translation>Fortschritt der Studie</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancel the study</source>
+        <translation>Studie abbrechen</translation>
+    </message>
+    <message>
+        <source>Opening progress</source>
+        <translation>Fortschritt beim Öffnen</translation>
+    </message>
+    <message>
+        <source>Cancel opening</source>
+        <translation>Öffnen abbrechen</translation>
+    </message>
+    <message>
+        <source>Rows: %1</source>
+        <translation>Zeilen: %1</translation>
+    </message>
+    <message>
+        <source>computing: %1</source>
+        <translation>in Berechnung: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StudyWindow</name>
     <message>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
@@ -1349,14 +1384,6 @@
         <translation>Zielwert</translation>
     </message>
     <message>
-        <source>Rows: %1</source>
-        <translation>Zeilen: %1</translation>
-    </message>
-    <message>
-        <source>computing: %1</source>
-        <translation>in Berechnung: %1</translation>
-    </message>
-    <message>
         <source>Row %1: %2</source>
         <translation>Zeile %1: %2</translation>
     </message>
@@ -1421,26 +1448,6 @@
         <translation>Weitere Werkzeuge</translation>
     </message>
     <message>
-        <source>Study progress</source>
-        <translation>Fortschritt der Studie</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Cancel the study</source>
-        <translation>Studie abbrechen</translation>
-    </message>
-    <message>
-        <source>Opening progress</source>
-        <translation>Fortschritt beim Öffnen</translation>
-    </message>
-    <message>
-        <source>Cancel opening</source>
-        <translation>Öffnen abbrechen</translation>
-    </message>
-    <message>
         <source>Opening %1 …</source>
         <translation>%1 wird geöffnet …</translation>
     </message>
@@ -1459,10 +1466,6 @@
     <message>
         <source>Ctrl+F</source>
         <translation>Ctrl+F</translation>
-    </message>
-    <message>
-        <source>Cannot load the measurement %1: %2</source>
-        <translation>Die Messung %1 kann nicht geladen werden: %2</translation>
     </message>
     <message>
         <source>Fit</source>
