@@ -123,19 +123,24 @@ std::optional<table::MeasuredFlight> MeasuredDialog::Ask(QWidget* parent, const 
 }
 
 void MeasuredDialog::Reread() {
+    // The choices as the reader takes them, not as the tools' options: the window says what is
+    // wrong in its own words.
     table::MeasuredOptions options;
     QString problem;
-    const auto set = [&](const char* name, const QString& text) {
-        if (text.trimmed().isEmpty() || !problem.isEmpty())
-            return;
-        const std::string error =
-            table::SetMeasuredOption(name, text.trimmed().toStdString(), options);
-        if (!error.empty())
-            problem = QString::fromStdString(error);
-    };
-    set("time-column", timeColumn_->text());
-    set("height-column", heightColumn_->text());
-    set("rate", rate_->text());
+    for (const auto& [editor, column] : {std::pair{timeColumn_, &options.timeColumn},
+                                         std::pair{heightColumn_, &options.heightColumn}})
+        if (const QString text = editor->text().trimmed(); !text.isEmpty())
+            *column = table::ParseColumnChoice(text.toStdString());
+    if (const QString text = rate_->text().trimmed(); !text.isEmpty()) {
+        const std::optional<double> rate = table::ReadMeasuredNumber(text.toStdString());
+        if (rate && *rate > 0)
+            options.rate = rate;
+        else
+            problem =
+                tr("Rate: \u201c%1\u201d is not a number of points a second above 0.").arg(text);
+    }
+    if (problem.isEmpty() && options.rate && options.timeColumn)
+        problem = tr("A rate is for a file without a time column: give the one or the other.");
     if (timeUnit_->currentIndex() > 0)
         options.timeUnit = timeUnit_->currentIndex() == 1 ? table::TimeUnit::Seconds
                                                           : table::TimeUnit::Milliseconds;

@@ -85,10 +85,10 @@ class StudyWindow : public QMainWindow {
         controller_->AddSeries(plan, label, table_->CurrentRow());
     }
     void StartBestValue(OptimizeRequest request) {
-        controller_->StartBestValue(std::move(request), table_->CurrentRow());
+        controller_->StartBestValue(request, table_->CurrentRow());
     }
     void StartTargetValue(SolveRequest request) {
-        controller_->StartTargetValue(std::move(request), table_->CurrentRow());
+        controller_->StartTargetValue(request, table_->CurrentRow());
     }
     // Draws the samples of the current row; their summary and histogram show in the spread panel,
     // their band on the flight chart.

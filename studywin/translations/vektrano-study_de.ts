@@ -505,6 +505,14 @@
         <source>Cannot load the measurement %1: %2</source>
         <translation>Die Messung %1 kann nicht geladen werden: %2</translation>
     </message>
+    <message>
+        <source>Rate: “%1” is not a number of points a second above 0.</source>
+        <translation>Rate: „%1“ ist keine Zahl von Punkten je Sekunde über 0.</translation>
+    </message>
+    <message>
+        <source>A rate is for a file without a time column: give the one or the other.</source>
+        <translation>Eine Rate gilt für eine Datei ohne Zeitspalte: Geben Sie das eine oder das andere an.</translation>
+    </message>
 </context>
 <context>
     <name>MeasuredFile</name>
