@@ -36,10 +36,6 @@
 
 class QChartView;
 class QDialog;
-class QDockWidget;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class QTimer;
 class SpreadPanel;
 class StatusLine;

@@ -166,6 +166,20 @@ TEST_F(StudyTest, TheSpreadDialogReadsTolerancesIntoSpreads) {
          QStringLiteral("Druck in Druckkammer in Bar: the row's value \u201cviel\u201d is not a "
                         "number."),
          {}},
+        // What the distribution's own check refuses of the typed spread: too small a tolerance
+        // for the value's double, and one so wide that its samples leave the doubles.
+        {"tolerance below the value's digits",
+         {{4, QStringLiteral("0,000000000000000001"), false, SpreadDialog::Uniform}},
+         samples,
+         seed,
+         QStringLiteral("Rakete Masse in Gramm: the tolerance does not fit the value 50."),
+         {}},
+        {"tolerance past the doubles",
+         {{4, QStringLiteral("1E308")}},
+         samples,
+         seed,
+         QStringLiteral("Rakete Masse in Gramm: the tolerance does not fit the value 50."),
+         {}},
         {"samples zero",
          {{4, QStringLiteral("2")}},
          QStringLiteral("0"),
