@@ -184,7 +184,7 @@ QString SpreadDialog::ReadSpread(std::size_t field, std::vector<Spread>& spreads
     // As --spread takes it, so that the samples can be exported as the batch tool makes them.
     std::u16string text = Name(field) + u"=" + std::u16string(distribution.name);
     for (std::size_t k = 0; k < distribution.ParameterCount(); ++k)
-        text += u":" + Typed(parameters[k]);
+        text.append(u":").append(Typed(parameters[k]));
     try {
         spreads.push_back(ParseSpread(text));
     } catch (const StudyUsageError&) {
