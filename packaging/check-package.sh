@@ -218,6 +218,9 @@ if [ "$with_python" = yes ]; then
       echo "$pydepends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -Fxq "$p" ||
         fail "python3-vektrano: Depends lacks $p: $pydepends"
     done
+    echo "$pydepends" | grep -q pandas && fail "python3-vektrano: Depends names pandas: $pydepends"
+    [ "$(pyfield Suggests)" = python3-pandas ] ||
+      fail "python3-vektrano: Suggests is '$(pyfield Suggests)', not python3-pandas"
     pyroot=$work/pyroot
     dpkg -x "$pydeb" "$pyroot"
     suffix=$(/usr/bin/python3 -c "import sysconfig; print(sysconfig.get_config_var('EXT_SUFFIX'))")

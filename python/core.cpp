@@ -448,6 +448,7 @@ PYBIND11_MODULE(_core, m) {
     m.attr("DEFAULT_SEED") = kDefaultSeed;
     m.attr("DEFAULT_SAMPLES") = kDefaultSamples;
     m.attr("MAX_SAMPLES") = kMaxSamples;
+    m.attr("DEFAULT_GRID_POINTS") = kDefaultGridPoints;
 
     m.def(
         "shortest_text",

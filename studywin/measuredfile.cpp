@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 
 #include <cstring>
 #include <string_view>
@@ -53,11 +54,17 @@ QString MeasuredFaultText(const table::FormatError& error) {
         return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
                                            "line %1: unknown unit %2 of the height (m or ft)"))
             .arg(line, value);
-    case table::MeasuredFault::NoHeightUnit:
+    case table::MeasuredFault::NoHeightUnit: {
+        const QString column =
+            error.text.empty()
+                ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "column %1")).arg(error.count)
+                : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "column %1 %2"))
+                      .arg(QString::number(error.count), value);
         return Translate(QT_TRANSLATE_NOOP(
                              "MeasuredFile",
                              "line %1: the file says nowhere in which unit the height (%2) is"))
-            .arg(line, QString::fromStdString(error.name));
+            .arg(line, column);
+    }
     case table::MeasuredFault::NotATime:
         return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "line %1: %2 is not a time"))
             .arg(line, value);
@@ -79,9 +86,47 @@ QString MeasuredFaultText(const table::FormatError& error) {
                              "line %1: the height never rises above the pad's noise: no flight"))
             .arg(line);
     case table::MeasuredFault::NoData:
+        if (error.expected > 0)
+            return Translate(
+                       QT_TRANSLATE_NOOP("MeasuredFile", "line %1: no data in the first %2 lines"))
+                .arg(line)
+                .arg(error.expected);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "line %1: no line of numbers: no data in the file"))
+            .arg(line);
     case table::MeasuredFault::NoTimeColumn:
+        if (error.count == 1)
+            return Translate(QT_TRANSLATE_NOOP(
+                                 "MeasuredFile",
+                                 "line %1: one value per line and no time: give the rate in Hz"))
+                .arg(line);
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "line %1: no time among the columns %2: choose the "
+                                           "time column, or give the rate"))
+            .arg(line, QString::fromUtf8(measured->columns));
     case table::MeasuredFault::NoHeightColumn:
-    case table::MeasuredFault::NoSuchColumn:
+        return Translate(QT_TRANSLATE_NOOP(
+                             "MeasuredFile",
+                             "line %1: no height among the columns %2: choose the height column"))
+            .arg(line, QString::fromUtf8(measured->columns));
+    case table::MeasuredFault::NoSuchColumn: {
+        const bool time = error.name == "--time-column";
+        const QString columns = QString::fromUtf8(measured->columns);
+        if (error.count > 0)
+            return (time ? Translate(QT_TRANSLATE_NOOP(
+                               "MeasuredFile",
+                               "line %1: no column %2 for the time: the data have %3 (%4)"))
+                         : Translate(QT_TRANSLATE_NOOP(
+                               "MeasuredFile",
+                               "line %1: no column %2 for the height: the data have %3 (%4)")))
+                .arg(line, QString::number(error.count), QString::number(error.expected), columns);
+        return (time ? Translate(QT_TRANSLATE_NOOP(
+                           "MeasuredFile", "line %1: no column named %2 for the time among %3"))
+                     : Translate(QT_TRANSLATE_NOOP(
+                           "MeasuredFile", "line %1: no column named %2 for the height among %3")))
+            .arg(line, value, columns);
+    }
+    // Not reached from the window, which neither caps the points nor reads past the columns.
     case table::MeasuredFault::FewFields:
     case table::MeasuredFault::TooManyPoints:
         break;
@@ -112,6 +157,102 @@ MeasuredReadResult ReadMeasuredFile(const QString& path, const table::MeasuredOp
     }
 }
 
+namespace {
+
+// Where a unit was taken from.
+QString UnitSource(const table::MeasuredFlight& flight, table::Source source) {
+    switch (source) {
+    case table::Source::Name:
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "unit from its name"));
+    case table::Source::Layout:
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "unit as the %1 layout has it"))
+            .arg(QString::fromStdString(flight.layout));
+    case table::Source::KeyLines:
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                           "unit from the ' after the numbers of line %1"))
+            .arg(flight.heightUnitLine);
+    case table::Source::Prose:
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "unit said in line %1"))
+            .arg(flight.heightUnitLine);
+    case table::Source::Option:
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "unit as chosen"));
+    case table::Source::Default:
+        return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "unit said nowhere: taken as s"));
+    case table::Source::Position:
+    case table::Source::Rate:
+        break;
+    }
+    return {};
+}
+
+// "column 2 “Altitude”", "column 3 (as chosen)".
+QString ColumnSaid(const table::MeasuredColumn& column) {
+    QString text =
+        column.name.empty()
+            ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "column %1")).arg(column.number)
+            : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "column %1 \u201c%2\u201d"))
+                  .arg(QString::number(column.number), QString::fromStdString(column.name));
+    if (column.source == table::Source::Option)
+        text += Translate(QT_TRANSLATE_NOOP("MeasuredFile", " (as chosen)"));
+    else if (column.source == table::Source::Position)
+        text += Translate(QT_TRANSLATE_NOOP("MeasuredFile", " (by position)"));
+    return text;
+}
+
+// "lines 1-14 skipped (before the data)".
+QString SkippedSaid(const table::SkippedLines& skip) {
+    QString span;
+    if (skip.count == 1)
+        span = Translate(QT_TRANSLATE_NOOP("MeasuredFile", "line %1")).arg(skip.first);
+    else if (skip.last - skip.first + 1 == skip.count)
+        span = Translate(QT_TRANSLATE_NOOP("MeasuredFile", "lines %1-%2"))
+                   .arg(skip.first)
+                   .arg(skip.last);
+    else
+        span = Translate(QT_TRANSLATE_NOOP("MeasuredFile", "%1 lines from %2 to %3"))
+                   .arg(skip.count)
+                   .arg(skip.first)
+                   .arg(skip.last);
+    QString why;
+    switch (skip.why) {
+    case table::SkippedLines::Why::Metadata:
+        why = Translate(QT_TRANSLATE_NOOP("MeasuredFile", "before the data"));
+        break;
+    case table::SkippedLines::Why::NotData:
+        why = Translate(QT_TRANSLATE_NOOP("MeasuredFile", "not data"));
+        break;
+    case table::SkippedLines::Why::EmptyCell:
+        why = Translate(QT_TRANSLATE_NOOP("MeasuredFile", "an empty cell"));
+        break;
+    case table::SkippedLines::Why::Repeated:
+        why = Translate(QT_TRANSLATE_NOOP("MeasuredFile", "the point repeated"));
+        break;
+    }
+    return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "%1 skipped (%2)")).arg(span, why);
+}
+
+// The columns, where their units came from, and the lines left out.
+QString MeasuredDetails(const table::MeasuredFlight& flight, Figures figures) {
+    QStringList parts;
+    if (flight.time.source == table::Source::Rate)
+        parts << Translate(QT_TRANSLATE_NOOP("MeasuredFile", "times from the rate of %1 Hz"))
+                     .arg(figures == Figures::Full ? FullNumber(flight.rate)
+                                                   : ShownNumber(flight.rate));
+    else
+        parts << Translate(QT_TRANSLATE_NOOP("MeasuredFile", "time: %1, %2"))
+                     .arg(ColumnSaid(flight.time), UnitSource(flight, flight.timeUnitSource));
+    parts << (flight.aboveSeaLevel
+                  ? Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                                "height: %1, an altitude above sea level, %2"))
+                  : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "height: %1, %2")))
+                 .arg(ColumnSaid(flight.height), UnitSource(flight, flight.heightUnitSource));
+    for (const table::SkippedLines& skip : flight.skipped)
+        parts << SkippedSaid(skip);
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
 QString MeasuredDescription(const table::MeasuredFlight& flight, Figures figures) {
     const auto number = [figures](double value) {
         return figures == Figures::Full ? FullNumber(value) : ShownNumber(value);
@@ -130,7 +271,9 @@ QString MeasuredDescription(const table::MeasuredFlight& flight, Figures figures
     const QString shift = number(flight.offset);
     QString clock =
         flight.padFound
-            ? Translate(QT_TRANSLATE_NOOP("MeasuredFile", "pad baseline %1 m, launch at line %2"))
+            ? Translate(QT_TRANSLATE_NOOP("MeasuredFile",
+                                          "pad baseline %1 m, launch at line %2 (where the "
+                                          "heights leave the pad's noise for good)"))
                   .arg(number(flight.baseline))
                   .arg(flight.points[flight.launch].line)
             : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "no pad"));
@@ -141,6 +284,7 @@ QString MeasuredDescription(const table::MeasuredFlight& flight, Figures figures
                             : Translate(QT_TRANSLATE_NOOP("MeasuredFile", "no landing")));
     clock += QStringLiteral(", ") +
              Translate(QT_TRANSLATE_NOOP("MeasuredFile", "times shifted by %1 s")).arg(shift);
-    return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "%1 points; %2, %3; %4"))
-        .arg(QString::number(flight.points.size()), columns, units, clock);
+    return Translate(QT_TRANSLATE_NOOP("MeasuredFile", "%1 points; %2, %3; %4; %5"))
+        .arg(QString::number(flight.points.size()), columns, units,
+             MeasuredDetails(flight, figures), clock);
 }

@@ -26,7 +26,9 @@ MeasuredReadResult ReadMeasuredFile(const QString& path,
 // The reader's verdict on a measured flight's line in the window's language.
 QString MeasuredFaultText(const table::FormatError& error);
 
-// What was taken: "141 points; columns separated by “;”, time in s, height in m (from the
-// header); launch at line 2, times shifted by 0,001 s", the baseline and the shift on screen as
-// results are shown (12,46 m, 0,450 s) or in full.
+// What was taken: "141 points; columns separated by “;”, time in s, height in m; time: column 1
+// “Zeit (s)”, unit from its name; height: column 2 “Höhe (m)”, unit from its name; lines 1-3
+// skipped (before the data); pad baseline 0 m, launch at line 24 (where …), landing at line 160,
+// times shifted by 0,001 s", the baseline and the shift on screen as results are shown (12,46 m,
+// 0,450 s) or in full.
 QString MeasuredDescription(const table::MeasuredFlight& flight, Figures figures = Figures::Shown);

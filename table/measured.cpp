@@ -480,10 +480,13 @@ class Reader {
   private:
     // Before the data: a line of numbers followed by another with as many fields starts it.
     void Before(std::string_view line, long long number) {
-        if (preamble_.size() == kMaxPreambleLines)
-            throw MeasuredError(number, Fault::NoRows, MeasuredFault::NoData,
+        if (preamble_.size() == kMaxPreambleLines) {
+            MeasuredError error(number, Fault::NoRows, MeasuredFault::NoData,
                                 "no data in the first " + std::to_string(kMaxPreambleLines) +
                                     " lines");
+            error.expected = kMaxPreambleLines;
+            throw error;
+        }
         if (IsBlank(line)) {
             preamble_.push_back({number, {}});
             return;
@@ -593,22 +596,29 @@ class Reader {
     }
 
     std::size_t Choose(const char* option, const ColumnChoice& choice, std::size_t count) const {
+        const auto refused = [&](const std::string& reason) {
+            MeasuredError error =
+                Refused(FirstDataLine(), MeasuredFault::NoSuchColumn,
+                        choice.number > 0 ? std::to_string(choice.number) : choice.name, reason);
+            error.name = option;
+            error.count = choice.number;
+            error.expected = count;
+            error.columns = ColumnList(names_, count);
+            return error;
+        };
         if (choice.number > 0) {
             if (choice.number > count)
-                throw Refused(FirstDataLine(), MeasuredFault::NoSuchColumn,
-                              std::to_string(choice.number),
-                              std::string("option '") + option + "': no column " +
-                                  std::to_string(choice.number) + ": the data have " +
-                                  std::to_string(count) + " (" + ColumnList(names_, count) + ")");
+                throw refused(std::string("option '") + option + "': no column " +
+                              std::to_string(choice.number) + ": the data have " +
+                              std::to_string(count) + " (" + ColumnList(names_, count) + ")");
             return choice.number - 1;
         }
         const std::string wanted = Lower(choice.name);
         for (std::size_t i = 0; i < names_.size() && i < count; ++i)
             if (Lower(names_[i].text) == wanted || names_[i].name == wanted)
                 return i;
-        throw Refused(FirstDataLine(), MeasuredFault::NoSuchColumn, choice.name,
-                      std::string("option '") + option + "': no column named " +
-                          QuoteHead(choice.name) + " among " + ColumnList(names_, count));
+        throw refused(std::string("option '") + option + "': no column named " +
+                      QuoteHead(choice.name) + " among " + ColumnList(names_, count));
     }
 
     void ChooseColumns(std::size_t count, bool header) {
@@ -634,12 +644,16 @@ class Reader {
         }
         if (!timeIndex_ && !options_.rate) {
             const std::string found = ColumnList(names_, count);
-            throw Refused(FirstDataLine(), MeasuredFault::NoTimeColumn, found,
-                          count == 1 ? std::string("one value per line and no time: give the "
-                                                   "rate with --rate HZ")
-                                     : "no time among the columns " + found +
-                                           ": choose one with --time-column NAME|N, or give "
-                                           "--rate HZ");
+            MeasuredError error =
+                Refused(FirstDataLine(), MeasuredFault::NoTimeColumn, found,
+                        count == 1 ? std::string("one value per line and no time: give the "
+                                                 "rate with --rate HZ")
+                                   : "no time among the columns " + found +
+                                         ": choose one with --time-column NAME|N, or give "
+                                         "--rate HZ");
+            error.count = count;
+            error.columns = found;
+            throw error;
         }
         // The height: one above the pad before an altitude above sea level.
         std::optional<std::size_t> height;
@@ -657,9 +671,12 @@ class Reader {
         }
         if (!height) {
             const std::string found = ColumnList(names_, count);
-            throw Refused(FirstDataLine(), MeasuredFault::NoHeightColumn, found,
-                          "no height among the columns " + found +
-                              ": choose one with --height-column NAME|N");
+            MeasuredError error = Refused(FirstDataLine(), MeasuredFault::NoHeightColumn, found,
+                                          "no height among the columns " + found +
+                                              ": choose one with --height-column NAME|N");
+            error.count = count;
+            error.columns = found;
+            throw error;
         }
         heightIndex_ = *height;
         if (heightIndex_ < names_.size()) {
@@ -725,6 +742,8 @@ class Reader {
                                 "the file says nowhere in which unit the height (" + column +
                                     ") is: give it with --height-unit m or --height-unit ft");
             error.name = column;
+            error.count = heightIndex_ + 1;
+            error.text = flight_.height.name;
             throw error;
         }
     }

@@ -103,13 +103,14 @@ struct MeasuredFlight {
 // What is wrong with a measured flight, so each front end can say it in its own words (the
 // FormatError's reason says it in English).
 enum class MeasuredFault {
-    NoData,            // no line of numbers
-    NoTimeColumn,      // text: the columns found
-    NoHeightColumn,    // text: the columns found
-    NoSuchColumn,      // name: the option, text: the choice
+    NoData,            // no line of numbers; expected: the lines looked at, 0 for all
+    NoTimeColumn,      // columns: those found, count: their number
+    NoHeightColumn,    // columns: those found, count: their number
+    NoSuchColumn,      // name: the option, text: the choice, count: its number (0 for a name),
+                       // expected: the data's columns, columns: those found
     UnknownTimeUnit,   // text: the unit
     UnknownHeightUnit, // text: the unit
-    NoHeightUnit,      // name: the height column
+    NoHeightUnit,      // name: the height column in English, count: its number, text: its name
     FewFields,         // count: the line's fields, expected: the column's number
     NotATime,          // text: the value
     NotAHeight,        // text: the value
@@ -124,6 +125,7 @@ class MeasuredError : public FormatError {
     MeasuredError(long long line, Fault fault, MeasuredFault measured, std::string reason)
         : FormatError(line, fault, std::move(reason)), measured(measured) {}
     MeasuredFault measured;
+    std::string columns; // "1 'Speed', 2 'Druck'"
 };
 
 // The fewest points the flight (between launch and landing) must have.

@@ -76,6 +76,8 @@ def test_the_separator_reads_the_texts_and_writes_the_labels():
 ERRORS = [
     (dict(pressure_bar="abc"), vektrano.ConvertError, "'abc' is not a valid floating point value."),
     (dict(mass_g=0), vektrano.ZeroDivide, "Floating point division by zero."),
+    (dict(mass_g=-50), vektrano.InvalidOp, "Invalid floating point operation."),
+    (dict(drag_coefficient=1000), vektrano.Overflow, "Floating point overflow."),
     (dict(gravity=0, drag_coefficient=0), vektrano.StepLimit,
      "Flight simulation exceeds 10000000 steps."),
 ]
@@ -133,11 +135,33 @@ def test_trajectory_as_frame_only_with_pandas():
     else:
         frame = vektrano.trajectory(as_frame=True, every=1000)
         assert list(frame.columns) == ["phase", "step", "time", "height", "speed", "acceleration"]
+        # A study's frame holds the array's numbers and its summary is the array's.
+        spread = dict(samples=50, mass_g=("normal", 50, 2))
+        rows, frame = vektrano.spread(**spread), vektrano.spread(as_frame=True, **spread)
+        assert list(frame.columns) == list(rows.dtype.names)
+        assert frame["climb_height_m"].to_numpy().tobytes() == rows["climb_height_m"].tobytes()
+        summary = vektrano.summary(frame, as_frame=True)
+        assert summary["p50"].to_numpy().tobytes() == vektrano.summary(rows)["p50"].tobytes()
+
+
+def test_pandas_is_neither_imported_nor_required(monkeypatch):
+    import subprocess
+    import sys
+    loaded = subprocess.run([sys.executable, "-c", "import sys, vektrano; "
+                             "print(sorted({'pandas', 'matplotlib', 'dask'} & set(sys.modules)))"],
+                            capture_output=True, text=True, check=True).stdout
+    assert loaded.strip() == "[]"
+    monkeypatch.setitem(sys.modules, "pandas", None)  # as if it were not installed
+    assert len(vektrano.trajectory(every=1000)) > 0
+    with pytest.raises(ImportError, match="as_frame=True needs pandas"):
+        vektrano.trajectory(as_frame=True)
 
 
 def test_help_names_every_field_with_caption_and_unit():
     for function in (vektrano.launch, vektrano.evaluate, vektrano.sweep, vektrano.spread,
-                     vektrano.trajectory, vektrano.solve, vektrano.maximize):
+                     vektrano.trajectory, vektrano.solve, vektrano.maximize, vektrano.minimize,
+                     vektrano.solve_all, vektrano.summary, vektrano.sensitivity,
+                     vektrano.read_log, vektrano.fit):
         doc = function.__doc__
         for keyword, field in vektrano.FIELDS.items():
             assert keyword in doc and field.caption in doc and field.name in doc

@@ -94,6 +94,30 @@ def test_solve_and_optimize_find_the_batch_tools_values(batch):
         vektrano.solve("mass_g", "climb_height_m", 5000, (10, 300))
 
 
+# Each best value as the batch tool finds it: its field's text and the label texts of its run.
+BEST = [(vektrano.maximize, "--maximize", "climb_height_m", "mass_g", (10, 300), "Edit5=10:300"),
+        (vektrano.minimize, "--minimize", "impact_speed_m_s", "tube_diameter_cm", (1, 10),
+         "Edit3=1:10")]
+
+
+@pytest.mark.parametrize("function,option,label,field,over,range_option", BEST)
+def test_best_values_are_the_batch_tools_rows(batch, function, option, label, field, over,
+                                              range_option):
+    out = batch("--separator", ",", option, vektrano.RESULTS[label].name, "--over",
+                range_option).decode().splitlines()
+    found = function(label, field, over, jobs=2)
+    assert "\t".join([found.text, *found.result.texts.values(), ""]) == out[1]
+
+
+def test_the_defaults_are_the_batch_tools(batch):
+    # No --samples and no --seed: the same 1000 samples of the same seed.
+    out = batch("--separator", ",", *SPREAD_OPTIONS, "--inputs")
+    assert tsv(vektrano.spread(texts=True, **SPREADS), header(SPREADS)) == out
+    out = batch("--separator", ",", "--maximize", "Label14", "--over", "Edit3=1:10")
+    assert vektrano.maximize("climb_height_m", "tube_diameter_cm", (1, 10)).text == \
+        out.decode().splitlines()[1].split("\t")[0]
+
+
 def test_solve_all_gives_every_crossing_the_batch_tool_writes(batch):
     # The climb height rises and falls with the mass: 150 m is reached twice in the range.
     out = batch("--separator", ",", "--solve", "Edit5", "--target", "Label14=150",

@@ -565,15 +565,15 @@ def _optimize(function: str, maximize_: bool, label: str, field: str,
     return found
 
 
-def maximize(label: str, field: str, range: tuple[float, float], grid_points: int = 101,
-             jobs: int | None = None, separator: str = DEFAULT_SEPARATOR,
-             **fields: Any) -> Found:
+def maximize(label: str, field: str, range: tuple[float, float],
+             grid_points: int = _core.DEFAULT_GRID_POINTS, jobs: int | None = None,
+             separator: str = DEFAULT_SEPARATOR, **fields: Any) -> Found:
     return _optimize("maximize", True, label, field, range, grid_points, jobs, separator, fields)
 
 
-def minimize(label: str, field: str, range: tuple[float, float], grid_points: int = 101,
-             jobs: int | None = None, separator: str = DEFAULT_SEPARATOR,
-             **fields: Any) -> Found:
+def minimize(label: str, field: str, range: tuple[float, float],
+             grid_points: int = _core.DEFAULT_GRID_POINTS, jobs: int | None = None,
+             separator: str = DEFAULT_SEPARATOR, **fields: Any) -> Found:
     return _optimize("minimize", False, label, field, range, grid_points, jobs, separator, fields)
 
 

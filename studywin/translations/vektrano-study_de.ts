@@ -419,10 +419,6 @@
         <translation>Zeit in %1, Höhe in %2</translation>
     </message>
     <message>
-        <source>pad baseline %1 m, launch at line %2</source>
-        <translation>Nullpunkt der Rampe %1 m, Start bei Zeile %2</translation>
-    </message>
-    <message>
         <source>no pad</source>
         <translation>keine Rampe</translation>
     </message>
@@ -439,8 +435,140 @@
         <translation>Zeiten um %1 s verschoben</translation>
     </message>
     <message>
-        <source>%1 points; %2, %3; %4</source>
-        <translation>%1 Punkte; %2, %3; %4</translation>
+        <source>unit from its name</source>
+        <translation>Einheit aus dem Namen</translation>
+    </message>
+    <message>
+        <source>unit as the %1 layout has it</source>
+        <translation>Einheit wie im Format %1</translation>
+    </message>
+    <message>
+        <source>unit from the &apos; after the numbers of line %1</source>
+        <translation>Einheit aus dem &apos; nach den Zahlen in Zeile %1</translation>
+    </message>
+    <message>
+        <source>unit said in line %1</source>
+        <translation>Einheit in Zeile %1 genannt</translation>
+    </message>
+    <message>
+        <source>unit as chosen</source>
+        <translation>Einheit wie gewählt</translation>
+    </message>
+    <message>
+        <source>unit said nowhere: taken as s</source>
+        <translation>Einheit nirgends genannt: als s genommen</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>column %1 “%2”</source>
+        <translation>Spalte %1 „%2“</translation>
+    </message>
+    <message>
+        <source> (as chosen)</source>
+        <translation> (wie gewählt)</translation>
+    </message>
+    <message>
+        <source> (by position)</source>
+        <translation> (nach ihrer Stellung)</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>lines %1-%2</source>
+        <translation>Zeilen %1-%2</translation>
+    </message>
+    <message>
+        <source>%1 lines from %2 to %3</source>
+        <translation>%1 Zeilen von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>before the data</source>
+        <translation>vor den Daten</translation>
+    </message>
+    <message>
+        <source>not data</source>
+        <translation>keine Daten</translation>
+    </message>
+    <message>
+        <source>an empty cell</source>
+        <translation>eine leere Zelle</translation>
+    </message>
+    <message>
+        <source>the point repeated</source>
+        <translation>der Punkt wiederholt</translation>
+    </message>
+    <message>
+        <source>%1 skipped (%2)</source>
+        <translation>%1 übersprungen (%2)</translation>
+    </message>
+    <message>
+        <source>times from the rate of %1 Hz</source>
+        <translation>Zeiten aus der Rate von %1 Hz</translation>
+    </message>
+    <message>
+        <source>time: %1, %2</source>
+        <translation>Zeit: %1, %2</translation>
+    </message>
+    <message>
+        <source>height: %1, an altitude above sea level, %2</source>
+        <translation>Höhe: %1, eine Höhe über dem Meeresspiegel, %2</translation>
+    </message>
+    <message>
+        <source>height: %1, %2</source>
+        <translation>Höhe: %1, %2</translation>
+    </message>
+    <message>
+        <source>pad baseline %1 m, launch at line %2 (where the heights leave the pad&apos;s noise for good)</source>
+        <translation>Nullpunkt der Rampe %1 m, Start bei Zeile %2 (wo die Höhen das Rauschen der Rampe endgültig verlassen)</translation>
+    </message>
+    <message>
+        <source>%1 points; %2, %3; %4; %5</source>
+        <translation>%1 Punkte; %2, %3; %4; %5</translation>
+    </message>
+    <message>
+        <source>column %1 %2</source>
+        <translation>Spalte %1 %2</translation>
+    </message>
+    <message>
+        <source>line %1: no data in the first %2 lines</source>
+        <translation>Zeile %1: keine Daten in den ersten %2 Zeilen</translation>
+    </message>
+    <message>
+        <source>line %1: no line of numbers: no data in the file</source>
+        <translation>Zeile %1: keine Zeile mit Zahlen: keine Daten in der Datei</translation>
+    </message>
+    <message>
+        <source>line %1: one value per line and no time: give the rate in Hz</source>
+        <translation>Zeile %1: ein Wert je Zeile und keine Zeit: die Rate in Hz angeben</translation>
+    </message>
+    <message>
+        <source>line %1: no time among the columns %2: choose the time column, or give the rate</source>
+        <translation>Zeile %1: keine Zeit unter den Spalten %2: die Zeitspalte wählen oder die Rate angeben</translation>
+    </message>
+    <message>
+        <source>line %1: no height among the columns %2: choose the height column</source>
+        <translation>Zeile %1: keine Höhe unter den Spalten %2: die Höhenspalte wählen</translation>
+    </message>
+    <message>
+        <source>line %1: no column %2 for the time: the data have %3 (%4)</source>
+        <translation>Zeile %1: keine Spalte %2 für die Zeit: die Daten haben %3 (%4)</translation>
+    </message>
+    <message>
+        <source>line %1: no column %2 for the height: the data have %3 (%4)</source>
+        <translation>Zeile %1: keine Spalte %2 für die Höhe: die Daten haben %3 (%4)</translation>
+    </message>
+    <message>
+        <source>line %1: no column named %2 for the time among %3</source>
+        <translation>Zeile %1: keine Spalte namens %2 für die Zeit unter %3</translation>
+    </message>
+    <message>
+        <source>line %1: no column named %2 for the height among %3</source>
+        <translation>Zeile %1: keine Spalte namens %2 für die Höhe unter %3</translation>
     </message>
 </context>
 <context>

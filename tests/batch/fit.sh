@@ -77,6 +77,12 @@ check too-many 2 "more than 1000000 points: the most a fit takes" --fit Edit7 --
 "$tool" --separator , --fit Edit7 --range 0,2:0,8 --measured bare.csv --height-unit m > /dev/null 2> err
 said=$(sed -nE 's/.*times shifted by ([^ ]+) s.*/\1/p' err | head -n 1)
 case $said in *.*) fail offset-separator "$said" ;; *) "$tool" --separator , --fit Edit7 --range 0,2:0,8 --measured bare.csv --height-unit m --time-offset "$said" > /dev/null 2> err2 && pass offset-separator || fail offset-separator "$(cat err2)" ;; esac
+# No recognisable time or height: the columns found and the options that choose them.
+printf 'Speed;Druck\n0;0\n1;5\n2;6\n' > no-time.csv
+printf 'Time (s);Speed (m/s)\n0;0\n1;5\n2;6\n' > no-height.csv
+check no-time 2 "line 2: no time among the columns 1 'Speed', 2 'Druck': choose one with --time-column NAME|N, or give --rate HZ" --fit Edit7 --range 0,2:0,8 --measured no-time.csv
+check no-height 2 "line 2: no height among the columns 1 'Time (s)', 2 'Speed (m/s)': choose one with --height-column NAME|N" --fit Edit7 --range 0,2:0,8 --measured no-height.csv
+check linear 0 " points (least squares)" --fit Edit7 --range 0,2:0,8 --measured log.csv --loss linear
 check unit 2 "line 1: unknown unit 'min' of the time (s or ms)" --fit Edit7 --range 0,2:0,8 --measured minutes.csv
 check no-range 2 "'--fit' takes one '--range' for each field it fits" --fit Edit7 --fit Edit5 --range 0,2:0,8 --measured log.csv
 check no-file 2 "'--fit' and '--measured' go together" --fit Edit7 --range 0,2:0,8

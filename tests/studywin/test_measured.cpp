@@ -8,7 +8,9 @@
 #include "study/random.h"
 #include "studywin/fitdialog.h"
 #include "studywin/fitpanel.h"
+#include "studywin/language.h"
 #include "studywin/measureddialog.h"
+#include "studywin/measuredfile.h"
 #include "studywin/studywindow.h"
 #include "studywin/u16.h"
 #include "studywin_fixture.h"
@@ -31,6 +33,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +261,15 @@ TEST_F(MeasuredTest, ASyntheticLogIsFittedBackWithinItsInterval) {
         << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("95% interval"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("%1 points used").arg(points)));
+    // The clock's offset fitted beside the field (the log's clock runs 2,04 s ahead), and the
+    // points the robust loss weighed down.
+    EXPECT_LE(outcome.offsetLow, -2.04);
+    EXPECT_GE(outcome.offsetHigh, -2.04);
+    EXPECT_TRUE(summary.contains(QStringLiteral("\nTime offset = "))) << summary.toStdString();
+    EXPECT_GT(outcome.downWeighted, 0u);
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("%1 of them down-weighted as outliers").arg(outcome.downWeighted)))
+        << summary.toStdString();
     QScatterSeries* residuals = nullptr;
     for (QAbstractSeries* series : panel->residualView()->chart()->series())
         if (auto* dots = qobject_cast<QScatterSeries*>(series))
@@ -361,6 +373,146 @@ TEST(MeasuredDialogTest, ChoosesTheUnitAndTheColumnTheFileDoesNotSay) {
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_EQ(dialog.flight()->height.number, 2u);
     EXPECT_EQ(dialog.flight()->points.size(), log.points);
+}
+
+// What the window says it took of each layout, as the batch tool says it: the columns by number
+// and name, where each unit came from, the lines left out and why, how the launch was found; in
+// German under a German locale.
+TEST(MeasuredDescriptionTest, SaysTheColumnsTheUnitsSourcesAndTheLinesSkipped) {
+    using measured_logs::Layout;
+    struct Case {
+        measured_logs::LogRecipe recipe;
+        table::MeasuredOptions options;
+        std::vector<const char*> parts;
+    };
+    table::MeasuredOptions rate;
+    rate.rate = 20;
+    table::MeasuredOptions feet;
+    feet.heightUnit = table::HeightUnit::Feet;
+    const char* launch = " (where the heights leave the pad's noise for good), landing at line ";
+    const Case cases[] = {
+        {{Layout::PerfectFlite},
+         {},
+         {"time: column 1 \u201cTime\u201d, unit said nowhere: taken as s; height: column 2 "
+          "\u201cAltitude\u201d, an altitude above sea level, unit from the ' after the numbers "
+          "of line 4; lines 1-14 skipped (before the data); pad baseline ",
+          launch}},
+        {{Layout::StratoLogger},
+         feet,
+         {"\u201cAltitude\u201d, an altitude above sea level, unit as chosen; pad"}},
+        {{Layout::AltOS, 10},
+         {},
+         {"time: column 5 \u201ctime\u201d, unit as the AltOS layout has it; height: column 13 "
+          "\u201cheight\u201d, unit as the AltOS layout has it; ",
+          " skipped (the point repeated); pad baseline "}},
+        {{Layout::HomeMade},
+         rate,
+         {"; times from the rate of 20 Hz; height: column 1 (by position), unit said in line 1; "
+          "lines 1-3 skipped (before the data); ",
+          " skipped (not data); pad baseline "}},
+        {{Layout::Phone},
+         {},
+         {"height: column 3 \u201cAltitude (m)\u201d, an altitude above sea level, unit from its "
+          "name; ",
+          " skipped (an empty cell); pad baseline "}},
+    };
+    for (const Case& c : cases) {
+        const MeasuredReadResult read = ParseMeasured(
+            QByteArray::fromStdString(measured_logs::MakeLog(c.recipe).text), c.options);
+        ASSERT_TRUE(read.flight.has_value()) << read.error.toStdString();
+        const QString said = MeasuredDescription(*read.flight);
+        for (const char* part : c.parts)
+            EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << part << "\n"
+                                                                << said.toStdString();
+    }
+    ASSERT_TRUE(InstallStudyTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    const MeasuredReadResult read = ParseMeasured(
+        QByteArray::fromStdString(measured_logs::MakeLog({Layout::PerfectFlite}).text));
+    ASSERT_TRUE(read.flight.has_value());
+    const QString said = MeasuredDescription(*read.flight);
+    EXPECT_TRUE(said.contains(QString::fromUtf8(
+        "Zeit: Spalte 1 \u201eTime\u201c, Einheit nirgends genannt: als s genommen; H\u00f6he: "
+        "Spalte 2 \u201eAltitude\u201c, eine H\u00f6he \u00fcber dem Meeresspiegel, Einheit aus "
+        "dem ' nach den Zahlen in Zeile 4; Zeilen 1-14 \u00fcbersprungen (vor den Daten); "
+        "Nullpunkt der Rampe ")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("(wo die H\u00f6hen das Rauschen der Rampe "
+                                             "endg\u00fcltig verlassen)")))
+        << said.toStdString();
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
+// A log the window cannot take is refused with its line and why in the window's language, the
+// columns it found named, the choices in the dialog's words rather than the options'.
+TEST(MeasuredDescriptionTest, RefusalsInTheWindowsLanguage) {
+    struct Case {
+        QByteArray text;
+        table::MeasuredOptions options;
+        const char* english;
+        const char* german;
+    };
+    table::MeasuredOptions column7, clock;
+    column7.heightColumn = table::ParseColumnChoice("7");
+    clock.timeColumn = table::ParseColumnChoice("Uhr");
+    const Case cases[] = {
+        {"Time;Altitude\n0;0\n1;5\n2;4\n",
+         {},
+         "line 1: the file says nowhere in which unit the height (column 2 'Altitude') is",
+         "Zeile 1: Die Datei sagt nirgends, in welcher Einheit die H\u00f6he (Spalte 2 "
+         "'Altitude') angegeben ist"},
+        {"0;0\n1;5\n2;4\n",
+         {},
+         "line 1: the file says nowhere in which unit the height (column 2) is",
+         "Zeile 1: Die Datei sagt nirgends, in welcher Einheit die H\u00f6he (Spalte 2) angegeben "
+         "ist"},
+        {"Speed;Druck\n0;0\n1;5\n2;6\n",
+         {},
+         "line 2: no time among the columns 1 'Speed', 2 'Druck': choose the time column, or give "
+         "the rate",
+         "Zeile 2: keine Zeit unter den Spalten 1 'Speed', 2 'Druck': die Zeitspalte w\u00e4hlen "
+         "oder die Rate angeben"},
+        {"Samples in metres\n\n1,\n2,\n3,\n",
+         {},
+         "line 3: one value per line and no time: give the rate in Hz",
+         "Zeile 3: ein Wert je Zeile und keine Zeit: die Rate in Hz angeben"},
+        {"Time (s);Speed (m/s)\n0;0\n1;5\n2;6\n",
+         {},
+         "line 2: no height among the columns 1 'Time (s)', 2 'Speed (m/s)': choose the height "
+         "column",
+         "Zeile 2: keine H\u00f6he unter den Spalten 1 'Time (s)', 2 'Speed (m/s)': die "
+         "H\u00f6henspalte w\u00e4hlen"},
+        {"Time;Height (m)\n0;0\n1;5\n2;9\n", column7,
+         "line 2: no column 7 for the height: the data have 2 (1 'Time', 2 'Height (m)')",
+         "Zeile 2: keine Spalte 7 f\u00fcr die H\u00f6he: die Daten haben 2 (1 'Time', 2 'Height "
+         "(m)')"},
+        {"Time;Height (m)\n0;0\n1;5\n2;9\n", clock,
+         "line 2: no column named 'Uhr' for the time among 1 'Time', 2 'Height (m)'",
+         "Zeile 2: keine Spalte namens 'Uhr' f\u00fcr die Zeit unter 1 'Time', 2 'Height (m)'"},
+        {"Apogee: 300 m\nno numbers here\n",
+         {},
+         "line 2: no line of numbers: no data in the file",
+         "Zeile 2: keine Zeile mit Zahlen: keine Daten in der Datei"},
+        {QByteArray("x\n").repeated(10001),
+         {},
+         "line 10001: no data in the first 10000 lines",
+         "Zeile 10001: keine Daten in den ersten 10000 Zeilen"},
+    };
+    for (const bool german : {false, true}) {
+        if (german) {
+            ASSERT_TRUE(InstallStudyTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        }
+        for (const Case& c : cases)
+            EXPECT_EQ(ParseMeasured(c.text, c.options).error,
+                      QString::fromUtf8(german ? c.german : c.english))
+                << c.text.left(60).toStdString();
+    }
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }
 
 // The fit's panel names rows of its table ("added as row 2"): another table opened, it goes.

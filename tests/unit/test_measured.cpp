@@ -161,22 +161,36 @@ struct LayoutCase {
     table::Source unitSource;
     long long metadataLines; // skipped before the data (the header not counted)
     bool aboveSeaLevel;
+    table::Source timeUnitSource; // of a time column
+    std::vector<table::SkippedLines::Why> skipped;
 };
 
 std::vector<LayoutCase> LayoutCases() {
     using measured_logs::Layout;
     using S = table::Source;
     using H = table::HeightUnit;
+    using W = table::SkippedLines::Why;
+    // A layout a row.
+    // clang-format off
     std::vector<LayoutCase> cases = {
-        {{Layout::PerfectFlite}, "PerfectFlite", 1, 2, "Altitude", H::Feet, S::KeyLines, 14, true},
-        {{Layout::StratoLogger}, "", 1, 2, "Altitude", H::Feet, S::Option, 0, true},
-        {{Layout::Team}, "", 1, 2, "altitude_ft", H::Feet, S::Name, 0, true},
-        {{Layout::AltOS}, "AltOS", 5, 13, "height", H::Metres, S::Layout, 0, false},
-        {{Layout::HomeMade}, "", 0, 1, "", H::Metres, S::Prose, 3, false},
-        {{Layout::Phone}, "", 1, 3, "Altitude (m)", H::Metres, S::Name, 0, true},
-        {{Layout::Signed}, "", 1, 2, "Altitude (ft)", H::Feet, S::Name, 5, true},
-        {{Layout::Plain}, "", 1, 2, "Height (m)", H::Metres, S::Name, 0, false},
+        {{Layout::PerfectFlite}, "PerfectFlite", 1, 2, "Altitude", H::Feet, S::KeyLines, 14, true,
+         S::Default, {W::Metadata}},
+        {{Layout::StratoLogger}, "", 1, 2, "Altitude", H::Feet, S::Option, 0, true,
+         S::Default, {}},
+        {{Layout::Team}, "", 1, 2, "altitude_ft", H::Feet, S::Name, 0, true,
+         S::Name, {}},
+        {{Layout::AltOS}, "AltOS", 5, 13, "height", H::Metres, S::Layout, 0, false,
+         S::Layout, {W::Repeated}},
+        {{Layout::HomeMade}, "", 0, 1, "", H::Metres, S::Prose, 3, false,
+         S::Rate, {W::Metadata, W::NotData}},
+        {{Layout::Phone}, "", 1, 3, "Altitude (m)", H::Metres, S::Name, 0, true,
+         S::Name, {W::EmptyCell}},
+        {{Layout::Signed}, "", 1, 2, "Altitude (ft)", H::Feet, S::Name, 5, true,
+         S::Name, {W::Metadata}},
+        {{Layout::Plain}, "", 1, 2, "Height (m)", H::Metres, S::Name, 0, false,
+         S::Name, {}},
     };
+    // clang-format on
     cases[3].recipe.rate = 10;
     cases[4].recipe.baseline = -3.5;
     cases[4].recipe.noise = 0.3;
@@ -208,6 +222,17 @@ TEST(MeasuredFlight, ReadsEachLayoutAsItComes) {
         EXPECT_EQ(flight.heightUnit, c.unit);
         EXPECT_EQ(flight.heightUnitSource, c.unitSource);
         EXPECT_EQ(flight.aboveSeaLevel, c.aboveSeaLevel);
+        // Every time in seconds: from its name, the layout, or said nowhere; or from the rate.
+        EXPECT_EQ(flight.timeUnit, table::TimeUnit::Seconds);
+        if (c.timeUnitSource == table::Source::Rate)
+            EXPECT_EQ(flight.time.source, table::Source::Rate);
+        else
+            EXPECT_EQ(flight.timeUnitSource, c.timeUnitSource);
+        // The lines left out, each reason once: metadata, summary lines, repeats, empty cells.
+        std::vector<table::SkippedLines::Why> skipped;
+        for (const table::SkippedLines& skip : flight.skipped)
+            skipped.push_back(skip.why);
+        EXPECT_EQ(skipped, c.skipped);
         if (c.metadataLines > 0) {
             ASSERT_FALSE(flight.skipped.empty());
             EXPECT_EQ(flight.skipped.front().why, table::SkippedLines::Why::Metadata);
@@ -226,6 +251,31 @@ TEST(MeasuredFlight, ReadsEachLayoutAsItComes) {
         EXPECT_TRUE(flight.groundFound);
         EXPECT_LT(flight.points[flight.launch].height, kStartHeight + 5);
     }
+}
+
+// The launch is where the heights leave the pad's noise for good: a reading of +6 m and one of
+// -5 m on the pad (a gust, the pad light's switch) move neither it nor the baseline.
+TEST(MeasuredFlight, AJumpOnThePadIsNoLaunch) {
+    const measured_logs::Log log = measured_logs::MakeLog({});
+    const table::MeasuredFlight quiet = Read(log.text);
+    std::string text;
+    std::size_t line = 0, from = 0;
+    for (std::size_t end = log.text.find('\n'); end != std::string::npos;
+         from = end + 1, end = log.text.find('\n', from), ++line) {
+        std::string row = log.text.substr(from, end - from);
+        if (line == 11 || line == 29) { // samples 10 and 28, at 0,5 s and 1,4 s on the pad
+            const std::size_t tab = row.find('\t');
+            const double height = std::stod(row.substr(tab + 1)) + (line == 11 ? 6 : -5);
+            row = row.substr(0, tab + 1) + std::to_string(height);
+        }
+        text += row + '\n';
+    }
+    const table::MeasuredFlight jumped = Read(text);
+    ASSERT_TRUE(jumped.padFound);
+    EXPECT_EQ(jumped.launch, quiet.launch);
+    EXPECT_EQ(jumped.landing, quiet.landing);
+    EXPECT_NEAR(jumped.baseline, quiet.baseline, 0.1);
+    EXPECT_NEAR(jumped.offset, log.offset, 1.5 / 20);
 }
 
 TEST(MeasuredFlight, SaysWhatItTookWithTheRunsSeparator) {
