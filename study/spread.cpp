@@ -79,7 +79,7 @@ constexpr Distribution kDistributions[] = {
 std::string Form(const Distribution& distribution) {
     std::string form(distribution.name.begin(), distribution.name.end());
     for (std::size_t k = 0; k < distribution.ParameterCount(); ++k)
-        form += ":" + std::string(distribution.parameters[k]);
+        form.append(":").append(distribution.parameters[k]);
     return form;
 }
 
