@@ -10,13 +10,16 @@
 #include "numtext/numtext.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string_view>
+#include <thread>
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     try {
@@ -62,6 +65,35 @@ void Document::New() {
     model_->ReplaceAll({LaunchEntry{LaunchTableModel::DefaultTexts(), {}}});
     Q_EMIT TitleChanged();
     Q_EMIT Replaced();
+}
+
+Document::Opening Document::ReadServingEvents(const QString& path, const std::atomic<bool>& stop,
+                                              const std::function<void(int)>& progress) {
+    Opening opening;
+    QEventLoop loop;
+    // Each report is queued to the loop, on this thread, which lives until the read is joined.
+    std::thread reader([&opening, &loop, &path, &stop, &progress] {
+        const auto told = [&loop, &stop, &progress](std::int64_t done, std::int64_t total) {
+            const int permille = total > 0
+                                     ? int(std::min<std::int64_t>(
+                                           1000, done * 1000 / std::max<std::int64_t>(total, 1)))
+                                     : 0;
+            QMetaObject::invokeMethod(
+                &loop, [&progress, permille] { progress(permille); }, Qt::QueuedConnection);
+            return !stop.load();
+        };
+        try {
+            opening = Read(path, told);
+        } catch (const std::exception& error) {
+            opening.error =
+                tr("Cannot open %1: %2")
+                    .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    reader.join();
+    return opening;
 }
 
 Document::Opening Document::Read(const QString& path, const ReadProgress& progress) {

@@ -5,6 +5,7 @@
 #include "studywin/u16.h"
 
 #include "chart/curvenames.h"
+#include "chart/language.h"
 #include "runtime/utf.h"
 #include "sim/start.h"
 
@@ -186,4 +187,21 @@ FlightPlan FlightView::MakePlan(const std::vector<int>& selected, const Extras& 
     }
     NameAndColour(plan, fields, model_->HasAngledColumns() ? kAllFieldCount : kFieldCount);
     return plan;
+}
+
+QString FlightView::Title(const std::optional<SeriesPlan>& series) const {
+    switch (mode_) {
+    case Mode::Height:
+        return tr("Height over time");
+    case Mode::Speed:
+        return tr("Speed over time");
+    case Mode::Path:
+        return tr("Height over distance");
+    case Mode::Series:
+        break;
+    }
+    if (series)
+        return tr("%1 over %2")
+            .arg(chart::ResultName(series->label), chart::FieldName(series->xField));
+    return tr("Series result");
 }

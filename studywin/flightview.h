@@ -34,6 +34,8 @@ class FlightView : public QObject {
     FlightView& operator=(const FlightView&) = delete;
 
     Mode mode() const { return mode_; }
+    // What the chart shows: "Height over time", "Steighöhe in m over Rakete Masse in Gramm".
+    QString Title(const std::optional<SeriesPlan>& series) const;
     void SetMode(Mode mode) { mode_ = mode; }
     // A new table: no flight kept.
     void Forget() { curves_.clear(); }

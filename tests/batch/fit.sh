@@ -62,14 +62,17 @@ check no-unit 2 "give it with --height-unit m or --height-unit ft" --fit Edit7 -
 check bad-unit 2 "option '--height-unit' takes m or ft" --fit Edit7 --range 0,2:0,8 --measured feet.txt --height-unit yd
 check bad-loss 2 "option '--loss' takes huber or linear" --fit Edit7 --range 0,2:0,8 --measured log.csv --loss l2
 check no-column 2 "option '--height-column': no column named 'Druck'" --fit Edit7 --range 0,2:0,8 --measured log.csv --height-column Druck
-# The log's clock 100 s off: the model's flight meets none of its points, and the fit ends.
+# The log's clock 100 s off either way: every point before the launch or after the landing, so the
+# model's flight meets none of them, and the fit ends.
 check insensitive 3 "the log does not depend on Edit7" --fit Edit7 --range 0,2:0,8 --measured log.csv --time-offset -100
+check after-landing 3 "the log does not depend on Edit7" --fit Edit7 --range 0,2:0,8 --measured log.csv --time-offset 100
 check indistinct 3 "the log cannot tell Edit7 and Edit8 apart" --fit Edit7 --range 0,2:0,8 --fit Edit8 --range 3:6 --measured log.csv
 # A millisecond log read as seconds: the flight meets a point or two; the fit ends, exit 3.
 awk -F';' 'NR == 1 { print "t;h (m)"; next } { gsub(",", ".", $1); printf "%d;%s\n", $1 * 1000, $2 }' log.csv > ms.csv
 timeout 60 "$tool" --separator , --fit Edit7 --range 0,2:0,8 --measured ms.csv > /dev/null 2> err
 code=$?
-[ "$code" = 3 ] || [ "$code" = 2 ] && pass ms-as-seconds-ends || fail ms-as-seconds-ends "exit $code: $(cat err)"
+[ "$code" = 3 ] && grep -qF "the log does not depend on Edit7" err && pass ms-as-seconds-ends ||
+  fail ms-as-seconds-ends "exit $code: $(cat err)"
 # More points than a fit takes: refused before they are held.
 awk 'BEGIN { print "t;h (m)"; for (i = 0; i <= 1000000; i++) printf "%d;%d\n", i, i % 7 }' > long.csv
 check too-many 2 "more than 1000000 points: the most a fit takes" --fit Edit7 --range 0,2:0,8 --measured long.csv
