@@ -170,7 +170,7 @@ void SpreadPanel::Show(std::shared_ptr<const SpreadOutcome> outcome) {
             cells << cell;
         }
         QString title = QString::fromUtf8(texts.front());
-        for (const ResultDescription& result : kResults)
+        for (const ResultDescription& result : kAllResults)
             if (Utf8(result.name) == title)
                 title = chart::ResultName(result.label);
         titles << title;

@@ -4,6 +4,7 @@
 #include "studywin/spreadrun.h"
 
 #include "numtext/numtext.h"
+#include "sim/angledstart.h"
 #include "sim/flight.h"
 #include "study/record.h"
 #include "study/resultline.h"
@@ -61,7 +62,12 @@ SpreadOutcome RunSpread(const SpreadRequest& request, const FieldTexts& base,
     std::vector<std::size_t> inputColumns;
     for (const Spread& spread : request.plan.spreads)
         inputColumns.push_back(spread.field);
-    outcome.table = table::ResultsHeader(inputColumns);
+    // A row with angled fields flies angled: its samples have the angled results too, as the
+    // batch tool writes them for a table naming an angled field.
+    table::ResultGroups groups;
+    groups.Set(table::ResultGroup::Angled,
+               SetsAngledFields(base) || NamesAngledField(inputColumns));
+    outcome.table = table::ResultsHeader(inputColumns, groups);
 
     chart::BandBuilder band(kBandWidth);
     std::uint64_t next = 0;
@@ -75,7 +81,7 @@ SpreadOutcome RunSpread(const SpreadRequest& request, const FieldTexts& base,
         const FieldTexts fields = sample.Apply(base);
         FlightLines flight;
         const RunRecord run = RecordRun(fields, flight);
-        return SampleResult{ResultsLine(fields, run, inputColumns), std::move(flight.lines),
+        return SampleResult{ResultsLine(fields, run, inputColumns, groups), std::move(flight.lines),
                             run.failed};
     };
     const auto sink = [&](SampleResult& result) {

@@ -7,6 +7,7 @@
 #include "chart/language.h"
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
+#include "sim/angledstart.h"
 #include "studywin/measuredfile.h"
 #include "studywin/shownnumber.h"
 
@@ -59,9 +60,23 @@ StudyController::~StudyController() {
     runner_->Shutdown();
 }
 
-RowTexts StudyController::BaseTexts(int baseRow) const {
-    return baseRow >= 0 && baseRow < model_->rowCount() ? model_->Texts(baseRow)
-                                                        : LaunchTableModel::DefaultTexts();
+LaunchEntry StudyBase::Entry(const FieldTexts& fields, const QString& mark) const {
+    LaunchEntry entry{RowTexts(fields), mark};
+    if (angled)
+        entry.angled =
+            AngledTexts::Of([&fields](std::size_t i) { return fields[kFieldCount + i]; });
+    return entry;
+}
+
+StudyBase StudyController::BaseOf(int baseRow) const {
+    if (baseRow < 0 || baseRow >= model_->rowCount())
+        return {LaunchTableModel::DefaultTexts(), std::nullopt};
+    StudyBase base{model_->Texts(baseRow), std::nullopt};
+    if (model_->HasAngledColumns()) {
+        const AngledTexts* angled = model_->Angled(baseRow);
+        base.angled = angled != nullptr ? *angled : AngledTexts();
+    }
+    return base;
 }
 
 void StudyController::SeriesComputing(int computing) {
@@ -83,13 +98,13 @@ bool StudyController::AddSeries(const SweepPlan& plan, ResultLabel label, int ba
                           .arg(kMaxSeriesRows));
         return false;
     }
-    const RowTexts storage = BaseTexts(baseRow);
+    const StudyBase storage = BaseOf(baseRow);
     const FieldTexts base = storage.Views();
     std::vector<LaunchEntry> entries;
     entries.reserve(std::size_t(plan.rowCount));
     for (std::uint64_t i = 0; i < plan.rowCount; ++i) {
         const SweepRow row = RowAt(plan, i);
-        entries.push_back(LaunchEntry{RowTexts(row.Apply(base)), {}});
+        entries.push_back(storage.Entry(row.Apply(base), {}));
     }
     const int at = model_->rowCount();
     seriesDone_.Reset(entries.size());
@@ -103,7 +118,7 @@ bool StudyController::AddSeries(const SweepPlan& plan, ResultLabel label, int ba
     if (plan.axes.size() > 1)
         shown.curveField = plan.axes[1].field;
     shown.label = label;
-    shown.base = storage;
+    shown.base = storage.texts;
     series_ = shown;
     seriesRunning_ = model_->ComputingCount() > 0;
     Q_EMIT ProgressChanged();
@@ -119,9 +134,10 @@ void StudyController::JoinSeries(std::size_t field, int row) {
 }
 
 void StudyController::AddFoundRow(const Evaluation& found, const QString& mark,
-                                  const RowTexts& base) {
-    LaunchEntry entry{base, mark};
-    entry.texts.Set(found.field, found.fieldText);
+                                  const StudyBase& base) {
+    FieldTexts fields = base.Views();
+    fields[found.field] = found.fieldText;
+    LaunchEntry entry = base.Entry(fields, mark);
     const int at = model_->rowCount();
     model_->InsertLaunches(at, {entry}, mark);
     JoinSeries(found.field, at);
@@ -131,12 +147,12 @@ void StudyController::AddFoundRow(const Evaluation& found, const QString& mark,
 template <class Outcome>
 void StudyController::RunSearch(
     int baseRow, std::function<Outcome(const FieldTexts&, const Execution&)> search,
-    std::function<void(StudyController&, const Outcome&, const RowTexts&)> done) {
+    std::function<void(StudyController&, const Outcome&, const StudyBase&)> done) {
     if (Running())
         return;
     QPointer<StudyController> self(this);
     const unsigned jobs = unsigned(std::max(QThread::idealThreadCount(), 1));
-    runner_->Start([self, search, done, storage = BaseTexts(baseRow), jobs](std::stop_token stop) {
+    runner_->Start([self, search, done, storage = BaseOf(baseRow), jobs](std::stop_token stop) {
         SetFloatingPointEnvironment();
         // The outcome's evaluations own their texts: it outlives the views of storage.
         const Outcome outcome = search(storage.Views(), Execution{jobs, std::move(stop)});
@@ -154,7 +170,7 @@ void StudyController::StartBestValue(OptimizeRequest request, int baseRow) {
             request.base = base;
             return Optimize(request, execution);
         },
-        [request](StudyController& self, const OptimizeOutcome& outcome, const RowTexts& base) {
+        [request](StudyController& self, const OptimizeOutcome& outcome, const StudyBase& base) {
             if (outcome.kind == OptimizeOutcome::Kind::Found) {
                 self.AddFoundRow(outcome.refined, tr("Best value"), base);
                 QString said = tr("Best value %1; best of the grid %2")
@@ -184,7 +200,7 @@ void StudyController::StartTargetValue(SolveRequest request, int baseRow) {
             request.base = base;
             return Solve(request, execution);
         },
-        [request](StudyController& self, const SolveOutcome& outcome, const RowTexts& base) {
+        [request](StudyController& self, const SolveOutcome& outcome, const StudyBase& base) {
             const ResultLabel label = request.target.label;
             switch (outcome.kind) {
             case SolveOutcome::Kind::Found:
@@ -243,7 +259,7 @@ void StudyController::StartSpread(const SpreadRequest& request, int baseRow) {
             outcome->baseRow = baseRow;
             return Outcome(std::move(outcome));
         },
-        [](StudyController& self, const Outcome& outcome, const RowTexts&) {
+        [](StudyController& self, const Outcome& outcome, const StudyBase&) {
             if (outcome->stopped)
                 return;
             if (outcome->done > 0 && outcome->failed == outcome->done) {
@@ -297,6 +313,14 @@ void StudyController::StartFit(FitRequest request, int baseRow,
                                const table::MeasuredFlight& measured) {
     if (baseRow < 0)
         return;
+    // A fit compares the vertical flight's heights with the measured ones: from a row that flies
+    // angled it would fit another flight than the row's, without a word.
+    if (SetsAngledFields(model_->Fields(baseRow))) {
+        Q_EMIT Failed(tr("Row %1 flies at an angle, in wind or with a parachute: a fit computes "
+                         "the vertical flight only. Fit a row whose angled fields are empty.")
+                          .arg(baseRow + 1));
+        return;
+    }
     SetMeasuredFlight(request, measured);
     RunSearch<FitReport>(
         baseRow,
@@ -306,7 +330,7 @@ void StudyController::StartFit(FitRequest request, int baseRow,
             report.baseRow = baseRow;
             return report;
         },
-        [](StudyController& self, const FitReport& report, const RowTexts&) {
+        [](StudyController& self, const FitReport& report, const StudyBase&) {
             if (report.outcome.kind == FitOutcome::Kind::Stopped)
                 return;
             if (report.outcome.kind != FitOutcome::Kind::Found) {

@@ -24,6 +24,19 @@
 #include <memory>
 #include <optional>
 
+// The row a study starts from, copied as the row may change meanwhile: its ten texts and, in a
+// table with the angled columns, its angled fields' texts, so that its runs fly as the row does.
+struct StudyBase {
+    RowTexts texts;
+    std::optional<AngledTexts> angled;
+
+    // What a run of the row reads; the views point into this.
+    FieldTexts Views() const& { return RunFields(texts, angled ? &*angled : nullptr); }
+    FieldTexts Views() && = delete;
+    // The row with the fields of `fields` (the views of a study's run) set, as the table holds it.
+    LaunchEntry Entry(const FieldTexts& fields, const QString& mark) const;
+};
+
 // A count shown as progress: it only rises, whatever order its reports arrive in.
 class RisingCount {
   public:
@@ -123,9 +136,9 @@ class StudyController : public QObject {
     template <class Outcome>
     void
     RunSearch(int baseRow, std::function<Outcome(const FieldTexts&, const Execution&)> search,
-              std::function<void(StudyController&, const Outcome&, const RowTexts& base)> done);
-    RowTexts BaseTexts(int baseRow) const;
-    void AddFoundRow(const Evaluation& found, const QString& mark, const RowTexts& base);
+              std::function<void(StudyController&, const Outcome&, const StudyBase& base)> done);
+    StudyBase BaseOf(int baseRow) const;
+    void AddFoundRow(const Evaluation& found, const QString& mark, const StudyBase& base);
     void StudyEnded(bool cancelled);
     void SeriesComputing(int computing);
 

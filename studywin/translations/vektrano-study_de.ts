@@ -1258,6 +1258,10 @@
         <source>Measurement cleared</source>
         <translation>Messung entfernt</translation>
     </message>
+    <message>
+        <source>Row %1 flies at an angle, in wind or with a parachute: a fit computes the vertical flight only. Fit a row whose angled fields are empty.</source>
+        <translation>Zeile %1 fliegt schräg, im Wind oder mit Fallschirm: eine Anpassung rechnet nur den senkrechten Flug. Passen Sie eine Zeile an, deren Felder des Winkelflugs leer sind.</translation>
+    </message>
 </context>
 <context>
     <name>StudyHelp</name>
