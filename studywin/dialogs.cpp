@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <span>
 
 namespace {
 
@@ -68,7 +69,8 @@ void Recall(QDialog& dialog, const DialogMemory& memory) {
             edit && value.typeId() == QMetaType::QString)
             edit->setText(value.toString());
         else if (auto* box = qobject_cast<QComboBox*>(editors[i]);
-                 box && value.typeId() == QMetaType::Int)
+                 box && value.typeId() == QMetaType::Int && value.toInt() < box->count())
+            // A box of the angled fields offers more than one of a table without them.
             box->setCurrentIndex(value.toInt());
         else if (auto* check = qobject_cast<QCheckBox*>(editors[i]);
                  check && value.typeId() == QMetaType::Bool)
@@ -160,10 +162,10 @@ SearchRange RangeEditors::Range() const {
     return MakeRange(ToU16(from->text()), ToU16(to->text()));
 }
 
-QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected) {
+QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected, bool angled) {
     auto* box = new QComboBox(parent);
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const std::string_view name = kFields[i].name;
+    for (std::size_t i = 0; i < (angled ? kAllFieldCount : kFieldCount); ++i) {
+        const std::string_view name = FieldAt(i).name;
         box->addItem(chart::FieldTitle(i),
                      QString::fromLatin1(name.data(), qsizetype(name.size())));
     }
@@ -171,9 +173,10 @@ QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected) {
     return box;
 }
 
-QComboBox* MakeResultBox(QWidget* parent, ResultLabel selected) {
+QComboBox* MakeResultBox(QWidget* parent, ResultLabel selected, bool angled) {
     auto* box = new QComboBox(parent);
-    for (const ResultDescription& result : kResults) {
+    for (const ResultDescription& result :
+         std::span(kAllResults.data(), angled ? kAllResultCount : kResultCount)) {
         box->addItem(chart::ResultName(result.label),
                      QString::fromLatin1(result.name.data(), qsizetype(result.name.size())));
     }
@@ -244,15 +247,15 @@ void SeriesDialog::accept() {
     QDialog::accept();
 }
 
-BestValueDialog::BestValueDialog(QWidget* parent, int baseRow) : QDialog(parent) {
+BestValueDialog::BestValueDialog(QWidget* parent, int baseRow, bool angled) : QDialog(parent) {
     setWindowTitle(tr("Best value"));
     setAccessibleName(tr("Best value"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeBaseLabel(this, baseRow));
     auto* form = new QFormLayout;
-    field_ = MakeFieldBox(this, 4);
+    field_ = MakeFieldBox(this, 4, angled);
     field_->setAccessibleName(tr("Field"));
-    result_ = MakeResultBox(this, ResultLabel::Label14);
+    result_ = MakeResultBox(this, ResultLabel::Label14, angled);
     result_->setAccessibleName(tr("Result"));
     goal_ = new QComboBox(this);
     goal_->addItem(tr("Largest"));
@@ -271,7 +274,7 @@ BestValueDialog::BestValueDialog(QWidget* parent, int baseRow) : QDialog(parent)
 void BestValueDialog::accept() {
     try {
         request_.field = std::size_t(field_->currentIndex());
-        request_.label = kResults[std::size_t(result_->currentIndex())].label;
+        request_.label = kAllResults[std::size_t(result_->currentIndex())].label;
         request_.goal = goal_->currentIndex() == 0 ? Goal::Maximize : Goal::Minimize;
         request_.range = range_.Range();
     } catch (const StudyUsageError& error) {
@@ -281,16 +284,16 @@ void BestValueDialog::accept() {
     QDialog::accept();
 }
 
-TargetValueDialog::TargetValueDialog(QWidget* parent, int baseRow) : QDialog(parent) {
+TargetValueDialog::TargetValueDialog(QWidget* parent, int baseRow, bool angled) : QDialog(parent) {
     setWindowTitle(tr("Target value"));
     setAccessibleName(tr("Target value"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeBaseLabel(this, baseRow));
     auto* form = new QFormLayout;
-    result_ = MakeResultBox(this, ResultLabel::Label14);
+    result_ = MakeResultBox(this, ResultLabel::Label14, angled);
     result_->setAccessibleName(tr("Result"));
     target_ = MakeEditor(this, QStringLiteral("150"), tr("Target"));
-    field_ = MakeFieldBox(this, 4);
+    field_ = MakeFieldBox(this, 4, angled);
     field_->setAccessibleName(tr("Field"));
     form->addRow(tr("&Result:"), result_);
     form->addRow(tr("T&arget:"), target_);
@@ -305,7 +308,7 @@ TargetValueDialog::TargetValueDialog(QWidget* parent, int baseRow) : QDialog(par
 void TargetValueDialog::accept() {
     try {
         request_.field = std::size_t(field_->currentIndex());
-        request_.target = {kResults[std::size_t(result_->currentIndex())].label,
+        request_.target = {kAllResults[std::size_t(result_->currentIndex())].label,
                            double(ParseStudyNumber(ToU16(target_->text()), NumberPart::Value))};
         request_.range = range_.Range();
     } catch (const StudyUsageError& error) {
@@ -326,8 +329,9 @@ StudyStart SeriesDialog::Start(const StudyContext& context) const {
 }
 
 std::unique_ptr<BestValueDialog> BestValueDialog::Open(const StudyContext& context) {
-    return context.running ? nullptr
-                           : std::make_unique<BestValueDialog>(context.parent, context.row);
+    return context.running
+               ? nullptr
+               : std::make_unique<BestValueDialog>(context.parent, context.row, context.angled);
 }
 
 StudyStart BestValueDialog::Start(const StudyContext& context) const {
@@ -337,8 +341,9 @@ StudyStart BestValueDialog::Start(const StudyContext& context) const {
 }
 
 std::unique_ptr<TargetValueDialog> TargetValueDialog::Open(const StudyContext& context) {
-    return context.running ? nullptr
-                           : std::make_unique<TargetValueDialog>(context.parent, context.row);
+    return context.running
+               ? nullptr
+               : std::make_unique<TargetValueDialog>(context.parent, context.row, context.angled);
 }
 
 StudyStart TargetValueDialog::Start(const StudyContext& context) const {

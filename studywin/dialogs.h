@@ -41,6 +41,7 @@ struct StudyContext {
     RowTexts base;        // its texts; the default ones without it
     bool running = false; // a search, a spread or a fit is running
     const table::MeasuredFlight* measured = nullptr;
+    bool angled = false; // the table has the angled fields' columns
 };
 // What an accepted study dialog asks of the controller, run once the dialog is gone.
 using StudyStart = std::function<void(StudyController&)>;
@@ -55,10 +56,12 @@ void Remember(const QDialog& dialog, DialogMemory& memory);
 // Fills the dialog's editors from memory, if it is of a dialog made the same way.
 void Recall(QDialog& dialog, const DialogMemory& memory);
 
-// A combo box of the ten fields, captions shown, Edit1 .. Edit10 behind.
-QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected);
-// A combo box of the seven results.
-QComboBox* MakeResultBox(QWidget* parent, ResultLabel selected);
+// A combo box of the ten fields, captions shown, Edit1 .. Edit10 behind; with angled the angled
+// fields after them, so that an item's index is its field in the tools' numbering.
+QComboBox* MakeFieldBox(QWidget* parent, std::size_t selected, bool angled = false);
+// A combo box of the seven results; with angled the angled flight's after them, in ResultLabel's
+// order.
+QComboBox* MakeResultBox(QWidget* parent, ResultLabel selected, bool angled = false);
 
 // "Starting from row 4: ...", the first line of each study dialog.
 QLabel* MakeBaseLabel(QWidget* parent, int baseRow);
@@ -123,7 +126,8 @@ class BestValueDialog : public QDialog {
 
   public:
     // baseRow: the table row (from 0) whose other fields the study keeps; -1 for the defaults.
-    explicit BestValueDialog(QWidget* parent = nullptr, int baseRow = -1);
+    // angled: the table has the angled columns, whose fields and results the dialog offers too.
+    explicit BestValueDialog(QWidget* parent = nullptr, int baseRow = -1, bool angled = false);
     static std::unique_ptr<BestValueDialog> Open(const StudyContext& context);
     StudyStart Start(const StudyContext& context) const;
     QComboBox* field() { return field_; }
@@ -149,7 +153,8 @@ class TargetValueDialog : public QDialog {
 
   public:
     // baseRow: the table row (from 0) whose other fields the study keeps; -1 for the defaults.
-    explicit TargetValueDialog(QWidget* parent = nullptr, int baseRow = -1);
+    // angled: as BestValueDialog's.
+    explicit TargetValueDialog(QWidget* parent = nullptr, int baseRow = -1, bool angled = false);
     static std::unique_ptr<TargetValueDialog> Open(const StudyContext& context);
     StudyStart Start(const StudyContext& context) const;
     QComboBox* field() { return field_; }

@@ -61,8 +61,12 @@ template <class Dialog> void StudyWindow::AskStudy() {
 StudyContext StudyWindow::Context() {
     const int row = table_->CurrentRow();
     const std::optional<table::MeasuredFlight>& measured = controller_->measurement();
-    return {this, row, row >= 0 ? model_->Texts(row) : LaunchTableModel::DefaultTexts(),
-            controller_->Running(), measured ? &*measured : nullptr};
+    return {this,
+            row,
+            row >= 0 ? model_->Texts(row) : LaunchTableModel::DefaultTexts(),
+            controller_->Running(),
+            measured ? &*measured : nullptr,
+            model_->HasAngledColumns()};
 }
 
 bool StudyWindow::RunDialog(QDialog& dialog) {

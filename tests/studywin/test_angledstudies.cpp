@@ -4,6 +4,7 @@
 // they find and add is what vektrano-batch computes for the same texts; the fit, which models the
 // vertical flight only, refuses such a row.
 
+#include "studywin/dialogs.h"
 #include "studywin/studycontroller.h"
 #include "studywin/tablefile.h"
 #include "studywin/u16.h"
@@ -14,6 +15,8 @@
 #include "study/sweep.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -210,4 +213,78 @@ TEST_F(AngledStudyTest, AFitRefusesAnAngledRowAndSaysWhy) {
     controller_.Cancel();
     ASSERT_TRUE(finished.wait(120000));
     EXPECT_FALSE(failures_.back().startsWith(QStringLiteral("Row 2"))); // a fit's own, if any
+}
+
+// In a table with the angled columns the best and target value dialogs offer the angled fields and
+// results (a table without them the ten and the seven): the farthest angle and the steep shot to
+// 50 m, found from a row whose angled texts are empty, are vektrano-batch's answers to the same
+// studies, digit for digit.
+TEST_F(AngledStudyTest, TheDialogsOfAnAngledTableSearchTheAngleAsTheBatchToolDoes) {
+    EXPECT_EQ(BestValueDialog(nullptr, 0).field()->count(), int(kFieldCount));
+    EXPECT_EQ(TargetValueDialog(nullptr, 0).resultBox()->count(), int(kResultCount));
+    model_.InsertLaunches(1, {LaunchEntry{LaunchTableModel::DefaultTexts(), {}}},
+                          QStringLiteral("add"));
+    ASSERT_TRUE(WaitUntilComputed(model_));
+    ASSERT_EQ(model_.Angled(1), nullptr);
+    const StudyContext context{nullptr, 1, model_.Texts(1), false, nullptr, true};
+    QSignalSpy finished(&controller_, &StudyController::StudyFinished);
+
+    const std::unique_ptr<BestValueDialog> best = BestValueDialog::Open(context);
+    ASSERT_EQ(best->field()->count(), int(kAllFieldCount));
+    EXPECT_EQ(best->field()->itemData(int(kAngle)).toString(), QStringLiteral("Angle"));
+    best->field()->setCurrentIndex(int(kAngle));
+    best->resultBox()->setCurrentIndex(int(Index(ResultLabel::Range)));
+    EXPECT_EQ(best->resultBox()->currentData().toString(), QStringLiteral("Range"));
+    best->from()->setText(QStringLiteral("10"));
+    best->to()->setText(QStringLiteral("80"));
+    best->accept();
+    ASSERT_EQ(best->result(), QDialog::Accepted);
+    best->Start(context)(controller_);
+    ASSERT_TRUE(finished.wait(60000));
+    ASSERT_EQ(model_.rowCount(), 3) << failures_.join(QLatin1Char('\n')).toStdString();
+
+    const std::unique_ptr<TargetValueDialog> target = TargetValueDialog::Open(context);
+    target->field()->setCurrentIndex(int(kAngle));
+    target->resultBox()->setCurrentIndex(int(Index(ResultLabel::Range)));
+    target->target()->setText(QStringLiteral("50"));
+    target->from()->setText(QStringLiteral("10"));
+    target->to()->setText(QStringLiteral("89"));
+    target->accept();
+    ASSERT_EQ(target->result(), QDialog::Accepted);
+    target->Start(context)(controller_);
+    ASSERT_TRUE(finished.wait(60000));
+    ASSERT_EQ(model_.rowCount(), 4) << failures_.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(WaitUntilComputed(model_));
+
+    const auto batchRow = [](const QStringList& study) {
+        QProcess batch;
+        batch.start(QStringLiteral(VEKTRANO_BATCH_PATH),
+                    QStringList{QStringLiteral("--separator"), QStringLiteral(",")} << study);
+        EXPECT_TRUE(batch.waitForFinished(120000));
+        EXPECT_EQ(batch.exitCode(), 0);
+        const QList<QByteArray> lines = LinesOf(batch.readAllStandardOutput());
+        EXPECT_EQ(lines.size(), 2);
+        return lines.value(1).split('\t');
+    };
+    const QList<QByteArray> farthest =
+        batchRow({QStringLiteral("--maximize"), QStringLiteral("Range"), QStringLiteral("--over"),
+                  QStringLiteral("Angle=10:80")});
+    const QList<QByteArray> steep =
+        batchRow({QStringLiteral("--solve"), QStringLiteral("Angle"), QStringLiteral("--target"),
+                  QStringLiteral("Range=50"), QStringLiteral("--range"), QStringLiteral("10:89")});
+    // Angle, the labels, the angled results, the error.
+    for (const auto& [row, expected] : {std::pair{2, farthest}, std::pair{3, steep}}) {
+        EXPECT_EQ(model_.Text(row, kAngle).toUtf8(), expected.value(0)) << row;
+        EXPECT_EQ(ResultsOf(model_, row), expected.mid(1).join('\t')) << row;
+    }
+    EXPECT_EQ(model_.AngledResultText(3, 0), QStringLiteral("50,00"));
+
+    // Recalled in a table without the columns, the angle is no choice: the box keeps its own.
+    DialogMemory memory;
+    Remember(*best, memory);
+    BestValueDialog vertical(nullptr, 0);
+    Recall(vertical, memory);
+    EXPECT_EQ(vertical.field()->currentIndex(), 4);
+    EXPECT_EQ(vertical.resultBox()->currentIndex(), int(Index(ResultLabel::Label14)));
+    EXPECT_EQ(vertical.from()->text(), QStringLiteral("10"));
 }

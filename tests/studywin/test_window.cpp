@@ -776,7 +776,7 @@ TEST_F(StudyTest, StudyDialogsOpenOnTheirContextAndStartThroughTheController) {
     table::MeasuredFlight measured;
     measured.points = {{0, 0, 1}, {1, 10, 2}, {2, 5, 3}};
 
-    StudyContext context{nullptr, 0, model.Texts(0), false, nullptr};
+    StudyContext context{nullptr, 0, model.Texts(0), false, nullptr, false};
     const auto opens = [&context] {
         return std::vector<bool>{
             SeriesDialog::Open(context) != nullptr, BestValueDialog::Open(context) != nullptr,
