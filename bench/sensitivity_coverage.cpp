@@ -67,8 +67,9 @@ FirstOrder FirstOrderOf(const std::vector<double>& f, std::size_t inputs, std::s
         squares += a * a + b * b;
         d += (b - ab) * (b - ab);
     }
-    const double mean = sum / (2.0 * n), meanSquare = squares / (2.0 * n);
-    const double v = meanSquare - mean * mean, dm = d / (2.0 * n);
+    const double values = 2 * static_cast<double>(n);
+    const double mean = sum / values, meanSquare = squares / values;
+    const double v = meanSquare - mean * mean, dm = d / values;
     double psi = 0;
     for (std::size_t r = 0; r < n; ++r) {
         const double a = f[r * width] - shift, b = f[r * width + 1] - shift;
