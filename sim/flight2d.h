@@ -84,6 +84,17 @@ struct Coefficients {
 // negative number, so only a store can overflow; an infinite stored dx, dy, ax, ay, vx or vy makes
 // the step's stored x or y infinite (every other operand being finite, never NaN), so a test of
 // x and y after the step raises the same overflow in the same step, before the observer sees it.
+//
+// A drag component ((k·s)·u) ÷ m, stored, holds the step's one pair of divisions, and with the
+// root before them its longest chain. The plain arithmetic first forms the guess ((k÷m)·u)·s, with
+// k÷m formed once: multiplications only, u's beside the root rather than after it. Three roundings
+// against two, each within 2^−64 of its value, put the guess within 5.001·2^−64 of the exact
+// quotient, so within 6.001 units of its own binade's 64-bit ulp of the rounded quotient the model
+// stores. Where the guess times 1 − 2^−60 and times 1 + 2^−60 (each 7.5 or more such units away)
+// store as the same double, rounding being monotonic, so does everything between them, the
+// model's quotient included, and the guess stands for it; elsewhere, for about one guess in a
+// hundred, the quotient is formed as given. A lane keeps the division: two flights stepped
+// together are bound by the operations they issue, not by the chain.
 struct Checked {
     using Real = Ext;
     using Stored = Ext;
@@ -93,12 +104,27 @@ struct Checked {
     static Real Magnitude(Real value) { return ::Abs(value); }
     static long double Raw(Real value) { return value.Value(); }
     static void CheckStep(Real, Real) {}
+    static Real Drag(Real k, Real, Real s, Real u, Real m) { return Keep(((k * s) * u) / m); }
+    static Real Over(Real k, Real) { return k; } // no guess: Drag divides
 };
+
 struct Unchecked {
     using Real = long double;
     using Stored = double;
     static Real Load(long double value) { return value; }
     static Real Keep(Real value) { return static_cast<double>(value); }
+    // k ÷ m, formed once a flight. Neither the guess nor the quotient can underflow or overflow at
+    // extended precision for finite doubles with m not 0, so each operation is within half a unit
+    // of its exact value, and a zero guess is the quotient's zero, its sign included.
+    static Real Over(Real k, Real m) { return k / m; }
+    static Real Drag(Real k, Real kOverM, Real s, Real u, Real m) {
+        constexpr long double kBelow = 1 - 0x1p-60L, kAbove = 1 + 0x1p-60L;
+        const long double guess = (kOverM * u) * s;
+        const double stored = static_cast<double>(guess);
+        if (static_cast<double>(guess * kBelow) != static_cast<double>(guess * kAbove)) [[unlikely]]
+            return static_cast<double>(((k * s) * u) / m);
+        return stored;
+    }
     static Real Root(Real value) { return std::sqrt(value); }
     static Real Magnitude(Real value) { return std::fabs(value); }
     static long double Raw(Real value) { return value; }
@@ -110,6 +136,9 @@ struct Unchecked {
 // Unchecked with the overflow left to the caller's test of x and y after the step.
 struct Deferred : Unchecked {
     static void CheckStep(Real, Real) {}
+    static Real Drag(Real k, Real, Real s, Real u, Real m) {
+        return static_cast<double>(((k * s) * u) / m);
+    }
 };
 
 // The motion between steps in arithmetic A: every value a stored double.
@@ -118,19 +147,21 @@ template <class A> struct Motion { typename A::Stored x, y, vx, vy; };
 // The accelerations a step stored.
 template <class A> struct Accelerations { typename A::Real ax, ay; };
 
-// One step of the scheme above; k is the phase's drag factor for this step. The negation of the
-// stored dx is a double already, so ax needs no store.
+// The phase's drag factor for a step, k, and k ÷ m for the plain arithmetic's guess.
+template <class A> struct DragFactors { typename A::Real k, kOverM; };
+
+// One step of the scheme above. The negation of the stored dx is a double already, so ax needs no
+// store.
 template <class A>
-inline Accelerations<A> Step(Motion<A>& s, typename A::Real k, typename A::Real m,
-                             typename A::Real g, typename A::Real w, bool up) {
+inline Accelerations<A> Step(Motion<A>& s, DragFactors<A> f, typename A::Real m, typename A::Real g,
+                             typename A::Real w, bool up) {
     using Real = typename A::Real;
     const Real dt = flight_detail::kTimeStep;
     const Real vx = s.vx, vy = s.vy;
     const Real ux = vx - w;
     const Real root = A::Root(ux * ux + vy * vy);
-    const Real drag = k * root;
-    const Real dx = A::Keep((drag * ux) / m);
-    const Real dy = A::Keep((drag * A::Magnitude(vy)) / m);
+    const Real dx = A::Drag(f.k, f.kOverM, root, ux, m);
+    const Real dy = A::Drag(f.k, f.kOverM, root, A::Magnitude(vy), m);
     const Real ax = -dx;
     const Real ay = A::Keep(up ? -g - dy : -g + dy);
     const Real nextVx = A::Keep(dt * ax + vx);
@@ -147,9 +178,9 @@ inline Accelerations<A> Step(Motion<A>& s, typename A::Real k, typename A::Real 
 // The drag factor of a step that starts at counter n: the open parachute's from its counter on in
 // the descent.
 template <class A>
-inline typename A::Real DragFactor(double openCounter, typename A::Real kRocket,
-                                   typename A::Real kOpen, typename A::Real n, bool up) {
-    return !up && A::Raw(n) >= openCounter ? kOpen : kRocket;
+inline DragFactors<A> DragFactor(double openCounter, const DragFactors<A>& rocket,
+                                 const DragFactors<A>& open, typename A::Stored n, bool up) {
+    return !up && static_cast<double>(A::Raw(n)) >= openCounter ? open : rocket;
 }
 
 template <FlightPhase phase, class Arithmetic, class Observer, class Bound = FlightStepBound>
@@ -159,13 +190,14 @@ std::int64_t Run(const Coefficients& c, AngledState& state, Observer& observer, 
     constexpr bool up = phase == FlightPhase::Ascent;
     const Real m = c.mass, g = c.gravity, w = c.wind;
     const Real kRocket = A::Load(c.dragRocket.Value()), kOpen = A::Load(c.dragOpen.Value());
+    const DragFactors<A> rocket{kRocket, A::Over(kRocket, m)}, open{kOpen, A::Over(kOpen, m)};
     Motion<A> s{state.x, state.height, state.vx, state.vy};
-    Real n = state.counter;
+    typename A::Stored n = state.counter; // a double in the plain arithmetic, n + 1 exact
     const auto stored = [](Real value) { return static_cast<double>(A::Raw(value)); };
     std::int64_t steps = 0;
     for (;;) {
         const Accelerations<A> a =
-            Step<A>(s, DragFactor<A>(c.openCounter, kRocket, kOpen, n, up), m, g, w, up);
+            Step<A>(s, DragFactor<A>(c.openCounter, rocket, open, n, up), m, g, w, up);
         n = A::Keep(n + 1);
         ++steps;
         observer.OnStep(
@@ -204,7 +236,7 @@ std::int64_t Integrate(const Coefficients& c, AngledState& state, Observer& obse
 // flight's (flight_detail::AdvanceTogether): each step is exactly Run's, the state kept as the
 // stored doubles. The counter is added in doubles, as the vertical lanes do (n + 1 is exact).
 struct Lane {
-    long double kRocket, kOpen;
+    DragFactors<Deferred> rocket, open;
     double m, g, w, openCounter;
     Motion<Deferred> motion;
     double n;
@@ -213,8 +245,10 @@ struct Lane {
     static constexpr bool kSteppedAsCopy = false; // flight_detail::AdvanceTogether
 
     Lane(const Coefficients& c, const AngledState& state, FlightPhase phase)
-        : kRocket(c.dragRocket.Value()), kOpen(c.dragOpen.Value()), m(c.mass), g(c.gravity),
-          w(c.wind), openCounter(c.openCounter), motion{state.x, state.height, state.vx, state.vy},
+        : rocket{c.dragRocket.Value(), Deferred::Over(c.dragRocket.Value(), c.mass)},
+          open{c.dragOpen.Value(), Deferred::Over(c.dragOpen.Value(), c.mass)}, m(c.mass),
+          g(c.gravity), w(c.wind),
+          openCounter(c.openCounter), motion{state.x, state.height, state.vx, state.vy},
           n(state.counter), up(phase == FlightPhase::Ascent) {}
 
     AngledState State() const { return {motion.x, motion.y, motion.vx, motion.vy, n}; }
@@ -223,7 +257,7 @@ struct Lane {
 // One step of the lane (up: its phase's).
 inline void Advance(Lane& lane, bool up) {
     Step<Deferred>(lane.motion,
-                   DragFactor<Deferred>(lane.openCounter, lane.kRocket, lane.kOpen, lane.n, up),
+                   DragFactor<Deferred>(lane.openCounter, lane.rocket, lane.open, lane.n, up),
                    lane.m, lane.g, lane.w, up);
     lane.n = lane.n + 1;
     ++lane.steps;

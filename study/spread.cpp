@@ -79,7 +79,7 @@ constexpr Distribution kDistributions[] = {
 std::string Form(const Distribution& distribution) {
     std::string form(distribution.name.begin(), distribution.name.end());
     for (std::size_t k = 0; k < distribution.ParameterCount(); ++k)
-        form += ":" + std::string(distribution.parameters[k]);
+        form.append(":").append(distribution.parameters[k]);
     return form;
 }
 
@@ -167,9 +167,28 @@ Spread ParseSpread(std::u16string_view text) {
         spread.parameters[k] =
             static_cast<double>(ParseOptionNumber(parts[k + 1], text, form->parameters[k]));
     }
-    if (const std::string_view fault = form->fault(spread.parameters); !fault.empty())
+    if (const std::string_view fault = SpreadFault(spread); !fault.empty())
         throw StudyUsageError(Quoted(text) + ": " + std::string(fault));
     return spread;
+}
+
+std::string_view SpreadFault(const Spread& spread) {
+    const Distribution& distribution = DistributionOf(spread.kind);
+    for (std::size_t k = 0; k < distribution.ParameterCount(); ++k)
+        if (!std::isfinite(spread.parameters[k]))
+            return "a parameter is not a finite number";
+    return distribution.fault(spread.parameters);
+}
+
+std::u16string SpreadText(const Spread& spread) {
+    const Distribution& distribution = DistributionOf(spread.kind);
+    const std::string_view name = FieldAt(spread.field).name;
+    std::u16string text(name.begin(), name.end());
+    text += u"=";
+    text += distribution.name;
+    for (std::size_t k = 0; k < distribution.ParameterCount(); ++k)
+        text += u":" + ShortestText(spread.parameters[k]);
+    return text;
 }
 
 SpreadPlan MakeSpreadPlan(std::vector<Spread> spreads) {

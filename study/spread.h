@@ -64,6 +64,14 @@ std::string SpreadForms();
 // so wide that MEAN ± 9·SD (past any value the generator reaches) leaves the range of a double.
 Spread ParseSpread(std::u16string_view text);
 
+// Why the spread is no distribution: a parameter that is not a finite double, then its
+// distribution's own fault; empty when it is one. ParseSpread refuses what this refuses.
+std::string_view SpreadFault(const Spread& spread);
+
+// The text ParseSpread reads back to spread itself ("Edit5=normal:50:2", each parameter its
+// ShortestText in the current separator), as --spread takes it. The spread has no fault.
+std::u16string SpreadText(const Spread& spread);
+
 struct SpreadPlan {
     std::vector<Spread> spreads;
 };

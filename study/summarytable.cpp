@@ -37,7 +37,11 @@ table::FormatError NotANumberError(long long line, std::string_view column, std:
     const char16_t other = OtherDecimalSeparator(separator);
     if (!ParseTableNumber(text, other))
         return table::BadValueError(line, column, text, "is not a number");
-    const auto quoted = [](char16_t c) { return "'" + ToUtf8(std::u16string(1, c)) + "'"; };
+    const auto quoted = [](char16_t c) {
+        std::string mark = "'";
+        mark.append(ToUtf8(std::u16string(1, c))).append("'");
+        return mark;
+    };
     return table::BadValueError(line, column, text,
                                 "is not a number: it is written with " + quoted(other) +
                                     " as the decimal separator; this run reads " +

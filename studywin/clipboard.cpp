@@ -89,8 +89,16 @@ PasteOutcome Paste(LaunchTableModel& model, const QString& text, const QModelInd
         outcome.kind = PasteOutcome::Kind::Rows;
         outcome.firstRow = std::clamp(after + 1, 0, model.rowCount());
         outcome.count = int(read.entries.size());
-        model.InsertLaunches(outcome.firstRow, read.entries,
-                             Translate(QT_TRANSLATE_NOOP("Clipboard", "Paste rows")));
+        const QString what = Translate(QT_TRANSLATE_NOOP("Clipboard", "Paste rows"));
+        // Rows with angled texts bring their columns along, in the same edit.
+        const bool columns = read.angledColumns && !model.HasAngledColumns();
+        if (columns) {
+            model.undoStack()->beginMacro(what);
+            model.AddAngledColumns();
+        }
+        model.InsertLaunches(outcome.firstRow, read.entries, what);
+        if (columns)
+            model.undoStack()->endMacro();
         return outcome;
     }
     if (cells.isEmpty())

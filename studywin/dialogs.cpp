@@ -7,6 +7,7 @@
 #include "chart/language.h"
 #include "numtext/numtext.h"
 #include "study/text.h"
+#include "studywin/studycontroller.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -312,4 +313,36 @@ void TargetValueDialog::accept() {
         return;
     }
     QDialog::accept();
+}
+
+std::unique_ptr<SeriesDialog> SeriesDialog::Open(const StudyContext& context) {
+    return std::make_unique<SeriesDialog>(context.parent, context.row);
+}
+
+StudyStart SeriesDialog::Start(const StudyContext& context) const {
+    return [plan = plan_, label = label(), row = context.row](StudyController& controller) {
+        controller.AddSeries(plan, label, row);
+    };
+}
+
+std::unique_ptr<BestValueDialog> BestValueDialog::Open(const StudyContext& context) {
+    return context.running ? nullptr
+                           : std::make_unique<BestValueDialog>(context.parent, context.row);
+}
+
+StudyStart BestValueDialog::Start(const StudyContext& context) const {
+    return [request = request_, row = context.row](StudyController& controller) {
+        controller.StartBestValue(request, row);
+    };
+}
+
+std::unique_ptr<TargetValueDialog> TargetValueDialog::Open(const StudyContext& context) {
+    return context.running ? nullptr
+                           : std::make_unique<TargetValueDialog>(context.parent, context.row);
+}
+
+StudyStart TargetValueDialog::Start(const StudyContext& context) const {
+    return [request = request_, row = context.row](StudyController& controller) {
+        controller.StartTargetValue(request, row);
+    };
 }

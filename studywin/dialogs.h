@@ -10,10 +10,14 @@
 #include "study/solve.h"
 #include "study/sweep.h"
 #include "study/text.h"
+#include "studywin/launchtable.h"
 
 #include <QDialog>
 #include <QList>
 #include <QVariant>
+
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QDialogButtonBox;
@@ -22,6 +26,24 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
+class StudyController;
+namespace table {
+struct MeasuredFlight;
+}
+
+// What a study dialog opens on. Each study dialog has
+//   static std::unique_ptr<Dialog> Open(const StudyContext&);  // null: the study cannot run now
+//   StudyStart Start(const StudyContext&) const;                // after Accepted
+// so that the window runs it from its action alone (StudyWindow::AskStudy<Dialog>).
+struct StudyContext {
+    QWidget* parent = nullptr;
+    int row = -1;         // the current row, -1 without one
+    RowTexts base;        // its texts; the default ones without it
+    bool running = false; // a search, a spread or a fit is running
+    const table::MeasuredFlight* measured = nullptr;
+};
+// What an accepted study dialog asks of the controller, run once the dialog is gone.
+using StudyStart = std::function<void(StudyController&)>;
 
 // What a dialog's editors held when it was last accepted, so that the next dialog of its kind in
 // the session opens with its field, its range and its other choices: texts, choices and checks,
@@ -73,6 +95,8 @@ class SeriesDialog : public QDialog {
   public:
     // baseRow: the table row (from 0) whose other fields the study keeps; -1 for the defaults.
     explicit SeriesDialog(QWidget* parent = nullptr, int baseRow = -1);
+    static std::unique_ptr<SeriesDialog> Open(const StudyContext& context);
+    StudyStart Start(const StudyContext& context) const;
 
     AxisEditors& first() { return first_; }
     AxisEditors& second() { return second_; }
@@ -100,6 +124,8 @@ class BestValueDialog : public QDialog {
   public:
     // baseRow: the table row (from 0) whose other fields the study keeps; -1 for the defaults.
     explicit BestValueDialog(QWidget* parent = nullptr, int baseRow = -1);
+    static std::unique_ptr<BestValueDialog> Open(const StudyContext& context);
+    StudyStart Start(const StudyContext& context) const;
     QComboBox* field() { return field_; }
     QComboBox* resultBox() { return result_; }
     QComboBox* goal() { return goal_; }
@@ -124,6 +150,8 @@ class TargetValueDialog : public QDialog {
   public:
     // baseRow: the table row (from 0) whose other fields the study keeps; -1 for the defaults.
     explicit TargetValueDialog(QWidget* parent = nullptr, int baseRow = -1);
+    static std::unique_ptr<TargetValueDialog> Open(const StudyContext& context);
+    StudyStart Start(const StudyContext& context) const;
     QComboBox* field() { return field_; }
     QComboBox* resultBox() { return result_; }
     QLineEdit* target() { return target_; }

@@ -10,13 +10,16 @@
 #include "numtext/numtext.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string_view>
+#include <thread>
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     try {
@@ -64,6 +67,35 @@ void Document::New() {
     Q_EMIT Replaced();
 }
 
+Document::Opening Document::ReadServingEvents(const QString& path, const std::atomic<bool>& stop,
+                                              const std::function<void(int)>& progress) {
+    Opening opening;
+    QEventLoop loop;
+    // Each report is queued to the loop, on this thread, which lives until the read is joined.
+    std::thread reader([&opening, &loop, &path, &stop, &progress] {
+        const auto told = [&loop, &stop, &progress](std::int64_t done, std::int64_t total) {
+            const int permille = total > 0
+                                     ? int(std::min<std::int64_t>(
+                                           1000, done * 1000 / std::max<std::int64_t>(total, 1)))
+                                     : 0;
+            QMetaObject::invokeMethod(
+                &loop, [&progress, permille] { progress(permille); }, Qt::QueuedConnection);
+            return !stop.load();
+        };
+        try {
+            opening = Read(path, told);
+        } catch (const std::exception& error) {
+            opening.error =
+                tr("Cannot open %1: %2")
+                    .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    reader.join();
+    return opening;
+}
+
 Document::Opening Document::Read(const QString& path, const ReadProgress& progress) {
     Opening opening;
     opening.path = path;
@@ -101,7 +133,7 @@ void Document::Adopt(Opening opening, bool convert) {
     path_ = opening.path;
     stored_.clear();
     storedDiffering_ = 0;
-    model_->ReplaceAll(std::move(read.entries));
+    model_->ReplaceAll(std::move(read.entries), read.angledColumns);
     stored_.reserve(qsizetype(read.stored.size()));
     for (std::size_t i = 0; i < read.stored.size(); ++i)
         stored_.insert(model_->RowId(int(i)),

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class LaunchTableModel;
@@ -58,6 +59,10 @@ class Document : public QObject {
     };
     // progress as ReadTableFile takes it; read.cancelled when it stopped the read.
     static Opening Read(const QString& path, const ReadProgress& progress = {});
+    // Read on a thread of its own while this thread's events are served: progress is told on this
+    // thread, in thousandths of the file; once stop is set the read ends (read.cancelled).
+    static Opening ReadServingEvents(const QString& path, const std::atomic<bool>& stop,
+                                     const std::function<void(int permille)>& progress);
     // Puts the read table in place, its numbers first rewritten in the current separator when
     // convert is set.
     void Adopt(Opening opening, bool convert);

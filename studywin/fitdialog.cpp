@@ -6,6 +6,7 @@
 
 #include "chart/language.h"
 #include "studywin/dialogs.h"
+#include "studywin/studycontroller.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +64,19 @@ FitDialog::FitDialog(QWidget* parent, int baseRow, std::size_t points) : QDialog
     problem_ = MakeProblemLabel(this);
     layout->addWidget(problem_);
     AddButtons(this, layout);
+}
+
+std::unique_ptr<FitDialog> FitDialog::Open(const StudyContext& context) {
+    if (context.running || context.measured == nullptr || context.row < 0)
+        return nullptr;
+    return std::make_unique<FitDialog>(context.parent, context.row,
+                                       context.measured->points.size());
+}
+
+StudyStart FitDialog::Start(const StudyContext& context) const {
+    return [request = request_, row = context.row](StudyController& controller) {
+        controller.StartFit(request, row);
+    };
 }
 
 void FitDialog::accept() {

@@ -5,8 +5,11 @@
 #pragma once
 
 #include "study/fit.h"
+#include "studywin/dialogs.h"
 
 #include <QDialog>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +30,9 @@ class FitDialog : public QDialog {
     // baseRow: the table row (from 0) whose other fields the fit keeps; points: the measured
     // flight's.
     FitDialog(QWidget* parent, int baseRow, std::size_t points);
+    // Only on a row, with a measurement, while no other study runs.
+    static std::unique_ptr<FitDialog> Open(const StudyContext& context);
+    StudyStart Start(const StudyContext& context) const;
 
     FitFieldEditors& first() { return first_; }
     FitFieldEditors& second() { return second_; }

@@ -5,13 +5,17 @@
 #include "studywin/u16.h"
 
 #include "chart/language.h"
+#include "numtext/numtext.h"
 #include "studywin/shownnumber.h"
 #include "studywin/studychart.h"
 
 #include <QChartView>
+#include <QDockWidget>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMainWindow>
 #include <QPen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -215,6 +219,39 @@ void FitPanel::ShowFit(const FitReport& report, int addedRow, const chart::Chart
     residualView_->setChart(MakeResidualChart(report, style).release());
     delete old;
     show();
+}
+
+QDockWidget* FitPanel::Dock(QMainWindow* window, QDockWidget* beside) {
+    auto* dock = new QDockWidget(tr("Fit"), window);
+    dock->setObjectName(QStringLiteral("fitDock"));
+    dock->setWidget(this);
+    window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+    window->tabifyDockWidget(beside, dock);
+    dock->hide();
+    hide();
+    dock_ = dock;
+    return dock;
+}
+
+bool FitPanel::event(QEvent* event) {
+    // The tab follows the panel, which shows and hides itself.
+    if (dock_ && event->type() == QEvent::ShowToParent) {
+        dock_->show();
+        dock_->raise();
+    } else if (dock_ && event->type() == QEvent::HideToParent) {
+        dock_->hide();
+    }
+    return QWidget::event(event);
+}
+
+void FitPanel::Show(const FitReport& report, int addedRow) {
+    if (addedRow < 0) {
+        Clear();
+        return;
+    }
+    chart::ChartStyle style;
+    style.separator = DecimalSeparator();
+    ShowFit(report, addedRow, style);
 }
 
 void FitPanel::Clear() {

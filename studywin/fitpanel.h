@@ -21,7 +21,9 @@
 #include <vector>
 
 class QChartView;
+class QDockWidget;
 class QLabel;
+class QMainWindow;
 
 struct FitReport {
     std::vector<std::size_t> fields;
@@ -57,13 +59,24 @@ class FitPanel : public QWidget {
   public:
     explicit FitPanel(QWidget* parent = nullptr);
 
+    // Puts the panel into a tab of its own beside `beside`, in the window's bottom area, so that
+    // the two never take the table's and the chart's room twice; the tab is there while the panel
+    // is.
+    QDockWidget* Dock(QMainWindow* window, QDockWidget* beside);
+
     void ShowFit(const FitReport& report, int addedRow, const chart::ChartStyle& style);
+    // A fit that found no row (addedRow -1) shows nothing.
+    void Show(const FitReport& report, int addedRow);
     void Clear();
     const std::optional<FitReport>& report() const { return report_; }
     QLabel* summary() { return summary_; }
     QChartView* residualView() { return residualView_; }
 
+  protected:
+    bool event(QEvent* event) override;
+
   private:
+    QDockWidget* dock_ = nullptr;
     QLabel* summary_ = nullptr;
     QChartView* residualView_ = nullptr;
     std::optional<FitReport> report_;

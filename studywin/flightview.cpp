@@ -5,7 +5,9 @@
 #include "studywin/u16.h"
 
 #include "chart/curvenames.h"
+#include "chart/language.h"
 #include "runtime/utf.h"
+#include "sim/start.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -30,15 +32,24 @@ FlightView::~FlightView() {
 }
 
 void NameAndColour(FlightPlan& plan, const std::vector<RowTexts>& texts) {
-    // The rows as vektrano-plot reads them from a table with all ten input columns.
+    std::vector<FieldTexts> fields;
+    fields.reserve(texts.size());
+    for (const RowTexts& row : texts)
+        fields.push_back(row.Views());
+    NameAndColour(plan, fields, kFieldCount);
+}
+
+void NameAndColour(FlightPlan& plan, const std::vector<FieldTexts>& fields,
+                   std::size_t fieldCount) {
+    // The rows as vektrano-plot reads them from a table with all these input columns.
     chart::Trajectories rows;
-    for (std::size_t f = 0; f < kFieldCount; ++f)
+    for (std::size_t f = 0; f < fieldCount; ++f)
         rows.inputFields.push_back(f);
-    for (std::size_t i = 0; i < plan.curves.size() && i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < plan.curves.size() && i < fields.size(); ++i) {
         chart::FlightCurves flight;
         flight.row = plan.curves[i].row + 1;
-        for (std::size_t f = 0; f < kFieldCount; ++f)
-            flight.inputs.push_back(ToUtf8(texts[i][f]));
+        for (std::size_t f = 0; f < fieldCount; ++f)
+            flight.inputs.push_back(ToUtf8(fields[i][f]));
         rows.flights.push_back(std::move(flight));
     }
     const std::vector<std::size_t> varied = chart::VariedInputs(rows);
@@ -77,10 +88,14 @@ void FlightView::RequestCurves(int row) {
     curves_.insert(id, CachedCurves{generation, nullptr, std::move(previous)});
     QPointer<FlightView> self(this);
     RowTexts texts = model_->Texts(row);
+    std::optional<AngledTexts> angled;
+    if (const AngledTexts* some = model_->Angled(row))
+        angled = *some;
     const long long number = row + 1;
-    QThreadPool::globalInstance()->start([self, id, generation, number, texts = std::move(texts)] {
-        auto curves =
-            std::make_shared<const RowCurves>(ComputeCurves(texts, number, kCurveColumns));
+    QThreadPool::globalInstance()->start([self, id, generation, number, texts = std::move(texts),
+                                          angled = std::move(angled)] {
+        auto curves = std::make_shared<const RowCurves>(
+            ComputeCurves(RunFields(texts, angled ? &*angled : nullptr), number, kCurveColumns));
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, id, generation, curves] {
@@ -160,10 +175,33 @@ FlightPlan FlightView::MakePlan(const std::vector<int>& selected, const Extras& 
         plan.curves.push_back(curve);
         drawn.push_back(row);
     }
-    std::vector<RowTexts> texts;
-    texts.reserve(drawn.size());
-    for (const int row : drawn)
-        texts.push_back(model_->Texts(row));
-    NameAndColour(plan, texts);
+    // An angled field left empty is named by the value its run takes, the default.
+    const DefaultTexts defaults;
+    std::vector<FieldTexts> fields;
+    fields.reserve(drawn.size());
+    for (const int row : drawn) {
+        fields.push_back(model_->Fields(row));
+        for (std::size_t f = kFieldCount; f < kAllFieldCount; ++f)
+            if (fields.back()[f].empty())
+                fields.back()[f] = defaults[f];
+    }
+    NameAndColour(plan, fields, model_->HasAngledColumns() ? kAllFieldCount : kFieldCount);
     return plan;
+}
+
+QString FlightView::Title(const std::optional<SeriesPlan>& series) const {
+    switch (mode_) {
+    case Mode::Height:
+        return tr("Height over time");
+    case Mode::Speed:
+        return tr("Speed over time");
+    case Mode::Path:
+        return tr("Height over distance");
+    case Mode::Series:
+        break;
+    }
+    if (series)
+        return tr("%1 over %2")
+            .arg(chart::ResultName(series->label), chart::FieldName(series->xField));
+    return tr("Series result");
 }

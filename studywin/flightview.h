@@ -34,6 +34,8 @@ class FlightView : public QObject {
     FlightView& operator=(const FlightView&) = delete;
 
     Mode mode() const { return mode_; }
+    // What the chart shows: "Height over time", "Steighöhe in m over Rakete Masse in Gramm".
+    QString Title(const std::optional<SeriesPlan>& series) const;
     void SetMode(Mode mode) { mode_ = mode; }
     // A new table: no flight kept.
     void Forget() { curves_.clear(); }
@@ -76,3 +78,5 @@ class FlightView : public QObject {
 // between the rows (their row where none does); past kColourMapAbove curves, coloured by the
 // input that takes the most values (chart::ColourValues). texts: each curve's row texts.
 void NameAndColour(FlightPlan& plan, const std::vector<RowTexts>& texts);
+// As above over the first fieldCount fields of each (an angled table's fifteen).
+void NameAndColour(FlightPlan& plan, const std::vector<FieldTexts>& fields, std::size_t fieldCount);

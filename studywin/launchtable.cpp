@@ -79,6 +79,17 @@ class MoveCommand : public QUndoCommand {
     int from_, to_;
 };
 
+class AngledColumnsCommand : public QUndoCommand {
+  public:
+    explicit AngledColumnsCommand(LaunchTableModel* model)
+        : QUndoCommand(LaunchTableModel::tr("Add the angled-flight columns")), model_(model) {}
+    void redo() override { model_->DoAngledColumns(true); }
+    void undo() override { model_->DoAngledColumns(false); }
+
+  private:
+    LaunchTableModel* model_;
+};
+
 // A red disc with a white bar: the row header's sign of a failed row.
 QIcon ErrorIcon() {
     static const QIcon icon = [] {
@@ -104,7 +115,28 @@ const table::ResultColumn& ResultColumnAt(int section) {
         table::ResultGroup::Labels)[std::size_t(section - LaunchTableModel::kFirstResultColumn)];
 }
 
+// The angled result a section after the angled fields shows, in kAngledResults' order.
+ResultLabel AngledResultAt(int section) {
+    return kAngledResults[std::size_t(section - LaunchTableModel::kFirstAngledResultColumn)].label;
+}
+
+QString NameOf(std::string_view name) {
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
 } // namespace
+
+std::optional<std::size_t> LaunchTableModel::FieldOfColumn(int column) {
+    if (column >= 0 && column < kFirstResultColumn)
+        return std::size_t(column);
+    if (column >= kFirstAngledFieldColumn && column < kFirstAngledResultColumn)
+        return kFieldCount + std::size_t(column - kFirstAngledFieldColumn);
+    return std::nullopt;
+}
+
+int LaunchTableModel::ColumnOfField(std::size_t field) {
+    return IsAngledField(field) ? kFirstAngledFieldColumn + int(field - kFieldCount) : int(field);
+}
 
 LaunchTableModel::LaunchTableModel(QObject* parent) : QAbstractTableModel(parent) {
     // Every core computes; a row at the step bound holds one thread for about half a second.
@@ -126,11 +158,28 @@ int LaunchTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int LaunchTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : angledColumns_ ? kAngledColumnCount : kColumnCount;
+}
+
+const AngledTexts* LaunchTableModel::Angled(int row) const {
+    const Row& source = rows_[std::size_t(row)];
+    return source.notes && source.notes->angled ? &source.notes->angled->texts : nullptr;
 }
 
 QString LaunchTableModel::Text(int row, std::size_t field) const {
+    if (IsAngledField(field)) {
+        const AngledTexts* angled = Angled(row);
+        return angled ? FromView((*angled)[field - kFieldCount]) : QString();
+    }
     return FromView(rows_[std::size_t(row)].texts[field]);
+}
+
+QString LaunchTableModel::AngledResultText(int row, std::size_t i) const {
+    const Row& source = rows_[std::size_t(row)];
+    // A result the run did not write shows the start text, as a label does.
+    if (kResultCount + i >= source.written || !source.notes || !source.notes->angled)
+        return FromView(kResultStartText);
+    return FromView(::LabelText(kAngledResults[i].label, source.notes->angled->values[i]));
 }
 
 QString LaunchTableModel::LabelText(int row, std::size_t label) const {
@@ -152,10 +201,14 @@ const QString& LaunchTableModel::MarkOf(const Row& row) {
 }
 
 void LaunchTableModel::SetNotes(Row& row, QString error, QString mark) {
-    if (error.isEmpty() && mark.isEmpty())
+    std::optional<AngledPart> angled;
+    if (row.notes)
+        angled = std::move(row.notes->angled);
+    if (error.isEmpty() && mark.isEmpty() && !angled)
         row.notes.reset();
     else
-        row.notes = std::make_unique<Notes>(Notes{std::move(error), std::move(mark)});
+        row.notes =
+            std::make_unique<Notes>(Notes{std::move(error), std::move(mark), std::move(angled)});
 }
 
 QString LaunchTableModel::ErrorText(int row) const {
@@ -184,10 +237,16 @@ QVariant LaunchTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
     case Qt::AccessibleTextRole:
-        if (column < kFirstResultColumn)
-            return FromView(row.texts[std::size_t(column)]);
+        if (const std::optional<std::size_t> field = FieldOfColumn(column))
+            return Text(index.row(), *field);
         if (row.computing)
             return column == kErrorColumn ? tr("Computing…") : QString();
+        if (column >= kFirstAngledResultColumn) {
+            const std::size_t i = std::size_t(column - kFirstAngledResultColumn);
+            if (!error.isEmpty() && kResultCount + i >= row.written && role != Qt::EditRole)
+                return QStringLiteral("–");
+            return AngledResultText(index.row(), i);
+        }
         if (column < kErrorColumn) {
             // A result the failed run did not reach has no value; the label's "0" is no result.
             const std::size_t label = std::size_t(column - kFirstResultColumn);
@@ -206,13 +265,13 @@ QVariant LaunchTableModel::data(const QModelIndex& index, int role) const {
             return mark;
         return {};
     case Qt::TextAlignmentRole:
-        if (column < kErrorColumn)
+        if (column != kErrorColumn)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (column == kErrorColumn && !row.computing && !error.isEmpty())
             return QBrush(QColor(0xb0, 0x00, 0x20));
-        if (row.computing && column >= kFirstResultColumn)
+        if (row.computing && !FieldOfColumn(column))
             return QBrush(Qt::gray);
         return {};
     case Qt::BackgroundRole:
@@ -220,7 +279,7 @@ QVariant LaunchTableModel::data(const QModelIndex& index, int role) const {
             return QBrush(QColor(0xfd, 0xe8, 0xe8));
         if (!mark.isEmpty())
             return QBrush(QColor(0xff, 0xf3, 0xc4));
-        if (column >= kFirstResultColumn)
+        if (!FieldOfColumn(column))
             return QBrush(QColor(0xf4, 0xf6, 0xf8));
         return {};
     case Qt::FontRole:
@@ -255,23 +314,25 @@ QVariant LaunchTableModel::headerData(int section, Qt::Orientation orientation, 
             return {};
         }
     }
-    if (section < 0 || section >= kColumnCount)
+    if (section < 0 || section >= columnCount())
         return {};
+    const std::optional<std::size_t> field = FieldOfColumn(section);
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        if (section < kFirstResultColumn)
-            return chart::FieldTitle(std::size_t(section));
+        if (field)
+            return chart::FieldTitle(*field);
+        if (section >= kFirstAngledResultColumn)
+            return chart::ResultName(AngledResultAt(section));
         if (section < kErrorColumn)
             return chart::ResultName(*table::LabelOf(ResultColumnAt(section)));
         return tr("Error");
     }
     if (role == Qt::ToolTipRole) {
-        if (section < kFirstResultColumn)
-            return QString::fromLatin1(kFields[std::size_t(section)].name.data(),
-                                       qsizetype(kFields[std::size_t(section)].name.size()));
-        if (section < kErrorColumn) {
-            const std::string_view name = ResultColumnAt(section).name;
-            return QString::fromLatin1(name.data(), qsizetype(name.size()));
-        }
+        if (field)
+            return NameOf(FieldAt(*field).name);
+        if (section >= kFirstAngledResultColumn)
+            return NameOf(ResultOf(AngledResultAt(section)).name);
+        if (section < kErrorColumn)
+            return NameOf(ResultColumnAt(section).name);
     }
     return {};
 }
@@ -280,20 +341,22 @@ Qt::ItemFlags LaunchTableModel::flags(const QModelIndex& index) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() < kFirstResultColumn)
+    if (FieldOfColumn(index.column()))
         flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool LaunchTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
-        index.column() >= kFirstResultColumn)
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return false;
+    const std::optional<std::size_t> field = FieldOfColumn(index.column());
+    if (!field)
         return false;
     const QString text = value.toString();
-    const QString before = Text(index.row(), std::size_t(index.column()));
+    const QString before = Text(index.row(), *field);
     if (text == before)
         return true;
-    undo_.push(new EditTextCommand(this, index.row(), index.column(), before, text));
+    undo_.push(new EditTextCommand(this, index.row(), int(*field), before, text));
     return true;
 }
 
@@ -316,12 +379,40 @@ void LaunchTableModel::MoveLaunch(int from, int to) {
     undo_.push(new MoveCommand(this, from, to));
 }
 
-void LaunchTableModel::ReplaceAll(const std::vector<LaunchEntry>& entries) {
-    ReplaceAll(std::vector<LaunchEntry>(entries));
+void LaunchTableModel::ReplaceAll(const std::vector<LaunchEntry>& entries, bool angledColumns) {
+    ReplaceAll(std::vector<LaunchEntry>(entries), angledColumns);
 }
 
-void LaunchTableModel::ReplaceAll(std::vector<LaunchEntry>&& entries) {
+void LaunchTableModel::AddAngledColumns() {
+    if (!angledColumns_)
+        undo_.push(new AngledColumnsCommand(this));
+}
+
+void LaunchTableModel::DoAngledColumns(bool on) {
+    if (on == angledColumns_)
+        return;
+    if (on) {
+        beginInsertColumns({}, kColumnCount, kAngledColumnCount - 1);
+        angledColumns_ = true;
+        endInsertColumns();
+        return;
+    }
+    beginRemoveColumns({}, kColumnCount, kAngledColumnCount - 1);
+    angledColumns_ = false;
+    for (Row& row : rows_)
+        if (row.notes && row.notes->angled) {
+            row.notes->angled.reset();
+            SetNotes(row, ErrorOf(row), MarkOf(row));
+            Schedule(row);
+        }
+    endRemoveColumns();
+    Dispatch();
+    SayComputing();
+}
+
+void LaunchTableModel::ReplaceAll(std::vector<LaunchEntry>&& entries, bool angledColumns) {
     beginResetModel();
+    angledColumns_ = angledColumns;
     for (Row& row : rows_) {
         Cancel(row);
         SetComputing(row, false);
@@ -345,11 +436,19 @@ void LaunchTableModel::ReplaceAll(std::vector<LaunchEntry>&& entries) {
 
 void LaunchTableModel::ApplyText(int row, int field, const QString& text) {
     Row& target = rows_[std::size_t(row)];
-    target.texts.Set(std::size_t(field), ToU16(text));
+    if (IsAngledField(std::size_t(field))) {
+        if (!target.notes)
+            target.notes = std::make_unique<Notes>();
+        if (!target.notes->angled)
+            target.notes->angled.emplace();
+        target.notes->angled->texts.Set(std::size_t(field) - kFieldCount, ToU16(text));
+    } else {
+        target.texts.Set(std::size_t(field), ToU16(text));
+    }
     Schedule(target);
     Dispatch();
     SayComputing();
-    Q_EMIT dataChanged(index(row, 0), index(row, kColumnCount - 1));
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
     Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
@@ -399,13 +498,21 @@ void LaunchTableModel::DoMove(int from, int to) {
 
 LaunchEntry LaunchTableModel::Entry(int row) const {
     const Row& source = rows_[std::size_t(row)];
-    return {source.texts, MarkOf(source)};
+    LaunchEntry entry{source.texts, MarkOf(source)};
+    if (const AngledTexts* angled = Angled(row))
+        entry.angled = *angled;
+    return entry;
 }
 
 LaunchTableModel::Row LaunchTableModel::MakeRow(LaunchEntry&& entry) {
     Row row;
     row.id = entry.id != 0 && !rowOfId_.contains(entry.id) ? entry.id : nextId_++;
     row.texts = std::move(entry.texts);
+    if (entry.angled) {
+        row.notes = std::make_unique<Notes>();
+        row.notes->angled.emplace();
+        row.notes->angled->texts = std::move(*entry.angled);
+    }
     SetNotes(row, {}, std::move(entry.mark));
     return row;
 }
@@ -448,7 +555,9 @@ void LaunchTableModel::Dispatch() {
     struct Task {
         quint64 id = 0, generation = 0;
         RowTexts texts;
+        std::optional<AngledTexts> angled;
         std::shared_ptr<std::atomic<bool>> cancel;
+        FieldTexts Fields() const { return RunFields(texts, angled ? &*angled : nullptr); }
     };
     while (jobsQueued_ < maxJobs && !waiting_.empty()) {
         const std::size_t rowsPerJob =
@@ -462,7 +571,9 @@ void LaunchTableModel::Dispatch() {
                 continue; // removed, or superseded by a newer edit
             auto cancel = std::make_shared<std::atomic<bool>>(false);
             running_.insert(next.id, cancel);
-            tasks.push_back({next.id, next.generation, rows_[std::size_t(at)].texts, cancel});
+            const AngledTexts* angled = Angled(at);
+            tasks.push_back({next.id, next.generation, rows_[std::size_t(at)].texts,
+                             angled ? std::optional<AngledTexts>(*angled) : std::nullopt, cancel});
         }
         if (tasks.empty())
             break;
@@ -473,16 +584,16 @@ void LaunchTableModel::Dispatch() {
             if (tasks.size() == 1) {
                 const Task& task = tasks.front();
                 if (!task.cancel->load(std::memory_order_relaxed)) {
-                    RowOutcome outcome = ComputeRow(task.texts, task.cancel.get());
+                    RowOutcome outcome = ComputeRow(task.Fields(), task.cancel.get());
                     if (!outcome.cancelled)
                         done.push_back({task.id, task.generation, std::move(outcome)});
                 }
             } else {
-                std::vector<RowTexts> texts;
+                std::vector<FieldTexts> texts;
                 std::vector<const Task*> wanted;
                 for (const Task& task : tasks)
                     if (!task.cancel->load(std::memory_order_relaxed)) {
-                        texts.push_back(task.texts);
+                        texts.push_back(task.Fields());
                         wanted.push_back(&task);
                     }
                 // The job stops within a few thousand steps once all its rows are cancelled.
@@ -491,7 +602,8 @@ void LaunchTableModel::Dispatch() {
                         return task->cancel->load(std::memory_order_relaxed);
                     });
                 };
-                std::vector<RowOutcome> outcomes = ComputeRows(texts, cancelled);
+                std::vector<RowOutcome> outcomes =
+                    ComputeRows(std::span<const FieldTexts>(texts), cancelled);
                 for (std::size_t i = 0; i < wanted.size(); ++i)
                     if (!outcomes[i].cancelled)
                         done.push_back(
@@ -526,7 +638,7 @@ void LaunchTableModel::DeliverFinished() {
         Deliver(done.id, done.generation, std::move(done.outcome), first, last);
     if (first >= 0) {
         // The tint and the tooltips of a failed row span its input cells too.
-        Q_EMIT dataChanged(index(first, 0), index(last, kErrorColumn));
+        Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1));
         Q_EMIT headerDataChanged(Qt::Vertical, first, last);
     }
     SayComputing();
@@ -543,7 +655,11 @@ void LaunchTableModel::Deliver(quint64 id, quint64 generation, RowOutcome outcom
         return; // superseded by a newer edit
     running_.remove(id);
     std::copy_n(outcome.values.begin(), kResultCount, row.values.begin()); // the labels
-    row.written = std::uint8_t(std::min(outcome.written, kResultCount));
+    const bool angled = row.notes && row.notes->angled;
+    row.written = std::uint8_t(std::min(outcome.written, angled ? kAllResultCount : kResultCount));
+    if (angled)
+        std::copy_n(outcome.values.begin() + kResultCount, kAngledResultCount,
+                    row.notes->angled->values.begin());
     SetNotes(row, FromView(outcome.error), MarkOf(row));
     SetComputing(row, false);
     first = first < 0 ? at : std::min(first, at);
@@ -569,6 +685,19 @@ std::optional<std::size_t> LaunchTableModel::FailedField(int row) const {
             return std::nullopt;
         }
     }
+    // Then the angled fields, in their order, an empty one being its default.
+    if (const AngledTexts* angled = Angled(row))
+        for (std::size_t i = 0; i < kAngledFieldCount; ++i) {
+            const std::u16string_view text = (*angled)[i];
+            try {
+                if (!text.empty())
+                    ReadField(text);
+            } catch (...) {
+                if (error.startsWith(QLatin1Char('\'') + FromView(text) + QLatin1Char('\'')))
+                    return kFieldCount + i;
+                return std::nullopt;
+            }
+        }
     return std::nullopt;
 }
 

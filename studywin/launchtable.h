@@ -32,6 +32,14 @@ struct LaunchEntry {
     RowTexts texts;
     QString mark;   // why a study added it ("Best value", ...); empty for an ordinary row
     quint64 id = 0; // a removed row's id, which undo restores; 0 for a new row
+    std::optional<AngledTexts> angled = std::nullopt; // where the table has the angled columns
+};
+
+// What only rows of a table with the angled columns have: the texts of its angled fields and the
+// angled results' stored doubles.
+struct AngledRowPart {
+    AngledTexts texts;
+    std::array<double, kAngledResultCount> values{};
 };
 
 class LaunchTableModel : public QAbstractTableModel {
@@ -42,6 +50,16 @@ class LaunchTableModel : public QAbstractTableModel {
     static constexpr int kErrorColumn =
         kFirstResultColumn + int(table::ColumnsOf(table::ResultGroup::Labels).size());
     static constexpr int kColumnCount = kErrorColumn + 1;
+    // A table with the angled fields' columns has them after the error column, then the angled
+    // flight's results (Range ...): a table without them keeps its columns as they are.
+    static constexpr int kFirstAngledFieldColumn = kColumnCount;
+    static constexpr int kFirstAngledResultColumn =
+        kFirstAngledFieldColumn + int(kAngledFieldCount);
+    static constexpr int kAngledColumnCount =
+        kColumnCount + int(kAngledFieldCount + kAngledResultCount);
+    // The field a column holds, in the tools' numbering (FieldAt), if it holds one.
+    static std::optional<std::size_t> FieldOfColumn(int column);
+    static int ColumnOfField(std::size_t field);
 
     explicit LaunchTableModel(QObject* parent = nullptr);
     ~LaunchTableModel() override;
@@ -63,9 +81,16 @@ class LaunchTableModel : public QAbstractTableModel {
     void InsertLaunches(int at, const std::vector<LaunchEntry>& entries, const QString& what);
     void RemoveLaunches(int first, int count);
     void MoveLaunch(int from, int to);
-    // The whole table at once (New, Open): not undoable, the undo stack starts clean.
-    void ReplaceAll(const std::vector<LaunchEntry>& entries);
-    void ReplaceAll(std::vector<LaunchEntry>&& entries);
+    // The whole table at once (New, Open): not undoable, the undo stack starts clean. With
+    // angledColumns the table has the angled fields' columns.
+    void ReplaceAll(const std::vector<LaunchEntry>& entries, bool angledColumns = false);
+    void ReplaceAll(std::vector<LaunchEntry>&& entries, bool angledColumns = false);
+    bool HasAngledColumns() const { return angledColumns_; }
+    // Adds the angled fields' columns, each row's texts empty (its defaults: the vertical flight)
+    // and the angled results after them, as an undoable edit; a table that has them keeps them.
+    void AddAngledColumns();
+    // For the undo command: with on false the columns go, and with them every row's angled texts.
+    void DoAngledColumns(bool on);
 
     // For the undo commands; each recomputes what it changes.
     void ApplyText(int row, int field, const QString& text);
@@ -75,8 +100,15 @@ class LaunchTableModel : public QAbstractTableModel {
 
     LaunchEntry Entry(int row) const;
     const RowTexts& Texts(int row) const { return rows_[std::size_t(row)].texts; }
-    // One field's text, as the window shows it.
+    // The angled fields' texts of a row that has them (null: all empty).
+    const AngledTexts* Angled(int row) const;
+    // What a run of the row reads; the views point into the row's texts.
+    FieldTexts Fields(int row) const { return RunFields(Texts(row), Angled(row)); }
+    // One field's text, as the window shows it (the tools' numbering: an angled one too).
     QString Text(int row, std::size_t field) const;
+    // An angled result's text (kAngledResults[i]) as vektrano-batch writes it, the start text
+    // where the run did not write it.
+    QString AngledResultText(int row, std::size_t i) const;
     // The label's text as the calculator shows it ("0" where the run did not write it).
     QString LabelText(int row, std::size_t label) const;
     // The stored double behind a label, if this row's run wrote it.
@@ -103,16 +135,18 @@ class LaunchTableModel : public QAbstractTableModel {
 
   private:
     // What few rows have: an error, a mark. Kept apart so an ordinary row pays one pointer.
+    using AngledPart = AngledRowPart;
     struct Notes {
         QString error;
         QString mark;
+        std::optional<AngledPart> angled;
     };
     struct Row {
         quint64 id = 0;
         quint64 generation = 0; // unique over the model's life, so a stale run never matches
         RowTexts texts;
         std::array<double, kResultCount> values{}; // the labels' stored doubles
-        std::uint8_t written = 0;
+        std::uint8_t written = 0; // of kAllResults: past the labels only in a row with AngledPart
         bool computing = false;
         std::unique_ptr<Notes> notes;
     };
@@ -144,6 +178,7 @@ class LaunchTableModel : public QAbstractTableModel {
     };
     std::vector<Row> rows_;
     QHash<quint64, int> rowOfId_;
+    bool angledColumns_ = false;
     quint64 nextId_ = 1;
     quint64 nextGeneration_ = 1;
     int computing_ = 0;

@@ -9,6 +9,9 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -104,20 +107,40 @@ MeasuredDialog::MeasuredDialog(QWidget* parent, const QString& name, QByteArray 
     Reread();
 }
 
+std::optional<table::MeasuredFlight> MeasuredDialog::Ask(QWidget* parent, const QString& path,
+                                                         QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = tr("Cannot load the measurement %1: %2")
+                    .arg(QDir::toNativeSeparators(path), file.errorString());
+        return std::nullopt;
+    }
+    // A log is a few megabytes at most; the dialog reads it again on each choice.
+    MeasuredDialog dialog(parent, QFileInfo(path).fileName(), file.readAll());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.flight();
+}
+
 void MeasuredDialog::Reread() {
+    // The choices as the reader takes them, not as the tools' options: the window says what is
+    // wrong in its own words.
     table::MeasuredOptions options;
     QString problem;
-    const auto set = [&](const char* name, const QString& text) {
-        if (text.trimmed().isEmpty() || !problem.isEmpty())
-            return;
-        const std::string error =
-            table::SetMeasuredOption(name, text.trimmed().toStdString(), options);
-        if (!error.empty())
-            problem = QString::fromStdString(error);
-    };
-    set("time-column", timeColumn_->text());
-    set("height-column", heightColumn_->text());
-    set("rate", rate_->text());
+    for (const auto& [editor, column] : {std::pair{timeColumn_, &options.timeColumn},
+                                         std::pair{heightColumn_, &options.heightColumn}})
+        if (const QString text = editor->text().trimmed(); !text.isEmpty())
+            *column = table::ParseColumnChoice(text.toStdString());
+    if (const QString text = rate_->text().trimmed(); !text.isEmpty()) {
+        const std::optional<double> rate = table::ReadMeasuredNumber(text.toStdString());
+        if (rate && *rate > 0)
+            options.rate = rate;
+        else
+            problem =
+                tr("Rate: \u201c%1\u201d is not a number of points a second above 0.").arg(text);
+    }
+    if (problem.isEmpty() && options.rate && options.timeColumn)
+        problem = tr("A rate is for a file without a time column: give the one or the other.");
     if (timeUnit_->currentIndex() > 0)
         options.timeUnit = timeUnit_->currentIndex() == 1 ? table::TimeUnit::Seconds
                                                           : table::TimeUnit::Milliseconds;

@@ -26,6 +26,10 @@ class MeasuredDialog : public QDialog {
   public:
     // bytes: the file's; name: its name, for the title.
     MeasuredDialog(QWidget* parent, const QString& name, QByteArray bytes);
+    // The dialog on the file at path, and the flight it was accepted with; nothing when it was
+    // cancelled or the file cannot be read (error then says why).
+    static std::optional<table::MeasuredFlight> Ask(QWidget* parent, const QString& path,
+                                                    QString& error);
 
     QLineEdit* timeColumn() { return timeColumn_; }
     QLineEdit* heightColumn() { return heightColumn_; }

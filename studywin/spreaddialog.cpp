@@ -8,6 +8,7 @@
 #include "sim/start.h"
 #include "study/text.h"
 #include "studywin/dialogs.h"
+#include "studywin/studycontroller.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,20 +35,15 @@ bool WholeNumber(const QString& text) {
     });
 }
 
-std::u16string Name(std::size_t field) {
-    const std::string_view name = kFields[field].name;
-    return {name.begin(), name.end()};
-}
-
 // A parameter as it would be typed: the value and the tolerance are decimal numbers, so their sum
 // is taken to 15 significant digits, 4,4 − 0,06 being 4,34 and not the double next to it.
-std::u16string Typed(double x) {
+double Typed(double x) {
     std::array<char, 32> digits{};
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), x,
                                        std::chars_format::general, 15);
     double rounded = x;
     std::from_chars(digits.data(), written.ptr, rounded);
-    return ShortestText(rounded);
+    return rounded;
 }
 
 } // namespace
@@ -145,12 +141,23 @@ SpreadDialog::SpreadDialog(QWidget* parent, int baseRow, const RowTexts& base)
     AddButtons(this, layout);
 }
 
+std::unique_ptr<SpreadDialog> SpreadDialog::Open(const StudyContext& context) {
+    return context.running
+               ? nullptr
+               : std::make_unique<SpreadDialog>(context.parent, context.row, context.base);
+}
+
+StudyStart SpreadDialog::Start(const StudyContext& context) const {
+    return [request = request_, row = context.row](StudyController& controller) {
+        controller.StartSpread(request, row);
+    };
+}
+
 QString SpreadDialog::problem() const {
     return problem_->isHidden() ? QString() : problem_->text();
 }
 
-QString SpreadDialog::ReadSpread(std::size_t field, std::vector<Spread>& spreads,
-                                 std::vector<std::u16string>& texts) const {
+QString SpreadDialog::ReadSpread(std::size_t field, std::vector<Spread>& spreads) const {
     const FieldEditors& editors = fields_[field];
     const QString typed = editors.tolerance->text().trimmed();
     if (typed.isEmpty())
@@ -180,19 +187,15 @@ QString SpreadDialog::ReadSpread(std::size_t field, std::vector<Spread>& spreads
     }
     const ::Distribution& distribution =
         Distributions()[std::size_t(std::max(editors.distribution->currentIndex(), 0))];
-    const std::array<double, 3> parameters = distribution.fromTolerance(value, tolerance);
-    // As --spread takes it, so that the samples can be exported as the batch tool makes them.
-    std::u16string text = Name(field) + u"=" + std::u16string(distribution.name);
+    std::array<double, 3> parameters = distribution.fromTolerance(value, tolerance);
     for (std::size_t k = 0; k < distribution.ParameterCount(); ++k)
-        text += u":" + Typed(parameters[k]);
-    try {
-        spreads.push_back(ParseSpread(text));
-    } catch (const StudyUsageError&) {
-        // Only a tolerance too large or too small for the value's double is left to refuse.
+        parameters[k] = Typed(parameters[k]);
+    const Spread spread{field, distribution.kind, parameters};
+    // Only a tolerance too large or too small for the value's double is left to refuse.
+    if (!SpreadFault(spread).empty())
         return tr("%1: the tolerance does not fit the value %2.")
             .arg(caption, FromView(base_[field]));
-    }
-    texts.push_back(std::move(text));
+    spreads.push_back(spread);
     return {};
 }
 
@@ -200,8 +203,7 @@ void SpreadDialog::accept() {
     SpreadRequest request;
     std::vector<Spread> spreads;
     for (std::size_t f = 0; f < kFieldCount; ++f) {
-        if (const QString problem = ReadSpread(f, spreads, request.spreadTexts);
-            !problem.isEmpty()) {
+        if (const QString problem = ReadSpread(f, spreads); !problem.isEmpty()) {
             ShowProblem(problem_, problem);
             fields_[f].tolerance->setFocus();
             return;

@@ -2,15 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog of a spread study: per field a tolerance around the row's value, as an amount or a
 // percentage, and its distribution; the number of samples and the seed. It reads them into the
-// spreads vektrano-batch takes (--spread), checked by the study module.
+// study module's spreads, checked as vektrano-batch checks its --spread.
 #pragma once
 
+#include "studywin/dialogs.h"
 #include "studywin/launchtable.h"
 #include "studywin/spreadrun.h"
 
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +25,8 @@ class SpreadDialog : public QDialog {
   public:
     // baseRow: the table row (from 0) the samples start from, -1 for the defaults; base: its texts.
     SpreadDialog(QWidget* parent, int baseRow, const RowTexts& base);
+    static std::unique_ptr<SpreadDialog> Open(const StudyContext& context);
+    StudyStart Start(const StudyContext& context) const;
 
     // The positions in each field's box: study/spread's Distributions(), in its order.
     enum Distribution { Normal, Uniform, Triangular };
@@ -49,8 +53,7 @@ class SpreadDialog : public QDialog {
         QComboBox* distribution = nullptr;
     };
     // The spread of one field, or the reason it cannot be made.
-    QString ReadSpread(std::size_t field, std::vector<Spread>& spreads,
-                       std::vector<std::u16string>& texts) const;
+    QString ReadSpread(std::size_t field, std::vector<Spread>& spreads) const;
 
     RowTexts base_;
     std::array<FieldEditors, kFieldCount> fields_;

@@ -122,7 +122,7 @@ void SpreadPanel::Show(std::shared_ptr<const SpreadOutcome> outcome) {
     outcome_ = std::move(outcome);
     const SpreadOutcome& shown = *outcome_;
     QStringList spreads;
-    for (const std::u16string& text : shown.request.spreadTexts)
+    for (const std::u16string& text : SpreadTexts(shown.request))
         spreads << FromView(text);
     const QString from =
         shown.baseRow >= 0 ? tr("Row %1").arg(shown.baseRow + 1) : tr("The default values");

@@ -100,9 +100,17 @@ SpreadOutcome RunSpread(const SpreadRequest& request, const FieldTexts& base,
     return outcome;
 }
 
+std::vector<std::u16string> SpreadTexts(const SpreadRequest& request) {
+    std::vector<std::u16string> texts;
+    texts.reserve(request.plan.spreads.size());
+    for (const Spread& spread : request.plan.spreads)
+        texts.push_back(SpreadText(spread));
+    return texts;
+}
+
 std::vector<std::u16string> BatchArguments(const SpreadRequest& request) {
     std::vector<std::u16string> arguments;
-    for (const std::u16string& text : request.spreadTexts) {
+    for (const std::u16string& text : SpreadTexts(request)) {
         arguments.emplace_back(u"--spread");
         arguments.push_back(text);
     }

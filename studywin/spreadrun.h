@@ -21,7 +21,6 @@ inline constexpr std::uint64_t kMaxWindowSamples = 100'000;
 
 struct SpreadRequest {
     SpreadPlan plan;
-    std::vector<std::u16string> spreadTexts; // as --spread takes them, one per spread
     std::uint64_t samples = kDefaultSamples;
     std::uint64_t seed = kDefaultSeed;
 };
@@ -42,6 +41,9 @@ struct SpreadOutcome {
 SpreadOutcome RunSpread(const SpreadRequest& request, const FieldTexts& base,
                         const Execution& execution,
                         const std::function<void(std::uint64_t)>& progress);
+
+// The plan's spreads as --spread takes them, one text per spread.
+std::vector<std::u16string> SpreadTexts(const SpreadRequest& request);
 
 // The batch tool's options that draw the same samples from the default row: "--spread", text, …,
 // "--samples", N, "--seed", S.

@@ -3,6 +3,10 @@
 
 #include "studywin/statusline.h"
 
+#include "studywin/studycontroller.h"
+
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -40,4 +44,66 @@ void StatusLine::Elide() {
     const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width());
     setText(shown);
     setToolTip(shown == full_ ? QString() : full_);
+}
+
+StudyStatus::StudyStatus(QStatusBar* bar) : QObject(bar) {
+    rows_ = new QLabel;
+    rows_->setAccessibleDescription(tr("Rows"));
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("studyProgress"));
+    progress_->setAccessibleName(tr("Study progress"));
+    progress_->setMaximumWidth(260);
+    progress_->hide();
+    cancel_ = new QPushButton(tr("Cancel"));
+    cancel_->setObjectName(QStringLiteral("cancelStudy"));
+    cancel_->setAccessibleName(tr("Cancel the study"));
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, &StudyStatus::CancelStudy);
+    openProgress_ = new QProgressBar;
+    openProgress_->setObjectName(QStringLiteral("openProgress"));
+    openProgress_->setAccessibleName(tr("Opening progress"));
+    openProgress_->setMaximumWidth(260);
+    openProgress_->setRange(0, 1000);
+    openProgress_->hide();
+    openCancel_ = new QPushButton(tr("Cancel"));
+    openCancel_->setObjectName(QStringLiteral("cancelOpen"));
+    openCancel_->setAccessibleName(tr("Cancel opening"));
+    openCancel_->hide();
+    connect(openCancel_, &QPushButton::clicked, this, &StudyStatus::CancelOpening);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{openProgress_, openCancel_, progress_, cancel_, rows_})
+        bar->addPermanentWidget(widget);
+}
+
+void StudyStatus::ShowStudy(int rows, int computing, const StudyController& controller) {
+    QString text = tr("Rows: %1").arg(rows);
+    if (computing > 0)
+        text += QStringLiteral(", ") + tr("computing: %1").arg(computing);
+    const StudyController::Progress shown = controller.progress();
+    if (!shown.activity.isEmpty())
+        text += QStringLiteral(", ") + shown.activity;
+    rows_->setText(text);
+    const bool busy = controller.Busy();
+    if (busy) {
+        progress_->setRange(0, shown.maximum);
+        progress_->setValue(shown.value);
+        progress_->setFormat(shown.format);
+    }
+    progress_->setVisible(busy);
+    cancel_->setVisible(busy);
+    cancel_->setEnabled(!controller.Cancelling());
+}
+
+void StudyStatus::ShowOpening(bool shown) {
+    if (shown)
+        openProgress_->setValue(0);
+    openProgress_->setVisible(shown);
+    openCancel_->setVisible(shown);
+}
+
+bool StudyStatus::RiseOpening(int permille) {
+    if (permille <= openProgress_->value())
+        return false;
+    openProgress_->setValue(permille);
+    return true;
 }

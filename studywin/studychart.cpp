@@ -453,3 +453,14 @@ std::unique_ptr<QChart> MakeEmptyChart(const QString& message) {
     chart::NameFonts(*made);
     return made;
 }
+
+void TitlePicture(QChart& chart, const QString& title) {
+    chart.setTitle(chart.title().isEmpty() ? title
+                                           : QStringLiteral("%1 (%2)").arg(title, chart.title()));
+    ScaleChartText(chart, kPictureTextScale);
+    QFont font = chart.titleFont();
+    font.setBold(true);
+    if (!chart.axes().isEmpty() && chart.axes().front()->titleFont().pointSizeF() > 0)
+        font.setPointSizeF(chart.axes().front()->titleFont().pointSizeF() * 1.2);
+    chart.setTitleFont(font);
+}

@@ -82,5 +82,12 @@ QString DescribeChart(const QChart& chart);
 // The sizes of the chart's title, legend and axes' texts times factor (a picture's larger text).
 void ScaleChartText(QChart& chart, double factor);
 
+// A picture is seen smaller than the window shows it, often shrunk into a page: its chart is made
+// with this text scale.
+inline constexpr double kPictureTextScale = 1.35;
+// The picture's chart says what it shows (title, then the chart's own title in brackets), in text
+// sized for the picture.
+void TitlePicture(QChart& chart, const QString& title);
+
 // A chart saying there is nothing to draw yet.
 std::unique_ptr<QChart> MakeEmptyChart(const QString& message);

@@ -7,9 +7,12 @@
 #include "chart/language.h"
 #include "numtext/numtext.h"
 #include "runtime/fpenv.h"
+#include "studywin/measuredfile.h"
 #include "studywin/shownnumber.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThread>
 #include <QUndoStack>
@@ -255,6 +258,39 @@ void StudyController::StartSpread(const SpreadRequest& request, int baseRow) {
                 tr("Spread: %1 samples, %2 of them failed").arg(outcome->done).arg(outcome->failed),
                 10000);
         });
+}
+
+void StudyController::StartFit(FitRequest request, int baseRow) {
+    if (measured_)
+        StartFit(std::move(request), baseRow, *measured_);
+}
+
+bool StudyController::LoadMeasurement(const QString& path) {
+    MeasuredReadResult read = ReadMeasuredFile(path);
+    if (!read.flight) {
+        Q_EMIT Failed(tr("Cannot load the measurement %1: %2")
+                          .arg(QDir::toNativeSeparators(path), read.error));
+        return false;
+    }
+    TakeMeasurement(path, std::move(*read.flight));
+    return true;
+}
+
+void StudyController::TakeMeasurement(const QString& path, table::MeasuredFlight flight) {
+    measured_ = std::move(flight);
+    measuredPath_ = path;
+    Q_EMIT MeasurementChanged();
+    Q_EMIT Said(
+        tr("Measurement %1: %2").arg(QFileInfo(path).fileName(), MeasuredDescription(*measured_)),
+        0);
+}
+
+void StudyController::ClearMeasurement() {
+    if (!measured_)
+        return;
+    measured_.reset();
+    Q_EMIT MeasurementChanged();
+    Q_EMIT Said(tr("Measurement cleared"), 4000);
 }
 
 void StudyController::StartFit(FitRequest request, int baseRow,

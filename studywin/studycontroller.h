@@ -62,6 +62,16 @@ class StudyController : public QObject {
     void StartSpread(const SpreadRequest& request, int baseRow);
     // request: its fields and ranges; the measurement gives the points.
     void StartFit(FitRequest request, int baseRow, const table::MeasuredFlight& measured);
+    // The same against the measurement held; nothing without one.
+    void StartFit(FitRequest request, int baseRow);
+
+    // The measured flight a fit compares with, drawn over the height chart: read from path (false
+    // when it cannot be, Failed saying why), taken as read by the measurement dialog, cleared.
+    bool LoadMeasurement(const QString& path);
+    void TakeMeasurement(const QString& path, table::MeasuredFlight flight);
+    void ClearMeasurement();
+    const std::optional<table::MeasuredFlight>& measurement() const { return measured_; }
+    QString measurementPath() const { return measuredPath_; }
 
     // Stops the running search, or takes back the series still computing.
     void Cancel();
@@ -104,6 +114,8 @@ class StudyController : public QObject {
     void FitReady(const FitReport& report, int addedRow);
     // A best or target search, a spread or a fit ended (found, done or not).
     void StudyFinished();
+    // A measurement was taken or cleared.
+    void MeasurementChanged();
 
   private:
     // Runs a search off the owner's thread on baseRow's texts, copied as the row may change
@@ -125,4 +137,6 @@ class StudyController : public QObject {
     bool spreading_ = false; // the running study is a spread
     RisingCount spreadDone_;
     QString cancelledText_; // said once the cancelled study has returned
+    std::optional<table::MeasuredFlight> measured_;
+    QString measuredPath_;
 };

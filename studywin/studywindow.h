@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The study window "Vektrano Studie": the table of launches above, the chart of the selected rows
-// (or of the last series) below, files, the study actions and undo in menus and a tool bar.
+// (or of the last series) below, files, the study actions and undo in menus and a tool bar. It
+// lays out and wires: the table view, the document, the flight view, the study controller and the
+// panels do the work.
 #pragma once
 
 #include "study/optimize.h"
@@ -11,7 +13,9 @@
 #include "studywin/document.h"
 #include "studywin/fitpanel.h"
 #include "studywin/flightview.h"
+#include "studywin/help.h"
 #include "studywin/launchtable.h"
+#include "studywin/launchview.h"
 #include "studywin/spreadrun.h"
 #include "studywin/studychart.h"
 #include "studywin/studycontroller.h"
@@ -21,7 +25,6 @@
 
 #include <QAction>
 #include <QHash>
-#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -33,14 +36,10 @@
 
 class QChartView;
 class QDialog;
-class QDockWidget;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTableView;
 class QTimer;
 class SpreadPanel;
 class StatusLine;
+class StudyStatus;
 
 // The size the window opens at on a screen with `available` room free of panels.
 QSize InitialWindowSize(const QSize& available);
@@ -53,16 +52,15 @@ class StudyWindow : public QMainWindow {
     ~StudyWindow() override;
 
     LaunchTableModel* model() { return model_; }
-    QTableView* table() { return table_; }
+    LaunchView* table() { return table_; }
     QChartView* chartView() { return chartView_; }
     // The status bar's message as it shows it.
     StatusLine* statusLine() { return statusLine_; }
     QAction* action(const QString& objectName) const;
     // What Help ▸ About and Help ▸ Help on the studies say.
-    static QString AboutText();
-    static QString HelpText();
-    // Help's page on the measured flight and the fit.
-    static QString MeasurementHelpText();
+    static QString AboutText() { return StudyHelp::AboutText(); }
+    static QString HelpText() { return StudyHelp::HelpText(); }
+    static QString MeasurementHelpText() { return StudyHelp::MeasurementHelpText(); }
 
     // The file actions without their file dialogs; false with the reason shown in a box. Open
     // reads the file on a thread of its own: the window is painted and shows the read's progress
@@ -77,13 +75,22 @@ class StudyWindow : public QMainWindow {
     // How the table, the results and the samples are written (WriteWholeFile unless replaced).
     void SetFileWriter(FileWriter write);
 
-    // The study actions with their requests already made (the dialogs make them).
-    void AddSeries(const SweepPlan& plan, ResultLabel label);
-    void StartBestValue(OptimizeRequest request);
-    void StartTargetValue(SolveRequest request);
+    // The study actions with their requests already made (the dialogs make them), from the
+    // current row.
+    void AddSeries(const SweepPlan& plan, ResultLabel label) {
+        controller_->AddSeries(plan, label, table_->CurrentRow());
+    }
+    void StartBestValue(OptimizeRequest request) {
+        controller_->StartBestValue(request, table_->CurrentRow());
+    }
+    void StartTargetValue(SolveRequest request) {
+        controller_->StartTargetValue(request, table_->CurrentRow());
+    }
     // Draws the samples of the current row; their summary and histogram show in the spread panel,
     // their band on the flight chart.
-    void StartSpread(const SpreadRequest& request);
+    void StartSpread(const SpreadRequest& request) {
+        controller_->StartSpread(request, table_->CurrentRow());
+    }
     SpreadPanel* spreadPanel() { return spreadPanel_; }
     bool StudyRunning() const { return controller_->Running(); }
     // The one study at a time that the window runs, cancels and joins.
@@ -96,11 +103,15 @@ class StudyWindow : public QMainWindow {
     const std::optional<SeriesPlan>& series() const { return controller_->series(); }
 
     // A measured flight over the height chart, and the fit of the current row to it.
-    bool LoadMeasurement(const QString& path);
-    void ClearMeasurement();
-    const std::optional<table::MeasuredFlight>& measurement() const { return measured_; }
+    bool LoadMeasurement(const QString& path) { return controller_->LoadMeasurement(path); }
+    void ClearMeasurement() { controller_->ClearMeasurement(); }
+    const std::optional<table::MeasuredFlight>& measurement() const {
+        return controller_->measurement();
+    }
     // request: its fields and ranges; the current row and the measurement give the rest.
-    void StartFit(FitRequest request);
+    void StartFit(FitRequest request) {
+        controller_->StartFit(std::move(request), table_->CurrentRow());
+    }
     FitPanel* fitPanel() { return fitPanel_; }
 
   Q_SIGNALS:
@@ -113,7 +124,6 @@ class StudyWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // One row of the actions' table (windowactions.cpp).
@@ -127,14 +137,14 @@ class StudyWindow : public QMainWindow {
     // are computing.
     std::unique_ptr<QChart> MakeChart(const chart::ChartStyle& style);
     void RedrawChart();
-    // What the chart shows: "Height over time", "Steighöhe in m over Rakete Masse in Gramm".
-    QString ChartTitle() const;
     // Unsaved changes: asks to save them; false when the user cancels.
     bool MayDiscard();
-    int CurrentRow() const;
-    std::vector<int> SelectedRows() const;
-    void SelectRow(int row);
     void ShowError(const QString& text);
+    // A passing message in the status bar; 0: until the next one.
+    void Say(const QString& text, int milliseconds);
+    // The current row's error in the status bar, as long as it is the current row.
+    void ShowRowError();
+    void UpdateFitAction();
 
     void NewTable();
     void AskOpen();
@@ -142,57 +152,46 @@ class StudyWindow : public QMainWindow {
     bool AskSaveAs();
     void AskExport();
     void AskSaveChart();
+    void AskLoadMeasurement();
     void Save() { AskSave(); }
     void SaveAs() { AskSaveAs(); }
     void Quit() { close(); }
-    void MoveRowUp() { MoveRow(-1); }
-    void MoveRowDown() { MoveRow(1); }
+    void CopySelection() { table_->CopySelection(); }
+    void PasteClipboard() { table_->PasteClipboard(); }
+    void ClearSelection() { table_->ClearSelection(); }
+    void AddRow() { table_->AddRow(); }
+    void AddAngledColumns() { model_->AddAngledColumns(); }
+    void DuplicateRows() { table_->DuplicateRows(); }
+    void DeleteRows() { table_->DeleteRows(); }
+    void MoveRowUp() { table_->MoveRow(-1); }
+    void MoveRowDown() { table_->MoveRow(1); }
     void ShowHeights() { SetChartMode(ChartMode::Height); }
     void ShowSpeeds() { SetChartMode(ChartMode::Speed); }
     void ShowSeries() { SetChartMode(ChartMode::Series); }
     void ShowPath() { SetChartMode(ChartMode::Path); }
-    // The clipboard (clipboard.h): the selected rows copied as a table, a table or values pasted,
-    // the selected cells cleared.
-    void CopySelection();
-    void PasteClipboard();
-    void ClearSelection();
-    QModelIndexList SelectedCells() const;
-    // The logical columns in the order the view shows them, hidden ones left out.
-    std::vector<int> ShownColumns() const;
-    void AddRow();
-    void DuplicateRows();
-    void DeleteRows();
-    void MoveRow(int by);
-    // Runs a study dialog, its editors filled as it was last accepted in the session; true when
-    // accepted.
-    bool RunDialog(QDialog& dialog);
-    // Runs work once the closed dialog is gone from the screen.
-    void AfterDialog(std::function<void()> work);
-    QHash<QString, DialogMemory> dialogMemory_; // by dialog class
-    void AskSeries();
-    void AskBestValue();
-    void AskTargetValue();
-    void AskSpread();
-    void About();
+    void About() { StudyHelp::About(this); }
+    void ShowHelp() { StudyHelp::Show(this, help_); }
     // Stops the running search, or takes back the series still computing.
     void CancelStudy();
-    void ShowHelp();
-    // Fits the columns to their contents and wrapped captions, the caption row to its lines.
-    void FitColumns();
-    // Document::Read on a thread of its own, the window's events served meanwhile; what could
-    // change the table waits until the read is done.
+
+    // A study dialog's action (windowactions.cpp): Dialog::Open on the current row, its editors
+    // filled as it was last accepted in the session; once accepted and gone from the screen, its
+    // Start on the controller.
+    template <class Dialog> void AskStudy();
+    StudyContext Context();
+    bool RunDialog(QDialog& dialog);
+    void AfterDialog(std::function<void()> work);
+    QHash<QString, DialogMemory> dialogMemory_; // by dialog class
+
+    // Document::ReadServingEvents, with what could change the table disabled until it is done.
     Document::Opening ReadShowingProgress(const QString& path);
     void ShowOpenProgress(int permille);
 
     LaunchTableModel* model_ = nullptr;
-    QTableView* table_ = nullptr;
+    LaunchView* table_ = nullptr;
     QChartView* chartView_ = nullptr;
-    QLabel* rowsLabel_ = nullptr;
     StatusLine* statusLine_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QProgressBar* openProgress_ = nullptr;
-    QPushButton* openCancel_ = nullptr;
+    StudyStatus* status_ = nullptr;
     std::shared_ptr<std::atomic<bool>> openStop_;
     bool opening_ = false;
     QTimer* chartTimer_ = nullptr;
@@ -201,20 +200,6 @@ class StudyWindow : public QMainWindow {
     FlightView* flights_ = nullptr;
     StudyController* controller_ = nullptr;
     SpreadPanel* spreadPanel_ = nullptr;
-
-    // The current row's error in the status bar, as long as it is the current row.
-    void ShowRowError();
-    QString rowErrorShown_;
-
-    // The fit's panel under the chart.
-    void MakeFitPanel();
-    void UpdateFitAction();
-    void AskLoadMeasurement();
-    void AskFit();
-    void TakeMeasurement(const QString& path, table::MeasuredFlight flight);
-    void ShowFit(const FitReport& report, int addedRow);
-    std::optional<table::MeasuredFlight> measured_;
-    QString measuredPath_;
     FitPanel* fitPanel_ = nullptr;
-    QDockWidget* fitDock_ = nullptr;
+    QString rowErrorShown_;
 };

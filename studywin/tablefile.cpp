@@ -91,7 +91,8 @@ TableReadResult ReadTable(table::LineReader& reader, const ReadProgress& progres
         std::int64_t done = std::int64_t(reader.line().size()) + 1;
         const table::Header header = table::ParseResultsHeader(reader.line());
         const DefaultTexts defaults;
-        std::array<std::u16string, kFieldCount> fields;
+        result.angledColumns = NamesAngledField(header.fields);
+        std::array<std::u16string, kAllFieldCount> fields; // an angled one unset: empty
         std::array<std::u16string, kResultCount> results;
         std::uint8_t held = 0;
         for (const table::Column& column : header.columns)
@@ -108,6 +109,8 @@ TableReadResult ReadTable(table::LineReader& reader, const ReadProgress& progres
             table::SplitRow(reader.line(), reader.number(), header, texts);
             for (std::size_t f = 0; f < kFieldCount; ++f)
                 fields[f] = defaults[f];
+            for (std::size_t f = kFieldCount; f < kAllFieldCount; ++f)
+                fields[f].clear();
             for (std::u16string& text : results)
                 text.clear();
             for (std::size_t i = 0; i < header.columns.size(); ++i) {
@@ -120,6 +123,10 @@ TableReadResult ReadTable(table::LineReader& reader, const ReadProgress& progres
             result.entries.push_back(LaunchEntry{
                 RowTexts::Of([&fields](std::size_t f) { return std::u16string_view(fields[f]); }),
                 {}});
+            if (result.angledColumns)
+                result.entries.back().angled = AngledTexts::Of([&fields](std::size_t i) {
+                    return std::u16string_view(fields[kFieldCount + i]);
+                });
             if (header.HasResults())
                 result.stored.push_back({PackedTexts<kResultCount>::Of([&results](std::size_t i) {
                                              return std::u16string_view(results[i]);
@@ -185,22 +192,23 @@ bool FormatTable(const LaunchTableModel& model, QByteArray& bytes, QString& erro
 bool FormatRows(const LaunchTableModel& model, const std::vector<int>& rows, QByteArray& bytes,
                 QString& error) {
     bytes.clear();
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
+    const std::size_t count = model.HasAngledColumns() ? kAllFieldCount : kFieldCount;
+    for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
             bytes += '\t';
-        bytes += QByteArray(kFields[i].name.data(), qsizetype(kFields[i].name.size()));
+        bytes += QByteArray(FieldAt(i).name.data(), qsizetype(FieldAt(i).name.size()));
     }
     bytes += '\n';
     for (const int row : rows) {
-        const RowTexts& texts = model.Texts(row);
-        for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const FieldTexts texts = model.Fields(row);
+        for (std::size_t i = 0; i < count; ++i) {
             if (texts[i].find_first_of(u"\t\n\r") != std::u16string_view::npos) {
                 error = QCoreApplication::translate(
                             "TableFile", "Row %1 holds a tab or a line break in %2, which a table "
                                          "file cannot hold.")
                             .arg(row + 1)
-                            .arg(QString::fromLatin1(kFields[i].name.data(),
-                                                     qsizetype(kFields[i].name.size())));
+                            .arg(QString::fromLatin1(FieldAt(i).name.data(),
+                                                     qsizetype(FieldAt(i).name.size())));
                 return false;
             }
             if (i > 0)
@@ -213,17 +221,23 @@ bool FormatRows(const LaunchTableModel& model, const std::vector<int>& rows, QBy
 }
 
 QByteArray FormatResults(const LaunchTableModel& model) {
-    std::vector<std::size_t> allFields(kFieldCount);
-    for (std::size_t i = 0; i < kFieldCount; ++i)
+    const bool angled = model.HasAngledColumns();
+    std::vector<std::size_t> allFields(angled ? kAllFieldCount : kFieldCount);
+    for (std::size_t i = 0; i < allFields.size(); ++i)
         allFields[i] = i;
-    QByteArray bytes = QByteArray::fromStdString(table::ResultsHeader(allFields));
+    QByteArray bytes = QByteArray::fromStdString(table::ResultsHeader(
+        allFields, table::ResultGroups().Set(table::ResultGroup::Angled, angled)));
     for (int row = 0; row < model.rowCount(); ++row) {
-        for (std::size_t f = 0; f < kFieldCount; ++f) {
+        for (const std::size_t f : allFields) {
             bytes += model.Text(row, f).toUtf8();
             bytes += '\t';
         }
         for (const table::ResultColumn& column : table::ColumnsOf(table::ResultGroup::Labels)) {
             bytes += model.LabelText(row, column.index).toUtf8();
+            bytes += '\t';
+        }
+        for (std::size_t i = 0; angled && i < kAngledResultCount; ++i) {
+            bytes += model.AngledResultText(row, i).toUtf8();
             bytes += '\t';
         }
         bytes += model.ErrorText(row).toUtf8();
@@ -244,9 +258,9 @@ int TextsOfOtherSeparator(std::vector<LaunchEntry>& entries, char16_t other, boo
     };
     int count = 0;
     std::u16string changed;
-    for (LaunchEntry& entry : entries) {
-        for (std::size_t f = 0; f < kFieldCount; ++f) {
-            const std::u16string_view text = entry.texts[f];
+    const auto convertIn = [&](auto& texts) {
+        for (std::size_t f = 0; f < texts.size(); ++f) {
+            const std::u16string_view text = texts[f];
             if (text.find(other) == std::u16string_view::npos || reads(text))
                 continue;
             changed.assign(text);
@@ -255,8 +269,13 @@ int TextsOfOtherSeparator(std::vector<LaunchEntry>& entries, char16_t other, boo
                 continue;
             ++count;
             if (convert)
-                entry.texts.Set(f, changed);
+                texts.Set(f, changed);
         }
+    };
+    for (LaunchEntry& entry : entries) {
+        convertIn(entry.texts);
+        if (entry.angled)
+            convertIn(*entry.angled);
     }
     return count;
 }

@@ -32,8 +32,9 @@ struct TableReadResult {
     std::vector<LaunchEntry> entries;
     // Parallel to entries where the table has result columns; empty otherwise.
     std::vector<StoredResults> stored;
-    QString error;          // empty when the table was read
-    bool cancelled = false; // the progress said stop: nothing was read
+    bool angledColumns = false; // the header names an angled field: each entry has their texts
+    QString error;              // empty when the table was read
+    bool cancelled = false;     // the progress said stop: nothing was read
 };
 
 // How far a read has come, told every few thousand lines on the reading thread: the bytes read of
@@ -62,11 +63,12 @@ int TextsOfOtherSeparator(std::vector<LaunchEntry>& entries, char16_t other, boo
 // Whether a row's stored results are the texts its run shows.
 bool SameResults(const StoredResults& stored, const std::array<QString, kResultCount>& labels);
 
-// All ten fields, Edit1 .. Edit10, UTF-8, LF. A text holding a tab or a line break cannot be
-// written: the error names its row.
+// All ten fields, Edit1 .. Edit10, then the angled ones where the table has their columns, UTF-8,
+// LF. A text holding a tab or a line break cannot be written: the error names its row.
 bool FormatTable(const LaunchTableModel& model, QByteArray& bytes, QString& error);
 // As FormatTable, of the given rows in their order.
 bool FormatRows(const LaunchTableModel& model, const std::vector<int>& rows, QByteArray& bytes,
                 QString& error);
-// The ten field texts, then Label11 .. Label24 and Error, as "vektrano-batch --inputs" writes them.
+// The ten field texts, then Label11 .. Label24 and Error, as "vektrano-batch --inputs" writes them;
+// with the angled columns the fifteen texts, the labels, Range .. ChuteRate and Error.
 QByteArray FormatResults(const LaunchTableModel& model);

@@ -1,15 +1,21 @@
 // SPDX-FileCopyrightText: 2026 Vektrano developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The study window's actions as one table: each action's name, menu text, shortcut, menu, tool
-// bar text and slot. Menus and the tool bar are laid out from it in its order.
+// bar text and slot. Menus and the tool bar are laid out from it in its order. A study dialog's
+// slot is AskStudy of its class: a new dialog is its own files and one row here.
 
 #include "studywin/studywindow.h"
+
+#include "studywin/dialogs.h"
+#include "studywin/fitdialog.h"
+#include "studywin/spreaddialog.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -45,6 +51,38 @@ struct StudyWindow::ActionEntry {
     void (StudyWindow::*slot)();
 };
 
+template <class Dialog> void StudyWindow::AskStudy() {
+    const StudyContext context = Context();
+    const std::unique_ptr<Dialog> dialog = Dialog::Open(context);
+    if (dialog && RunDialog(*dialog))
+        AfterDialog([this, start = dialog->Start(context)] { start(*controller_); });
+}
+
+StudyContext StudyWindow::Context() {
+    const int row = table_->CurrentRow();
+    const std::optional<table::MeasuredFlight>& measured = controller_->measurement();
+    return {this, row, row >= 0 ? model_->Texts(row) : LaunchTableModel::DefaultTexts(),
+            controller_->Running(), measured ? &*measured : nullptr};
+}
+
+bool StudyWindow::RunDialog(QDialog& dialog) {
+    DialogMemory& memory = dialogMemory_[QString::fromLatin1(dialog.metaObject()->className())];
+    Recall(dialog, memory);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Remember(dialog, memory);
+    return true;
+}
+
+void StudyWindow::AfterDialog(std::function<void()> work) {
+    // The work may hold the window's thread a while (the rows of a long series are made at
+    // once). Without a compositor, X shows the closed dialog's pixels over the window until the
+    // window paints that place again: it paints it now, and the work starts once the dialog is
+    // gone and the event loop has turned.
+    repaint();
+    QTimer::singleShot(0, this, std::move(work));
+}
+
 void StudyWindow::MakeActions() {
     using K = QKeySequence;
     constexpr auto none = QKeySequence::UnknownKey;
@@ -67,13 +105,14 @@ void StudyWindow::MakeActions() {
         {"actionDelete", QT_TR_NOOP("De&lete rows"), none, QT_TR_NOOP("Ctrl+Del"), Menu::Edit, false, QT_TR_NOOP("Delete"), 3, Kind::Plain, &StudyWindow::DeleteRows},
         {"actionMoveUp", QT_TR_NOOP("Move row &up"), none, QT_TR_NOOP("Alt+Up"), Menu::Edit, false, nullptr, 0, Kind::Plain, &StudyWindow::MoveRowUp},
         {"actionMoveDown", QT_TR_NOOP("Move row do&wn"), none, QT_TR_NOOP("Alt+Down"), Menu::Edit, false, nullptr, 0, Kind::Plain, &StudyWindow::MoveRowDown},
-        {"actionSeries", QT_TR_NOOP("&Series…"), none, QT_TR_NOOP("Ctrl+R"), Menu::Study, false, QT_TR_NOOP("Series"), 4, Kind::Plain, &StudyWindow::AskSeries},
-        {"actionBestValue", QT_TR_NOOP("&Best value…"), none, QT_TR_NOOP("Ctrl+B"), Menu::Study, false, QT_TR_NOOP("Best value"), 4, Kind::Plain, &StudyWindow::AskBestValue},
-        {"actionTargetValue", QT_TR_NOOP("&Target value…"), none, QT_TR_NOOP("Ctrl+T"), Menu::Study, false, QT_TR_NOOP("Target value"), 4, Kind::Plain, &StudyWindow::AskTargetValue},
-        {"actionSpread", QT_TR_NOOP("Sp&read…"), none, QT_TR_NOOP("Ctrl+U"), Menu::Study, false, QT_TR_NOOP("Spread"), 4, Kind::Plain, &StudyWindow::AskSpread},
+        {"actionAngledColumns", QT_TR_NOOP("Add an&gled-flight columns"), none, QT_TR_NOOP("Ctrl+G"), Menu::Edit, true, nullptr, 0, Kind::Plain, &StudyWindow::AddAngledColumns},
+        {"actionSeries", QT_TR_NOOP("&Series…"), none, QT_TR_NOOP("Ctrl+R"), Menu::Study, false, QT_TR_NOOP("Series"), 4, Kind::Plain, &StudyWindow::AskStudy<SeriesDialog>},
+        {"actionBestValue", QT_TR_NOOP("&Best value…"), none, QT_TR_NOOP("Ctrl+B"), Menu::Study, false, QT_TR_NOOP("Best value"), 4, Kind::Plain, &StudyWindow::AskStudy<BestValueDialog>},
+        {"actionTargetValue", QT_TR_NOOP("&Target value…"), none, QT_TR_NOOP("Ctrl+T"), Menu::Study, false, QT_TR_NOOP("Target value"), 4, Kind::Plain, &StudyWindow::AskStudy<TargetValueDialog>},
+        {"actionSpread", QT_TR_NOOP("Sp&read…"), none, QT_TR_NOOP("Ctrl+U"), Menu::Study, false, QT_TR_NOOP("Spread"), 4, Kind::Plain, &StudyWindow::AskStudy<SpreadDialog>},
         {"actionLoadMeasurement", QT_TR_NOOP("&Load measurement…"), none, QT_TR_NOOP("Ctrl+L"), Menu::Study, true, nullptr, 0, Kind::Plain, &StudyWindow::AskLoadMeasurement},
         {"actionClearMeasurement", QT_TR_NOOP("&Clear measurement"), none, QT_TR_NOOP("Ctrl+Shift+L"), Menu::Study, false, nullptr, 0, Kind::Plain, &StudyWindow::ClearMeasurement},
-        {"actionFit", QT_TR_NOOP("&Fit…"), none, QT_TR_NOOP("Ctrl+F"), Menu::Study, false, QT_TR_NOOP("Fit"), 4, Kind::Plain, &StudyWindow::AskFit},
+        {"actionFit", QT_TR_NOOP("&Fit…"), none, QT_TR_NOOP("Ctrl+F"), Menu::Study, false, QT_TR_NOOP("Fit"), 4, Kind::Plain, &StudyWindow::AskStudy<FitDialog>},
         {"actionHeight", QT_TR_NOOP("&Height over time"), none, QT_TR_NOOP("Ctrl+1"), Menu::Chart, false, QT_TR_NOOP("Height"), 6, Kind::ChartMode, &StudyWindow::ShowHeights},
         {"actionSpeed", QT_TR_NOOP("S&peed over time"), none, QT_TR_NOOP("Ctrl+2"), Menu::Chart, false, QT_TR_NOOP("Speed"), 6, Kind::ChartMode, &StudyWindow::ShowSpeeds},
         {"actionPath", QT_TR_NOOP("&Path: height over distance"), none, QT_TR_NOOP("Ctrl+5"), Menu::Chart, false, QT_TR_NOOP("Path"), 6, Kind::ChartMode, &StudyWindow::ShowPath},

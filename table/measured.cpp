@@ -895,6 +895,14 @@ ColumnChoice ParseColumnChoice(std::string_view text) {
     return choice;
 }
 
+std::optional<double> ReadMeasuredNumber(std::string_view text) {
+    // The grammar of the logs' numbers, a point or a comma alike.
+    const Cell cell = ReadCell(text, '\0');
+    if (cell.kind != Cell::Kind::Number)
+        return std::nullopt;
+    return cell.value;
+}
+
 std::string SetMeasuredOption(std::string_view name, std::string_view text,
                               MeasuredOptions& options) {
     const std::string option = "option '--" + std::string(name) + "'";
@@ -912,14 +920,13 @@ std::string SetMeasuredOption(std::string_view name, std::string_view text,
             return option + " takes m or ft";
         options.heightUnit = text == "m" ? HeightUnit::Metres : HeightUnit::Feet;
     } else if (name == "rate" || name == "time-offset") {
-        // The grammar of the logs' numbers, a point or a comma alike.
-        const Cell cell = ReadCell(text, '\0');
+        const std::optional<double> number = ReadMeasuredNumber(text);
         const bool rate = name == "rate";
-        if (cell.kind != Cell::Kind::Number || (rate && !(cell.value > 0)))
+        if (!number || (rate && !(*number > 0)))
             return option + " takes " +
                    (rate ? "a number of points a second above 0" : "a number of seconds") +
                    ", not " + QuoteHead(text);
-        (rate ? options.rate : options.timeOffset) = cell.value;
+        (rate ? options.rate : options.timeOffset) = *number;
     } else {
         return "unknown option '--" + std::string(name) + "'";
     }

@@ -48,6 +48,10 @@ struct ColumnChoice {
 // "3" is the third column, anything else a name.
 ColumnChoice ParseColumnChoice(std::string_view text);
 
+// A number as the logs write it (a point or a comma alike, an optional exponent), as the rate and
+// the time offset are given; nothing when the text is no number.
+std::optional<double> ReadMeasuredNumber(std::string_view text);
+
 struct MeasuredOptions {
     std::optional<ColumnChoice> timeColumn, heightColumn;
     std::optional<double> rate; // Hz, for a file without a time column

@@ -110,6 +110,81 @@
     </message>
 </context>
 <context>
+    <name>FileDialogs</name>
+    <message>
+        <source>Open table</source>
+        <translation>Tabelle öffnen</translation>
+    </message>
+    <message>
+        <source>Tab-separated tables (*.tsv *.txt);;All files (*)</source>
+        <translation>Tabulatorgetrennte Tabellen (*.tsv *.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Save table</source>
+        <translation>Tabelle speichern</translation>
+    </message>
+    <message>
+        <source>launches.tsv</source>
+        <translation>starts.tsv</translation>
+    </message>
+    <message>
+        <source>Tab-separated tables (*.tsv);;All files (*)</source>
+        <translation>Tabulatorgetrennte Tabellen (*.tsv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Export results</source>
+        <translation>Ergebnisse exportieren</translation>
+    </message>
+    <message>
+        <source>results.tsv</source>
+        <translation>ergebnisse.tsv</translation>
+    </message>
+    <message>
+        <source>Save chart</source>
+        <translation>Diagramm speichern</translation>
+    </message>
+    <message>
+        <source>chart.png</source>
+        <translation>diagramm.png</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png);;SVG drawing (*.svg)</source>
+        <translation>PNG-Bild (*.png);;SVG-Zeichnung (*.svg)</translation>
+    </message>
+    <message>
+        <source>Load measurement</source>
+        <translation>Messung laden</translation>
+    </message>
+    <message>
+        <source>Measured flights (*.csv *.tsv *.txt);;All files (*)</source>
+        <translation>Gemessene Flüge (*.csv *.tsv *.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Vektrano Studie</source>
+        <translation>Vektrano Studie</translation>
+    </message>
+    <message>
+        <source>The table has unsaved changes. Save them?</source>
+        <translation>Die Tabelle hat ungespeicherte Änderungen. Speichern?</translation>
+    </message>
+    <message>
+        <source>The numbers in %1 are written with “%2” as the decimal separator; this window reads “%3”, as the language setting has it.</source>
+        <translation>Die Zahlen in %1 sind mit „%2“ als Dezimaltrennzeichen geschrieben; dieses Fenster liest „%3“, wie es die Spracheinstellung vorgibt.</translation>
+    </message>
+    <message>
+        <source>Read them with “%1”? They are then shown and saved with “%2”.</source>
+        <translation>Mit „%1“ lesen? Sie werden dann mit „%2“ angezeigt und gespeichert.</translation>
+    </message>
+    <message>
+        <source>Read with “%1”</source>
+        <translation>Mit „%1“ lesen</translation>
+    </message>
+    <message>
+        <source>Open as it is</source>
+        <translation>Unverändert öffnen</translation>
+    </message>
+</context>
+<context>
     <name>FitDialog</name>
     <message>
         <source>Fit</source>
@@ -261,6 +336,26 @@
         <source>Add a series (Study ▸ Series) to chart a result over a field.</source>
         <translation>Fügen Sie eine Reihe hinzu (Studie ▸ Reihe), um ein Ergebnis über einem Feld zu zeichnen.</translation>
     </message>
+    <message>
+        <source>Height over time</source>
+        <translation>Höhe über der Zeit</translation>
+    </message>
+    <message>
+        <source>Speed over time</source>
+        <translation>Geschwindigkeit über der Zeit</translation>
+    </message>
+    <message>
+        <source>Height over distance</source>
+        <translation>Höhe über der Weite</translation>
+    </message>
+    <message>
+        <source>%1 over %2</source>
+        <translation>%1 über %2</translation>
+    </message>
+    <message>
+        <source>Series result</source>
+        <translation>Ergebnis der Reihe</translation>
+    </message>
 </context>
 <context>
     <name>LaunchTableModel</name>
@@ -287,6 +382,45 @@
     <message>
         <source>Row %1, failed</source>
         <translation>Zeile %1, fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Add the angled-flight columns</source>
+        <translation>Spalten für den Winkelflug hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchView</name>
+    <message>
+        <source>Launches</source>
+        <translation>Starts</translation>
+    </message>
+    <message>
+        <source>Copied 1 row</source>
+        <translation>1 Zeile kopiert</translation>
+    </message>
+    <message>
+        <source>Copied %1 rows</source>
+        <translation>%1 Zeilen kopiert</translation>
+    </message>
+    <message>
+        <source>Pasted 1 row</source>
+        <translation>1 Zeile eingefügt</translation>
+    </message>
+    <message>
+        <source>Pasted %1 rows</source>
+        <translation>%1 Zeilen eingefügt</translation>
+    </message>
+    <message>
+        <source>Add row</source>
+        <translation>Zeile hinzufügen</translation>
+    </message>
+    <message>
+        <source>Duplicate rows</source>
+        <translation>Zeilen duplizieren</translation>
+    </message>
+    <message>
+        <source>Delete rows</source>
+        <translation>Zeilen löschen</translation>
     </message>
 </context>
 <context>
@@ -370,6 +504,18 @@
     <message>
         <source>Pad and ground (drawn only)</source>
         <translation>Rampe und Boden (nur gezeichnet)</translation>
+    </message>
+    <message>
+        <source>Cannot load the measurement %1: %2</source>
+        <translation>Die Messung %1 kann nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>Rate: “%1” is not a number of points a second above 0.</source>
+        <translation>Rate: „%1“ ist keine Zahl von Punkten je Sekunde über 0.</translation>
+    </message>
+    <message>
+        <source>A rate is for a file without a time column: give the one or the other.</source>
+        <translation>Eine Rate gilt für eine Datei ohne Zeitspalte: Geben Sie das eine oder das andere an.</translation>
     </message>
 </context>
 <context>
@@ -1100,17 +1246,87 @@
         <source>All %1 samples failed: the tolerances take the fields beyond what the model can compute. Narrow them.</source>
         <translation>Alle %1 Proben sind fehlgeschlagen: die Toleranzen führen die Felder über das hinaus, was das Modell rechnen kann. Verkleinern Sie sie.</translation>
     </message>
+    <message>
+        <source>Cannot load the measurement %1: %2</source>
+        <translation>Die Messung %1 kann nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>Measurement %1: %2</source>
+        <translation>Messung %1: %2</translation>
+    </message>
+    <message>
+        <source>Measurement cleared</source>
+        <translation>Messung entfernt</translation>
+    </message>
 </context>
 <context>
-    <name>StudyWindow</name>
+    <name>StudyHelp</name>
     <message>
-        <source>Launches</source>
-        <translation>Starts</translation>
+        <source>&lt;p&gt;&lt;b&gt;Vektrano Studie %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Vektrano Studie compares launches of the Vektrano calculator side by side, runs series, best and target values, and charts their flights. Its tables are the ones vektrano-batch reads.&lt;/p&gt;&lt;p&gt;Free software under the GNU General Public License, version 3 or any later version (GPL-3.0-or-later). It comes with no warranty.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Vektrano Studie %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Vektrano Studie vergleicht Starts des Vektrano-Rechners nebeneinander, rechnet Reihen, beste Werte und Zielwerte und zeichnet ihre Flüge. Ihre Tabellen sind die, die vektrano-batch liest.&lt;/p&gt;&lt;p&gt;Freie Software unter der GNU General Public License, Version 3 oder jeder späteren Version (GPL-3.0-or-later). Ohne jede Gewährleistung.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>&lt;h3&gt;The table&lt;/h3&gt;&lt;p&gt;Each row is one launch: type its ten fields and the results follow. A row that fails is marked red; its error shows in the tooltip of every cell and in the status bar. The chart shows the flights of the selected rows.&lt;/p&gt;&lt;h3&gt;Series&lt;/h3&gt;&lt;p&gt;Adds a row for every value of one field from From to To by Step, or for every pair of values of two fields. The other fields keep the values of the current row. The chart then shows the chosen result over the varied field.&lt;/p&gt;&lt;h3&gt;Best value&lt;/h3&gt;&lt;p&gt;Searches the range From to To of one field for the value that makes a result largest or smallest, the other fields kept as in the current row, and adds the row it finds, marked with a star.&lt;/p&gt;&lt;h3&gt;Target value&lt;/h3&gt;&lt;p&gt;Searches the range From to To of one field for the value at which a result reaches the target, the other fields kept as in the current row, and adds that row, marked with a star.&lt;/p&gt;&lt;p&gt;A search runs in the background: the bar below the table shows it, and Cancel stops it.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Die Tabelle&lt;/h3&gt;&lt;p&gt;Jede Zeile ist ein Start: Geben Sie ihre zehn Felder ein, die Ergebnisse folgen. Eine fehlgeschlagene Zeile ist rot markiert; ihr Fehler steht im Tooltip jeder Zelle und in der Statusleiste. Das Diagramm zeigt die Flüge der ausgewählten Zeilen.&lt;/p&gt;&lt;h3&gt;Reihe&lt;/h3&gt;&lt;p&gt;Fügt eine Zeile für jeden Wert eines Feldes von Von bis Bis in Schritten von Schritt hinzu, oder für jedes Wertepaar zweier Felder. Die übrigen Felder behalten die Werte der aktuellen Zeile. Das Diagramm zeigt dann das gewählte Ergebnis über dem variierten Feld.&lt;/p&gt;&lt;h3&gt;Bester Wert&lt;/h3&gt;&lt;p&gt;Sucht im Bereich Von bis Bis eines Feldes den Wert, der ein Ergebnis am größten oder kleinsten macht, die übrigen Felder wie in der aktuellen Zeile, und fügt die gefundene Zeile mit einem Stern markiert hinzu.&lt;/p&gt;&lt;h3&gt;Zielwert&lt;/h3&gt;&lt;p&gt;Sucht im Bereich Von bis Bis eines Feldes den Wert, bei dem ein Ergebnis den Zielwert erreicht, die übrigen Felder wie in der aktuellen Zeile, und fügt diese Zeile mit einem Stern markiert hinzu.&lt;/p&gt;&lt;p&gt;Eine Suche läuft im Hintergrund: Der Balken unter der Tabelle zeigt sie an, Abbrechen beendet sie.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Spread&lt;/h3&gt;&lt;p&gt;Draws samples of the current row with chosen fields spread around their values by a tolerance, as an amount or a percentage, normal (the tolerance as two standard deviations), uniform or triangular, and runs each. The panel below shows the summary of every result over the samples, failed samples counted, and the histogram of one result; the flight chart shows the median and the P5–P95 band of the samples&apos; flights. Export samples writes them as vektrano-batch --spread --inputs does.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Streuung&lt;/h3&gt;&lt;p&gt;Zieht Proben der aktuellen Zeile, deren gewählte Felder um ihre Werte gestreut sind, um eine Toleranz als Betrag oder Prozentsatz, normal (die Toleranz als doppelte Standardabweichung), gleichverteilt oder dreieckig, und rechnet jede. Die Leiste unten zeigt die Zusammenfassung jedes Ergebnisses über die Proben, fehlgeschlagene mitgezählt, und das Histogramm eines Ergebnisses; das Flugdiagramm zeigt den Median und das P5–P95-Band der Flüge der Proben. Proben exportieren schreibt sie, wie vektrano-batch --spread --inputs es tut.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Measured flight&lt;/h3&gt;&lt;p&gt;Study ▸ Load measurement reads a flight&apos;s times and heights, as an altimeter exports them or typed by hand: two columns separated by tabs, semicolons or commas, with a header naming time and height and their units (s or ms, m or ft) or without one (s and m). The launch, the last point before the height first rises, is put at the model&apos;s launch. The points are drawn over the height chart.&lt;/p&gt;&lt;h3&gt;Fit&lt;/h3&gt;&lt;p&gt;Searches one or two fields, each in its range From to To, for the values whose heights at the measured times come nearest the measured heights (least squares), the other fields kept as in the current row. The row found is added, marked with a star; the panel under the chart shows each value with its 95% interval, how far the points lie from the model, and those differences over time. A value on the end of its range is no fit: widen the range.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Gemessener Flug&lt;/h3&gt;&lt;p&gt;Studie ▸ Messung laden liest die Zeiten und Höhen eines Flugs, wie ein Höhenmesser sie exportiert oder von Hand geschrieben: zwei Spalten, durch Tabulatoren, Semikolons oder Kommas getrennt, mit einer Kopfzeile, die Zeit und Höhe und ihre Einheiten nennt (s oder ms, m oder ft), oder ohne (s und m). Der Start, der letzte Punkt, bevor die Höhe zum ersten Mal steigt, wird auf den Start des Modells gelegt. Die Punkte werden über das Höhendiagramm gezeichnet.&lt;/p&gt;&lt;h3&gt;Anpassen&lt;/h3&gt;&lt;p&gt;Sucht für ein oder zwei Felder, jedes in seinem Bereich Von bis Bis, die Werte, deren Höhen zu den gemessenen Zeiten den gemessenen Höhen am nächsten kommen (kleinste Quadrate); die übrigen Felder behalten die Werte der aktuellen Zeile. Die gefundene Zeile wird hinzugefügt und mit einem Stern markiert; der Bereich unter dem Diagramm zeigt jeden Wert mit seinem 95-%-Intervall, wie weit die Punkte vom Modell abliegen, und diese Abweichungen über der Zeit. Ein Wert am Ende seines Bereichs ist keine Anpassung: Erweitern Sie den Bereich.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About Vektrano Studie</source>
+        <translation>Über Vektrano Studie</translation>
+    </message>
+    <message>
+        <source>Help on the studies</source>
+        <translation>Hilfe zu den Studien</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>StudyStatus</name>
     <message>
         <source>Rows</source>
         <translation>Zeilen</translation>
     </message>
+    <message>
+        <source>Study progress</source>
+        <translation>Fortschritt der Studie</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancel the study</source>
+        <translation>Studie abbrechen</translation>
+    </message>
+    <message>
+        <source>Opening progress</source>
+        <translation>Fortschritt beim Öffnen</translation>
+    </message>
+    <message>
+        <source>Cancel opening</source>
+        <translation>Öffnen abbrechen</translation>
+    </message>
+    <message>
+        <source>Rows: %1</source>
+        <translation>Zeilen: %1</translation>
+    </message>
+    <message>
+        <source>computing: %1</source>
+        <translation>in Berechnung: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StudyWindow</name>
     <message>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
@@ -1292,10 +1508,6 @@
         <translation>Vektrano Studie</translation>
     </message>
     <message>
-        <source>The table has unsaved changes. Save them?</source>
-        <translation>Die Tabelle hat ungespeicherte Änderungen. Speichern?</translation>
-    </message>
-    <message>
         <source>Cannot save the chart to %1: %2</source>
         <translation>Das Diagramm kann nicht als %1 gespeichert werden: %2</translation>
     </message>
@@ -1304,76 +1516,12 @@
         <translation>Diagramm als %1 gespeichert</translation>
     </message>
     <message>
-        <source>Open table</source>
-        <translation>Tabelle öffnen</translation>
-    </message>
-    <message>
-        <source>Tab-separated tables (*.tsv *.txt);;All files (*)</source>
-        <translation>Tabulatorgetrennte Tabellen (*.tsv *.txt);;Alle Dateien (*)</translation>
-    </message>
-    <message>
-        <source>Save table</source>
-        <translation>Tabelle speichern</translation>
-    </message>
-    <message>
-        <source>launches.tsv</source>
-        <translation>starts.tsv</translation>
-    </message>
-    <message>
-        <source>Tab-separated tables (*.tsv);;All files (*)</source>
-        <translation>Tabulatorgetrennte Tabellen (*.tsv);;Alle Dateien (*)</translation>
-    </message>
-    <message>
-        <source>Export results</source>
-        <translation>Ergebnisse exportieren</translation>
-    </message>
-    <message>
-        <source>results.tsv</source>
-        <translation>ergebnisse.tsv</translation>
-    </message>
-    <message>
-        <source>Save chart</source>
-        <translation>Diagramm speichern</translation>
-    </message>
-    <message>
-        <source>chart.png</source>
-        <translation>diagramm.png</translation>
-    </message>
-    <message>
-        <source>PNG picture (*.png);;SVG drawing (*.svg)</source>
-        <translation>PNG-Bild (*.png);;SVG-Zeichnung (*.svg)</translation>
-    </message>
-    <message>
-        <source>Add row</source>
-        <translation>Zeile hinzufügen</translation>
-    </message>
-    <message>
-        <source>Duplicate rows</source>
-        <translation>Zeilen duplizieren</translation>
-    </message>
-    <message>
-        <source>Delete rows</source>
-        <translation>Zeilen löschen</translation>
-    </message>
-    <message>
         <source>Best value</source>
         <translation>Bester Wert</translation>
     </message>
     <message>
         <source>Target value</source>
         <translation>Zielwert</translation>
-    </message>
-    <message>
-        <source>About Vektrano Studie</source>
-        <translation>Über Vektrano Studie</translation>
-    </message>
-    <message>
-        <source>Rows: %1</source>
-        <translation>Zeilen: %1</translation>
-    </message>
-    <message>
-        <source>computing: %1</source>
-        <translation>in Berechnung: %1</translation>
     </message>
     <message>
         <source>Row %1: %2</source>
@@ -1440,64 +1588,12 @@
         <translation>Weitere Werkzeuge</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;Vektrano Studie %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Vektrano Studie compares launches of the Vektrano calculator side by side, runs series, best and target values, and charts their flights. Its tables are the ones vektrano-batch reads.&lt;/p&gt;&lt;p&gt;Free software under the GNU General Public License, version 3 or any later version (GPL-3.0-or-later). It comes with no warranty.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Vektrano Studie %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Vektrano Studie vergleicht Starts des Vektrano-Rechners nebeneinander, rechnet Reihen, beste Werte und Zielwerte und zeichnet ihre Flüge. Ihre Tabellen sind die, die vektrano-batch liest.&lt;/p&gt;&lt;p&gt;Freie Software unter der GNU General Public License, Version 3 oder jeder späteren Version (GPL-3.0-or-later). Ohne jede Gewährleistung.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;h3&gt;The table&lt;/h3&gt;&lt;p&gt;Each row is one launch: type its ten fields and the results follow. A row that fails is marked red; its error shows in the tooltip of every cell and in the status bar. The chart shows the flights of the selected rows.&lt;/p&gt;&lt;h3&gt;Series&lt;/h3&gt;&lt;p&gt;Adds a row for every value of one field from From to To by Step, or for every pair of values of two fields. The other fields keep the values of the current row. The chart then shows the chosen result over the varied field.&lt;/p&gt;&lt;h3&gt;Best value&lt;/h3&gt;&lt;p&gt;Searches the range From to To of one field for the value that makes a result largest or smallest, the other fields kept as in the current row, and adds the row it finds, marked with a star.&lt;/p&gt;&lt;h3&gt;Target value&lt;/h3&gt;&lt;p&gt;Searches the range From to To of one field for the value at which a result reaches the target, the other fields kept as in the current row, and adds that row, marked with a star.&lt;/p&gt;&lt;p&gt;A search runs in the background: the bar below the table shows it, and Cancel stops it.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Die Tabelle&lt;/h3&gt;&lt;p&gt;Jede Zeile ist ein Start: Geben Sie ihre zehn Felder ein, die Ergebnisse folgen. Eine fehlgeschlagene Zeile ist rot markiert; ihr Fehler steht im Tooltip jeder Zelle und in der Statusleiste. Das Diagramm zeigt die Flüge der ausgewählten Zeilen.&lt;/p&gt;&lt;h3&gt;Reihe&lt;/h3&gt;&lt;p&gt;Fügt eine Zeile für jeden Wert eines Feldes von Von bis Bis in Schritten von Schritt hinzu, oder für jedes Wertepaar zweier Felder. Die übrigen Felder behalten die Werte der aktuellen Zeile. Das Diagramm zeigt dann das gewählte Ergebnis über dem variierten Feld.&lt;/p&gt;&lt;h3&gt;Bester Wert&lt;/h3&gt;&lt;p&gt;Sucht im Bereich Von bis Bis eines Feldes den Wert, der ein Ergebnis am größten oder kleinsten macht, die übrigen Felder wie in der aktuellen Zeile, und fügt die gefundene Zeile mit einem Stern markiert hinzu.&lt;/p&gt;&lt;h3&gt;Zielwert&lt;/h3&gt;&lt;p&gt;Sucht im Bereich Von bis Bis eines Feldes den Wert, bei dem ein Ergebnis den Zielwert erreicht, die übrigen Felder wie in der aktuellen Zeile, und fügt diese Zeile mit einem Stern markiert hinzu.&lt;/p&gt;&lt;p&gt;Eine Suche läuft im Hintergrund: Der Balken unter der Tabelle zeigt sie an, Abbrechen beendet sie.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>Help on the studies</source>
-        <translation>Hilfe zu den Studien</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>Study progress</source>
-        <translation>Fortschritt der Studie</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Cancel the study</source>
-        <translation>Studie abbrechen</translation>
-    </message>
-    <message>
-        <source>Opening progress</source>
-        <translation>Fortschritt beim Öffnen</translation>
-    </message>
-    <message>
-        <source>Cancel opening</source>
-        <translation>Öffnen abbrechen</translation>
-    </message>
-    <message>
         <source>Opening %1 …</source>
         <translation>%1 wird geöffnet …</translation>
     </message>
     <message>
         <source>Opening %1 cancelled</source>
         <translation>Öffnen von %1 abgebrochen</translation>
-    </message>
-    <message>
-        <source>The numbers in %1 are written with “%2” as the decimal separator; this window reads “%3”, as the language setting has it.</source>
-        <translation>Die Zahlen in %1 sind mit „%2“ als Dezimaltrennzeichen geschrieben; dieses Fenster liest „%3“, wie es die Spracheinstellung vorgibt.</translation>
-    </message>
-    <message>
-        <source>Read them with “%1”? They are then shown and saved with “%2”.</source>
-        <translation>Mit „%1“ lesen? Sie werden dann mit „%2“ angezeigt und gespeichert.</translation>
-    </message>
-    <message>
-        <source>Read with “%1”</source>
-        <translation>Mit „%1“ lesen</translation>
-    </message>
-    <message>
-        <source>Open as it is</source>
-        <translation>Unverändert öffnen</translation>
     </message>
     <message>
         <source>Ctrl+L</source>
@@ -1510,30 +1606,6 @@
     <message>
         <source>Ctrl+F</source>
         <translation>Ctrl+F</translation>
-    </message>
-    <message>
-        <source>&lt;h3&gt;Measured flight&lt;/h3&gt;&lt;p&gt;Study ▸ Load measurement reads a flight&apos;s times and heights, as an altimeter exports them or typed by hand: two columns separated by tabs, semicolons or commas, with a header naming time and height and their units (s or ms, m or ft) or without one (s and m). The launch, the last point before the height first rises, is put at the model&apos;s launch. The points are drawn over the height chart.&lt;/p&gt;&lt;h3&gt;Fit&lt;/h3&gt;&lt;p&gt;Searches one or two fields, each in its range From to To, for the values whose heights at the measured times come nearest the measured heights (least squares), the other fields kept as in the current row. The row found is added, marked with a star; the panel under the chart shows each value with its 95% interval, how far the points lie from the model, and those differences over time. A value on the end of its range is no fit: widen the range.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Gemessener Flug&lt;/h3&gt;&lt;p&gt;Studie ▸ Messung laden liest die Zeiten und Höhen eines Flugs, wie ein Höhenmesser sie exportiert oder von Hand geschrieben: zwei Spalten, durch Tabulatoren, Semikolons oder Kommas getrennt, mit einer Kopfzeile, die Zeit und Höhe und ihre Einheiten nennt (s oder ms, m oder ft), oder ohne (s und m). Der Start, der letzte Punkt, bevor die Höhe zum ersten Mal steigt, wird auf den Start des Modells gelegt. Die Punkte werden über das Höhendiagramm gezeichnet.&lt;/p&gt;&lt;h3&gt;Anpassen&lt;/h3&gt;&lt;p&gt;Sucht für ein oder zwei Felder, jedes in seinem Bereich Von bis Bis, die Werte, deren Höhen zu den gemessenen Zeiten den gemessenen Höhen am nächsten kommen (kleinste Quadrate); die übrigen Felder behalten die Werte der aktuellen Zeile. Die gefundene Zeile wird hinzugefügt und mit einem Stern markiert; der Bereich unter dem Diagramm zeigt jeden Wert mit seinem 95-%-Intervall, wie weit die Punkte vom Modell abliegen, und diese Abweichungen über der Zeit. Ein Wert am Ende seines Bereichs ist keine Anpassung: Erweitern Sie den Bereich.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>Cannot load the measurement %1: %2</source>
-        <translation>Die Messung %1 kann nicht geladen werden: %2</translation>
-    </message>
-    <message>
-        <source>Measurement %1: %2</source>
-        <translation>Messung %1: %2</translation>
-    </message>
-    <message>
-        <source>Measurement cleared</source>
-        <translation>Messung entfernt</translation>
-    </message>
-    <message>
-        <source>Load measurement</source>
-        <translation>Messung laden</translation>
-    </message>
-    <message>
-        <source>Measured flights (*.csv *.tsv *.txt);;All files (*)</source>
-        <translation>Gemessene Flüge (*.csv *.tsv *.txt);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Fit</source>
@@ -1550,10 +1622,6 @@
     <message>
         <source>Spread</source>
         <translation>Streuung</translation>
-    </message>
-    <message>
-        <source>&lt;h3&gt;Spread&lt;/h3&gt;&lt;p&gt;Draws samples of the current row with chosen fields spread around their values by a tolerance, as an amount or a percentage, normal (the tolerance as two standard deviations), uniform or triangular, and runs each. The panel below shows the summary of every result over the samples, failed samples counted, and the histogram of one result; the flight chart shows the median and the P5–P95 band of the samples&apos; flights. Export samples writes them as vektrano-batch --spread --inputs does.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Streuung&lt;/h3&gt;&lt;p&gt;Zieht Proben der aktuellen Zeile, deren gewählte Felder um ihre Werte gestreut sind, um eine Toleranz als Betrag oder Prozentsatz, normal (die Toleranz als doppelte Standardabweichung), gleichverteilt oder dreieckig, und rechnet jede. Die Leiste unten zeigt die Zusammenfassung jedes Ergebnisses über die Proben, fehlgeschlagene mitgezählt, und das Histogramm eines Ergebnisses; das Flugdiagramm zeigt den Median und das P5–P95-Band der Flüge der Proben. Proben exportieren schreibt sie, wie vektrano-batch --spread --inputs es tut.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Ctrl+Y;Ctrl+Shift+Z</source>
@@ -1608,44 +1676,16 @@
         <translation>Del</translation>
     </message>
     <message>
-        <source>Height over time</source>
-        <translation>Höhe über der Zeit</translation>
-    </message>
-    <message>
-        <source>Speed over time</source>
-        <translation>Geschwindigkeit über der Zeit</translation>
-    </message>
-    <message>
-        <source>%1 over %2</source>
-        <translation>%1 über %2</translation>
-    </message>
-    <message>
-        <source>Series result</source>
-        <translation>Ergebnis der Reihe</translation>
-    </message>
-    <message>
         <source>Chart: %1</source>
         <translation>Diagramm: %1</translation>
     </message>
     <message>
-        <source>Copied 1 row</source>
-        <translation>1 Zeile kopiert</translation>
+        <source>Add an&amp;gled-flight columns</source>
+        <translation>&amp;Spalten für den Winkelflug hinzufügen</translation>
     </message>
     <message>
-        <source>Copied %1 rows</source>
-        <translation>%1 Zeilen kopiert</translation>
-    </message>
-    <message>
-        <source>Pasted 1 row</source>
-        <translation>1 Zeile eingefügt</translation>
-    </message>
-    <message>
-        <source>Pasted %1 rows</source>
-        <translation>%1 Zeilen eingefügt</translation>
-    </message>
-    <message>
-        <source>Height over distance</source>
-        <translation>Höhe über der Weite</translation>
+        <source>Ctrl+G</source>
+        <translation>Ctrl+G</translation>
     </message>
 </context>
 <context>

@@ -8,7 +8,7 @@
 // build and the fonts alone and is never a race with a window appearing.
 //
 // usage: window-pictures calculator OUT.png
-//        window-pictures study TABLE OUT.png
+//        window-pictures study TABLE OUT.png [CHART-DIGIT]   (5: the paths, as Ctrl+5)
 #include "platform/display.h"
 #include "platform/separator.h"
 #include "platform/startup.h"
@@ -70,7 +70,8 @@ int Calculator(int argc, char** argv, const char* out) {
     return status;
 }
 
-int Study(int argc, char** argv, const char* table, const char* out) {
+// chart: the digit of the chart mode's Ctrl key (5: the paths), or null for the default.
+int Study(int argc, char** argv, const char* table, const char* out, const char* chart) {
     QtStartup startup(argc, argv, "vektrano-study");
     const std::unique_ptr<QApplication> qt =
         OpenDisplay<QApplication>(startup.QtArgc(), startup.QtArgv());
@@ -100,6 +101,10 @@ int Study(int argc, char** argv, const char* table, const char* out) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_A,
                     Qt::ControlModifier);
     computed();
+    if (chart != nullptr) {
+        QTest::keyClick(&window, chart[0], Qt::ControlModifier);
+        computed();
+    }
     window.model()->undoStack()->setClean(); // no question on closing
     return Save(window, out) ? 0 : 1;
 }
@@ -109,10 +114,12 @@ int Study(int argc, char** argv, const char* table, const char* out) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "calculator") == 0)
         return Calculator(1, argv, argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "study") == 0)
-        return Study(1, argv, argv[2], argv[3]);
+    if ((argc == 4 ||
+         (argc == 5 && std::strlen(argv[4]) == 1 && argv[4][0] >= '1' && argv[4][0] <= '5')) &&
+        std::strcmp(argv[1], "study") == 0)
+        return Study(1, argv, argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
     std::fputs("usage: window-pictures calculator OUT.png\n"
-               "       window-pictures study TABLE OUT.png\n",
+               "       window-pictures study TABLE OUT.png [CHART-DIGIT]\n",
                stderr);
     return 2;
 }

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QtStartup startup(argc, argv, "plot_tests");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The suites run in the locale ctest gives them; GNU's language list would still make the
+    // system's reasons and the tool's words German (a German desktop sets it).
+    unsetenv("LANGUAGE");
     QApplication application(startup.QtArgc(), startup.QtArgv());
     // The suites read the charts' German texts, as vektrano-plot draws them under a German locale.
     chart::InstallChartTranslations(QLocale(QLocale::German, QLocale::Germany));

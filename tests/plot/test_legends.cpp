@@ -190,7 +190,7 @@ std::string AngledTable(const std::vector<double>& horizontalSpeeds) {
         shape.launchSpeed *= 1.0 - 0.2 * double(r);
         shape.withX = true;
         shape.horizontalSpeed = horizontalSpeeds[r];
-        shape.inputs = "\t" + std::to_string(30 * (r + 1));
+        shape.inputs.append("\t").append(std::to_string(30 * (r + 1)));
         fixture::WriteFlight(out, int(r + 1), shape, u',');
     }
     return out.str();
@@ -243,7 +243,7 @@ TEST_F(Legends, AnXColumnOfZerosDrawsTheTwoPanelsAsWithoutIt) {
         fixture::FlightShape shape;
         shape.every = 50;
         shape.launchSpeed *= 1.0 - 0.2 * r;
-        shape.inputs = "\t" + std::to_string(30 * (r + 1));
+        shape.inputs.append("\t").append(std::to_string(30 * (r + 1)));
         fixture::WriteFlight(plain, r + 1, shape, u',');
     }
     const auto without = chart::MakeFlightCharts(Read(plain.str()), {u',', size.width()});

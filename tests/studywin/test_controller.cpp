@@ -120,7 +120,6 @@ TEST_F(ControllerTest, ASpreadReportsRisingProgressAndItsOutcome) {
         [&outcome](const std::shared_ptr<const SpreadOutcome>& ready) { outcome = ready; });
     SpreadRequest request;
     request.plan = MakeSpreadPlan({ParseSpread(u"Edit5=normal:50:2")});
-    request.spreadTexts = {u"Edit5=normal:50:2"};
     request.samples = 300;
     controller_.StartSpread(request, 0);
     EXPECT_EQ(controller_.progress().maximum, 300);

@@ -375,6 +375,47 @@ TEST(MeasuredDialogTest, ChoosesTheUnitAndTheColumnTheFileDoesNotSay) {
     EXPECT_EQ(dialog.flight()->points.size(), log.points);
 }
 
+// The dialog's choices go to the reader as its options, not as the tools' option texts: what is
+// wrong is said in the window's words, naming the dialog's field, never "option '--rate'".
+TEST(MeasuredDialogTest, ChoicesThatCannotBeReadAreSaidInTheWindowsWords) {
+    const measured_logs::Log log = measured_logs::MakeLog({measured_logs::Layout::StratoLogger});
+    MeasuredDialog dialog(nullptr, QStringLiteral("flight.txt"),
+                          QByteArray::fromStdString(log.text));
+    dialog.heightUnit()->setCurrentIndex(2); // ft
+    QPushButton* ok = dialog.buttons()->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(ok->isEnabled());
+    const struct {
+        QString timeColumn, rate, said;
+    } cases[] = {
+        {{},
+         QStringLiteral("zehn"),
+         QStringLiteral("Rate: \u201czehn\u201d is not a number of points a second above 0.")},
+        {{},
+         QStringLiteral("0"),
+         QStringLiteral("Rate: \u201c0\u201d is not a number of points a second above 0.")},
+        {QStringLiteral("1"), QStringLiteral("20"),
+         QStringLiteral("A rate is for a file without a time column: give the one or the other.")},
+    };
+    for (const auto& c : cases) {
+        dialog.timeColumn()->setText(c.timeColumn);
+        dialog.rate()->setText(c.rate);
+        EXPECT_EQ(dialog.verdict()->text(), c.said) << c.rate.toStdString();
+        EXPECT_FALSE(ok->isEnabled()) << c.rate.toStdString();
+        EXPECT_FALSE(dialog.flight().has_value());
+    }
+    // A rate in either separator, and the column by its name.
+    for (const QString& rate : {QStringLiteral("20,5"), QStringLiteral("20.5")}) {
+        dialog.timeColumn()->clear();
+        dialog.rate()->setText(rate);
+        ASSERT_TRUE(dialog.flight().has_value()) << dialog.verdict()->text().toStdString();
+        EXPECT_EQ(dialog.flight()->rate, 20.5);
+    }
+    dialog.rate()->clear();
+    dialog.timeColumn()->setText(QStringLiteral("Time"));
+    ASSERT_TRUE(dialog.flight().has_value()) << dialog.verdict()->text().toStdString();
+    EXPECT_EQ(dialog.flight()->time.number, 1u);
+}
+
 // What the window says it took of each layout, as the batch tool says it: the columns by number
 // and name, where each unit came from, the lines left out and why, how the launch was found; in
 // German under a German locale.

@@ -3,6 +3,7 @@
 // The table model: the results it shows against vektrano-batch on the same rows, Qt's model
 // checks through edits and row operations, undo, superseded runs and the table files.
 
+#include "studywin/clipboard.h"
 #include "studywin/document.h"
 #include "studywin/launchtable.h"
 #include "studywin/tablefile.h"
@@ -260,4 +261,141 @@ TEST_F(StudyTest, UndoAndRedoBringRowsBackWithTheirIds) {
     model.InsertLaunches(4, {model.Entry(3)}, QStringLiteral("duplicate"));
     EXPECT_NE(model.RowId(4), added);
     EXPECT_TRUE(WaitUntilComputed(model));
+}
+
+// A table with angled fields: read with their texts (a column the header leaves out is unset),
+// computed with the angled flight where a row sets one, saved back with all five columns and
+// exported as "vektrano-batch --inputs" writes the saved table, byte for byte.
+TEST_F(StudyTest, AnAngledTableIsComputedAndWrittenAsTheBatchToolDoes) {
+    TableReadResult read = ParseTable("Edit4\tAngle\tWind\tChuteDiameter\n"
+                                      "10\t45\t\t\n"
+                                      "8\t30\t3\t40\n"
+                                      "10\t\t\t\n"
+                                      "10\t95\t\t\n");
+    ASSERT_EQ(read.error, QString());
+    ASSERT_TRUE(read.angledColumns);
+    ASSERT_TRUE(read.entries[1].angled);
+    EXPECT_EQ(FromView((*read.entries[1].angled)[1]), QStringLiteral("3"));
+    EXPECT_EQ(FromView((*read.entries[1].angled)[4]), QString()); // ChuteDelay: no column
+    LaunchTableModel model;
+    model.ReplaceAll(std::move(read.entries), read.angledColumns);
+    ASSERT_TRUE(WaitUntilComputed(model));
+    EXPECT_EQ(model.columnCount(), LaunchTableModel::kAngledColumnCount);
+    EXPECT_EQ(model.headerData(LaunchTableModel::kFirstAngledFieldColumn, Qt::Horizontal,
+                               Qt::ToolTipRole),
+              QStringLiteral("Angle"));
+    EXPECT_EQ(model.headerData(LaunchTableModel::kFirstAngledResultColumn, Qt::Horizontal,
+                               Qt::ToolTipRole),
+              QStringLiteral("Range"));
+    const auto cell = [&model](int row, int column) {
+        return model.data(model.index(row, column), Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(cell(0, LaunchTableModel::kFirstAngledFieldColumn), QStringLiteral("45"));
+    EXPECT_NE(cell(0, LaunchTableModel::kFirstAngledResultColumn), QStringLiteral("0"));
+    EXPECT_EQ(cell(2, LaunchTableModel::kFirstAngledResultColumn), QStringLiteral("0")); // vertical
+    EXPECT_EQ(cell(3, LaunchTableModel::kFirstAngledResultColumn), QStringLiteral("–"));
+    EXPECT_TRUE(model.ErrorText(3).startsWith(QStringLiteral("Launch angle 95")));
+    EXPECT_EQ(model.FailedField(3), std::nullopt); // read, but out of range: the message names it
+    model.setData(model.index(2, LaunchTableModel::kFirstAngledFieldColumn + 1),
+                  QStringLiteral("abc"), Qt::EditRole);
+    ASSERT_TRUE(WaitUntilComputed(model));
+    EXPECT_EQ(model.FailedField(2), kFieldCount + 1);
+    EXPECT_EQ(model.ErrorShown(2),
+              QStringLiteral("Wind: 'abc' is not a valid floating point value."));
+    model.undoStack()->undo();
+    ASSERT_TRUE(WaitUntilComputed(model));
+
+    QByteArray table;
+    QString error;
+    ASSERT_TRUE(FormatTable(model, table, error));
+    EXPECT_TRUE(table.startsWith("Edit1\tEdit2\tEdit3\tEdit4\tEdit5\tEdit6\tEdit7\tEdit8\tEdit9\t"
+                                 "Edit10\tAngle\tWind\tChuteDiameter\tChuteCw\tChuteDelay\n"));
+    EXPECT_TRUE(Lines(table)[2].endsWith("\t30\t3\t40\t\t"));
+    // Read back, the same texts.
+    const TableReadResult again = ParseTable(table);
+    ASSERT_TRUE(again.angledColumns);
+    for (std::size_t i = 0; i < again.entries.size(); ++i)
+        for (std::size_t f = 0; f < kAllFieldCount; ++f)
+            EXPECT_EQ(RunFields(again.entries[i].texts,
+                                again.entries[i].angled ? &*again.entries[i].angled : nullptr)[f],
+                      model.Fields(int(i))[f]);
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("angled.tsv"));
+    ASSERT_EQ(WriteWholeFile(input, table), QString());
+    QProcess batch;
+    batch.start(
+        QStringLiteral(VEKTRANO_BATCH_PATH),
+        {QStringLiteral("--separator"), QStringLiteral(","), QStringLiteral("--inputs"), input});
+    ASSERT_TRUE(batch.waitForFinished(60000));
+    ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    EXPECT_EQ(FormatResults(model).toStdString(), batch.readAllStandardOutput().toStdString());
+}
+
+// The action's columns: added as one undoable edit, every row's angled texts empty (the vertical
+// flight); an angle typed makes the row's flight angled; undone, the table is as it was.
+TEST_F(StudyTest, TheAngledColumnsAreAddedAndUndoneAsOneEdit) {
+    LaunchTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.ReplaceAll(std::vector<LaunchEntry>{EntryWith({})});
+    ASSERT_TRUE(WaitUntilComputed(model));
+    ASSERT_EQ(model.columnCount(), LaunchTableModel::kColumnCount);
+    model.AddAngledColumns();
+    EXPECT_EQ(model.columnCount(), LaunchTableModel::kAngledColumnCount);
+    EXPECT_EQ(model.Angled(0), nullptr);
+    const QModelIndex angle = model.index(0, LaunchTableModel::kFirstAngledFieldColumn);
+    EXPECT_TRUE(model.flags(angle) & Qt::ItemIsEditable);
+    ASSERT_TRUE(model.setData(angle, QStringLiteral("45"), Qt::EditRole));
+    ASSERT_TRUE(WaitUntilComputed(model));
+    const QString range = model.AngledResultText(0, 0);
+    EXPECT_NE(range, QStringLiteral("0"));
+    EXPECT_EQ(model.LabelText(0, 3), model.AngledResultText(0, 1)); // Label14 is the summit
+
+    model.undoStack()->undo(); // the angle
+    ASSERT_TRUE(WaitUntilComputed(model));
+    EXPECT_EQ(model.AngledResultText(0, 0), QStringLiteral("0"));
+    model.undoStack()->undo(); // the columns
+    ASSERT_TRUE(WaitUntilComputed(model));
+    EXPECT_EQ(model.columnCount(), LaunchTableModel::kColumnCount);
+    EXPECT_EQ(model.Angled(0), nullptr);
+    EXPECT_EQ(model.LabelText(0, 3), QStringLiteral("211,39"));
+    model.undoStack()->redo();
+    model.undoStack()->redo();
+    ASSERT_TRUE(WaitUntilComputed(model));
+    EXPECT_EQ(model.AngledResultText(0, 0), range);
+}
+
+// An angled row's curves have its path, the height over X; a vertical row's have none (the chart
+// draws it upright).
+TEST_F(StudyTest, AnAngledRowsCurvesHaveItsPath) {
+    const RowTexts texts = LaunchTableModel::DefaultTexts();
+    const AngledTexts angled =
+        AngledTexts::Of([](std::size_t i) { return i == 0 ? std::u16string_view(u"45") : u""; });
+    const RowCurves curves = ComputeCurves(RunFields(texts, &angled), 1, 200);
+    ASSERT_FALSE(curves.failed);
+    ASSERT_GE(curves.stepped.path.size(), 100U);
+    const auto farthest =
+        std::max_element(curves.stepped.path.begin(), curves.stepped.path.end(),
+                         [](const chart::Point& a, const chart::Point& b) { return a.x < b.x; });
+    EXPECT_GT(farthest->x, 50);
+    EXPECT_EQ(curves.stepped.path.front().x, 0);
+    EXPECT_EQ(curves.stepped.path.front().y, 2);
+    EXPECT_TRUE(ComputeCurves(texts, 1, 200).stepped.path.empty());
+}
+
+// Rows pasted with angled texts into a table without their columns bring the columns along, in
+// the same undoable edit.
+TEST_F(StudyTest, PastedAngledRowsBringTheirColumns) {
+    LaunchTableModel model;
+    model.ReplaceAll(std::vector<LaunchEntry>{EntryWith({})});
+    ASSERT_TRUE(WaitUntilComputed(model));
+    const PasteOutcome pasted = Paste(model, QStringLiteral("Edit4\tAngle\n10\t40\n"), {}, {}, 0);
+    EXPECT_EQ(pasted.kind, PasteOutcome::Kind::Rows);
+    ASSERT_TRUE(WaitUntilComputed(model));
+    EXPECT_EQ(model.columnCount(), LaunchTableModel::kAngledColumnCount);
+    EXPECT_EQ(model.Text(1, kFieldCount), QStringLiteral("40"));
+    EXPECT_NE(model.AngledResultText(1, 0), QStringLiteral("0"));
+    model.undoStack()->undo();
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.columnCount(), LaunchTableModel::kColumnCount);
 }

@@ -166,6 +166,20 @@ TEST_F(StudyTest, TheSpreadDialogReadsTolerancesIntoSpreads) {
          QStringLiteral("Druck in Druckkammer in Bar: the row's value \u201cviel\u201d is not a "
                         "number."),
          {}},
+        // What the distribution's own check refuses of the typed spread: too small a tolerance
+        // for the value's double, and one so wide that its samples leave the doubles.
+        {"tolerance below the value's digits",
+         {{4, QStringLiteral("0,000000000000000001"), false, SpreadDialog::Uniform}},
+         samples,
+         seed,
+         QStringLiteral("Rakete Masse in Gramm: the tolerance does not fit the value 50."),
+         {}},
+        {"tolerance past the doubles",
+         {{4, QStringLiteral("1E308")}},
+         samples,
+         seed,
+         QStringLiteral("Rakete Masse in Gramm: the tolerance does not fit the value 50."),
+         {}},
         {"samples zero",
          {{4, QStringLiteral("2")}},
          QStringLiteral("0"),
@@ -236,7 +250,7 @@ TEST_F(StudyTest, TheSpreadDialogReadsTolerancesIntoSpreads) {
         EXPECT_EQ(dialog.result(), c.said.isEmpty() ? QDialog::Accepted : QDialog::Rejected)
             << c.name;
         if (c.said.isEmpty()) {
-            EXPECT_EQ(dialog.request().spreadTexts, c.spreads) << c.name;
+            EXPECT_EQ(SpreadTexts(dialog.request()), c.spreads) << c.name;
             EXPECT_EQ(dialog.request().samples, 1000U) << c.name;
             EXPECT_EQ(dialog.request().seed, 12345U) << c.name;
         }
@@ -248,7 +262,7 @@ TEST_F(StudyTest, TheSpreadDialogReadsTolerancesIntoSpreads) {
 // are drawn.
 TEST_F(SpreadTest, TheSummaryIsTheBatchToolsForTheSameSpreadsAndSeed) {
     const SpreadRequest request = Request(kThreeSpreads, QStringLiteral("50"), QStringLiteral("7"));
-    ASSERT_EQ(request.spreadTexts,
+    ASSERT_EQ(SpreadTexts(request),
               (std::vector<std::u16string>{u"Edit4=triangular:9:10:11", u"Edit5=normal:50:2",
                                            u"Edit7=normal:0,33:0,03"}));
     const SpreadOutcome* outcome = Run(request);
@@ -333,7 +347,7 @@ TEST_F(SpreadTest, FailedSamplesAreCountedAsTheBatchToolCountsThem) {
     const SpreadRequest request =
         Request({{4, QStringLiteral("100"), false, SpreadDialog::Uniform}}, QStringLiteral("40"),
                 QStringLiteral("12345"));
-    ASSERT_EQ(request.spreadTexts, std::vector<std::u16string>{u"Edit5=uniform:-50:150"});
+    ASSERT_EQ(SpreadTexts(request), std::vector<std::u16string>{u"Edit5=uniform:-50:150"});
     const SpreadOutcome* outcome = Run(request);
     ASSERT_NE(outcome, nullptr);
     EXPECT_EQ(outcome->done, 40U);

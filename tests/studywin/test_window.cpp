@@ -7,7 +7,9 @@
 #include "chart/curvenames.h"
 #include "chart/language.h"
 #include "studywin/dialogs.h"
+#include "studywin/fitdialog.h"
 #include "studywin/language.h"
+#include "studywin/spreaddialog.h"
 #include "studywin/studywindow.h"
 #include "studywin_fixture.h"
 
@@ -761,4 +763,62 @@ TEST_F(WindowTest, TheWindowItsDialogsAndItsChartNameTheirFace) {
         EXPECT_EQ(QFontInfo(axis->labelsFont()).family(), face);
         EXPECT_EQ(axis->titleFont().families().value(0), face);
     }
+}
+
+// A study dialog opens on what the window is at (the current row and its texts, a study running,
+// a measured flight) and, accepted, hands its typed request to the controller: the window's action
+// for it is the dialog's class in the actions' table and nothing else.
+TEST_F(StudyTest, StudyDialogsOpenOnTheirContextAndStartThroughTheController) {
+    LaunchTableModel model;
+    model.ReplaceAll({LaunchEntry{LaunchTableModel::DefaultTexts(), {}}});
+    ASSERT_TRUE(WaitUntilComputed(model));
+    StudyController controller(&model);
+    table::MeasuredFlight measured;
+    measured.points = {{0, 0, 1}, {1, 10, 2}, {2, 5, 3}};
+
+    StudyContext context{nullptr, 0, model.Texts(0), false, nullptr};
+    const auto opens = [&context] {
+        return std::vector<bool>{
+            SeriesDialog::Open(context) != nullptr, BestValueDialog::Open(context) != nullptr,
+            TargetValueDialog::Open(context) != nullptr, SpreadDialog::Open(context) != nullptr,
+            FitDialog::Open(context) != nullptr};
+    };
+    EXPECT_EQ(opens(), (std::vector<bool>{true, true, true, true, false})) << "no measurement";
+    context.measured = &measured;
+    EXPECT_EQ(opens(), (std::vector<bool>{true, true, true, true, true}));
+    context.running = true;
+    EXPECT_EQ(opens(), (std::vector<bool>{true, false, false, false, false})) << "running";
+    context.running = false;
+    context.row = -1;
+    EXPECT_FALSE(FitDialog::Open(context)) << "no current row";
+    context.row = 0;
+    context.measured = nullptr;
+
+    // The series' rows are added at once, from the context's row.
+    const std::unique_ptr<SeriesDialog> series = SeriesDialog::Open(context);
+    series->accept();
+    ASSERT_EQ(series->result(), QDialog::Accepted);
+    series->Start(context)(controller);
+    EXPECT_EQ(model.rowCount(), 11);
+    ASSERT_TRUE(controller.series().has_value());
+    ASSERT_TRUE(WaitUntilComputed(model));
+
+    // A spread runs on the row's texts, its spreads the dialog's typed values.
+    std::shared_ptr<const SpreadOutcome> outcome;
+    QObject::connect(
+        &controller, &StudyController::SpreadReady, &controller,
+        [&outcome](const std::shared_ptr<const SpreadOutcome>& ready) { outcome = ready; });
+    const std::unique_ptr<SpreadDialog> spread = SpreadDialog::Open(context);
+    spread->tolerance(4)->setText(QStringLiteral("2"));
+    spread->samples()->setText(QStringLiteral("20"));
+    spread->accept();
+    ASSERT_EQ(spread->result(), QDialog::Accepted) << spread->problem().toStdString();
+    QSignalSpy finished(&controller, &StudyController::StudyFinished);
+    spread->Start(context)(controller);
+    EXPECT_TRUE(controller.Running());
+    ASSERT_TRUE(finished.wait(kStepBoundWait));
+    ASSERT_NE(outcome, nullptr);
+    EXPECT_EQ(outcome->baseRow, 0);
+    EXPECT_EQ(outcome->done, 20U);
+    EXPECT_EQ(SpreadTexts(outcome->request), std::vector<std::u16string>{u"Edit5=normal:50:1"});
 }

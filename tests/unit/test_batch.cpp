@@ -431,7 +431,7 @@ TEST(BatchHelp, ListsEveryDistributionOfTheTable) {
         EXPECT_TRUE(distribution.fault(p).empty());
         std::u16string text = u"Edit5=" + std::u16string(distribution.name);
         for (std::size_t k = 0; k < distribution.ParameterCount(); ++k)
-            text += u":" + ShortestText(p[k]);
+            text.append(u":").append(ShortestText(p[k]));
         const Spread spread = ParseSpread(text);
         EXPECT_EQ(spread.kind, distribution.kind);
         EXPECT_EQ(spread.parameters, p);

@@ -533,6 +533,52 @@ TEST(AngledFlight, ThePlainLoopIsTheCheckedOneStepForStep) {
     EXPECT_GE(faults, 2);
 }
 
+// The plain arithmetic's drag component without a division is the model's ((k·s)·u) ÷ m, stored,
+// to the bit: over seeded random operands of every size a double can bring, and over quotients
+// made to lie within a few units of the 64-bit significand of a point halfway between two
+// doubles, where the guess must give way to the division.
+TEST(AngledFlight, TheDragWithoutADivisionIsTheStoredQuotientToTheBit) {
+    using flight2d_detail::Unchecked;
+    std::mt19937_64 random(20260217);
+    std::uniform_real_distribution<double> mantissa(1, 2);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    const auto any = [&] { return std::ldexp(mantissa(random), exponent(random)); };
+    const auto check = [](long double k, long double s, long double u, long double m) {
+        const double exact = static_cast<double>(((k * s) * u) / m);
+        const double fast = static_cast<double>(Unchecked::Drag(k, Unchecked::Over(k, m), s, u, m));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(exact))
+            << Hex(k) << " " << Hex(s) << " " << Hex(u) << " " << Hex(m);
+        return fast;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        // k as the model forms it, ((0.5 × ρ) × A) × Cw at extended precision; s a root.
+        const long double k = ((0.5L * any()) * any()) * (i % 7 == 0 ? -any() : any());
+        const long double ux = static_cast<long double>(any()) - any();
+        const long double vy = i % 5 == 0 ? 0.0 : any();
+        const long double s = std::sqrt(ux * ux + vy * vy);
+        check(k, s, ux, any());
+        check(k, s, std::fabs(vy), any());
+    }
+    // Halfway points: k made so that the quotient lies within ±12 units of the 64-bit significand
+    // of d + ½ ulp(d).
+    std::uniform_int_distribution<int> offset(-12, 12);
+    int wrongGuesses = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double d = any(), m = any(), root = any(), u = any();
+        const long double middle = d + std::ldexp(1.0L, std::ilogb(d) - 53);
+        const long double q = middle + offset(random) * std::ldexp(1.0L, std::ilogb(d) - 63);
+        const long double k = ((q * m) / root) / u;
+        const double stored = check(k, root, u, m);
+        const long double guess = (Unchecked::Over(k, m) * u) * root;
+        wrongGuesses += static_cast<double>(guess) != stored;
+    }
+    EXPECT_GT(wrongGuesses, 100); // the guess alone would have been wrong: the division was taken
+    // Zeros keep their signs; a stored value may overflow.
+    EXPECT_TRUE(std::signbit(check(-0.5L, 0, 1, 2)));
+    EXPECT_FALSE(std::signbit(check(0.5L, 0, 1, 2)));
+    EXPECT_TRUE(std::isinf(check(1e300L, 1e300L, 1, 1e-10L)));
+}
+
 // A mass of 0 never comes from a launch; the flight then takes the checked loop and faults.
 TEST(AngledFlight, WithoutMassTheCheckedLoopFaults) {
     LaunchResult launch = DefaultLaunch();

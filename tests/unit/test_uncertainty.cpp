@@ -264,6 +264,72 @@ TEST_F(Uncertainty, SpreadsRead) {
     }
 }
 
+// SpreadText is ParseSpread's inverse: for every distribution, in either separator, the text of
+// a spread reads back to the same spread, awkward doubles included; and what it writes is what the
+// batch tool's users type.
+TEST_F(Uncertainty, SpreadTextsReadBackToTheirSpreads) {
+    const std::array<double, 3> values[] = {
+        {0.1, 0.2, 0.30000000000000004},
+        {-40, 4.34, 60},
+        {1e-300, 2.5e-300, 1e+300},
+        {-1.7976931348623157e+308, -5e-324, 0},
+        {127.78794859999999, 127.78794860000001, 127.7879486000001},
+        {0.33, 0.33, 0.39},
+    };
+    std::size_t tested = 0;
+    for (const char16_t separator : {u',', u'.'}) {
+        SetDecimalSeparator(separator);
+        for (const Distribution& distribution : Distributions()) {
+            for (std::size_t field = 0; field < kFieldCount; ++field) {
+                for (const std::array<double, 3>& p : values) {
+                    // A normal spread's SD from the second value, made positive.
+                    Spread spread{field, distribution.kind, p};
+                    if (distribution.kind == SpreadKind::Normal)
+                        spread.parameters = {p[0], std::fabs(p[1]) + 1e-300, 0};
+                    else if (distribution.ParameterCount() == 2)
+                        spread.parameters = {p[0], p[2], 0};
+                    if (!SpreadFault(spread).empty())
+                        continue;
+                    const std::u16string text = SpreadText(spread);
+                    const Spread read = ParseSpread(text);
+                    EXPECT_EQ(read.field, spread.field) << Utf8(text);
+                    EXPECT_EQ(read.kind, spread.kind) << Utf8(text);
+                    EXPECT_EQ(read.parameters, spread.parameters) << Utf8(text);
+                    ++tested;
+                }
+            }
+        }
+    }
+    EXPECT_GE(tested, 2 * Distributions().size() * kFieldCount * 4);
+    SetDecimalSeparator(u',');
+    EXPECT_EQ(SpreadText({4, SpreadKind::Normal, {50, 2, 0}}), u"Edit5=normal:50:2");
+    EXPECT_EQ(SpreadText({9, SpreadKind::Triangular, {9.7, 9.80665, 9.9}}),
+              u"Edit10=triangular:9,7:9,80665:9,9");
+    EXPECT_EQ(SpreadText({0, SpreadKind::Uniform, {-40, 1e+20, 0}}), u"Edit1=uniform:-40:1e+20");
+}
+
+// What ParseSpread refuses of the numbers it read, SpreadFault refuses of a spread made without
+// text, with the same words; a parameter that is no finite double is refused as well.
+TEST_F(Uncertainty, SpreadFaultsAreTheParsersChecks) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        Spread spread;
+        std::string_view fault;
+    } cases[] = {
+        {{4, SpreadKind::Normal, {50, 2, 0}}, ""},
+        {{4, SpreadKind::Normal, {50, 0, 0}}, "SD is not above zero"},
+        {{4, SpreadKind::Normal, {0, 1e308, 0}},
+         "SD is so large that samples may lie beyond the range of a double"},
+        {{4, SpreadKind::Uniform, {2, 2, 0}}, "FROM is not below TO"},
+        {{4, SpreadKind::Uniform, {2, infinity, 0}}, "a parameter is not a finite number"},
+        {{4, SpreadKind::Uniform, {std::nan(""), 2, 0}}, "a parameter is not a finite number"},
+        {{4, SpreadKind::Triangular, {1, 0, 3}}, "MODE lies outside LOW to HIGH"},
+        {{4, SpreadKind::Triangular, {-infinity, 0, 3}}, "a parameter is not a finite number"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpreadFault(c.spread), c.fault) << c.fault;
+}
+
 TEST_F(Uncertainty, SpreadUsageErrors) {
     const struct {
         const char* text;
